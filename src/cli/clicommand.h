@@ -1,0 +1,20 @@
+#pragma once
+// One command of the companion: `velmora-cli NAME ARGS...`.
+// Exit codes: 0 success, 1 failure (message on stderr), 2 wrong usage.
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace velmora::cli {
+
+struct CliCommand {
+    const char *name;
+    const char *usage;  // the arguments, for the usage text
+    int (*run)(const QStringList &args, QTextStream &out, QTextStream &err);
+};
+
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFailure = 1;
+inline constexpr int ExitUsage = 2;
+
+}  // namespace velmora::cli

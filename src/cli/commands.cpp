@@ -1,0 +1,27 @@
+#include "cli/commands.h"
+
+namespace velmora::cli {
+
+// Each command's entry point lives in its own file.
+int RunVersion(const QStringList &args, QTextStream &out, QTextStream &err);
+
+namespace {
+
+const CliCommand kCommands[] = {
+    {"version", "", RunVersion},
+};
+
+}  // namespace
+
+std::span<const CliCommand> AllCommands()
+{
+    return kCommands;
+}
+
+int RunVersion(const QStringList &, QTextStream &out, QTextStream &)
+{
+    out << "Quomar Velmora 1.11\n";
+    return ExitOk;
+}
+
+}  // namespace velmora::cli

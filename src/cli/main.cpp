@@ -1,0 +1,39 @@
+// velmora-cli: the command-line companion of Quomar Velmora, on the core alone.
+#include "cli/clicommand.h"
+#include "cli/commands.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+
+using namespace velmora::cli;
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quomar Velmora"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QStringList args = QCoreApplication::arguments().mid(1);
+    const auto usage = [&err] {
+        err << "usage:\n";
+        for (const CliCommand &command : AllCommands())
+            err << "  velmora-cli " << command.name << ' ' << command.usage << '\n';
+        err.flush();
+        return ExitUsage;
+    };
+    if (args.isEmpty())
+        return usage();
+    const QString name = args.takeFirst();
+    for (const CliCommand &command : AllCommands()) {
+        if (name == QLatin1String(command.name)) {
+            const int code = command.run(args, out, err);
+            out.flush();
+            err.flush();
+            return code;
+        }
+    }
+    err << "velmora-cli: unknown command \"" << name << "\"\n";
+    return usage();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The page being built: its blocks in page order and the state around them.
+// The main window owns one for the whole run and hands it to the stages.
+
+#include "model/webchunk.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace velmora {
+
+class PageState
+{
+public:
+    PageState();
+
+    // Index 0 is the top of the page. The list owns its blocks.
+    std::vector<std::unique_ptr<TWebChunk>> BlockList;
+    int CurrentIndex = -1;  // the selected block, -1 for none
+    QString PageTitle;
+    bool DocumentChanged = false;
+    QString DocFileName;     // empty for a new page or one started from a template
+    bool Populating = false;  // the program is filling controls: change handlers stand still
+    bool LoadingPage = false; // a page is being opened: showing a panel keeps the focus
+
+    // The selected block, or null.
+    TWebChunk *CurrentChunk();
+
+    // Empties the page: no blocks, no selection, the default title. The file
+    // name, the change mark and the style are left to the caller.
+    void ClearPage();
+};
+
+}  // namespace velmora

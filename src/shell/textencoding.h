@@ -1,0 +1,22 @@
+#pragma once
+// How text meets bytes. Files this program writes carry UTF-8 (documents,
+// styles) or pure ASCII (HTML); files from the original Windows program
+// carry Windows-1252, which is what bytes that are not valid UTF-8 are
+// taken to be.
+
+#include <QByteArray>
+#include <QString>
+
+namespace velmora {
+
+// UTF-8 when the bytes are valid UTF-8, Windows-1252 otherwise.
+QString DecodeText(const QByteArray &bytes);
+
+// One Windows-1252 byte as a character.
+QChar Windows1252ToChar(unsigned char byte);
+
+// Pure ASCII: every character outside ASCII becomes a numeric character
+// reference (&#233;), so any browser shows it right whatever it guesses.
+QByteArray EncodeHtmlAscii(const QString &text);
+
+}  // namespace velmora

@@ -1,0 +1,53 @@
+#include "support/testsupport.h"
+
+#include "shell/appfolders.h"
+#include "shell/settingsstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace velmora::test {
+
+TempHome::TempHome()
+{
+    QDir().mkpath(m_dir.path() + QStringLiteral("/home"));
+    InitAppFolder(home());
+    SettingsStore::setSharedPath(settingsFile());
+}
+
+TempHome::~TempHome()
+{
+    SettingsStore::setSharedPath(QString());
+}
+
+QString TempHome::home() const
+{
+    return m_dir.path() + QStringLiteral("/home");
+}
+
+QString TempHome::settingsFile() const
+{
+    return m_dir.path() + QStringLiteral("/settings.ini");
+}
+
+QString TempHome::path(const QString &relative) const
+{
+    return m_dir.path() + u'/' + relative;
+}
+
+void WriteTestFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QByteArray ReadTestFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace velmora::test

@@ -1,0 +1,79 @@
+#include "shell/artwork.h"
+
+#include <QDir>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace velmora {
+
+namespace {
+
+const QString kArtFolder = QStringLiteral(":/art");
+
+// Lower-cased name -> resource path.
+const QHash<QString, QString> &artIndex()
+{
+    static const QHash<QString, QString> index = [] {
+        QHash<QString, QString> files;
+        const QStringList entries = QDir(kArtFolder).entryList({QStringLiteral("*.svg")}, QDir::Files);
+        for (const QString &file : entries)
+            files.insert(file.chopped(4).toLower(), kArtFolder + u'/' + file);
+        return files;
+    }();
+    return index;
+}
+
+QImage render(const QString &path)
+{
+    QSvgRenderer renderer(path);
+    const QSize size = renderer.defaultSize();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    return image;
+}
+
+}  // namespace
+
+ResourceNotFound::ResourceNotFound(const QString &name)
+    : std::runtime_error(QStringLiteral("Resource %1 not found").arg(name).toStdString())
+{
+}
+
+bool HasResourceBitmap(const QString &name)
+{
+    return artIndex().contains(name.toLower());
+}
+
+QImage ResourceBitmap(const QString &name)
+{
+    static QHash<QString, QImage> cache;
+    const QString key = name.toLower();
+    const auto cached = cache.constFind(key);
+    if (cached != cache.constEnd())
+        return *cached;
+    const auto path = artIndex().constFind(key);
+    if (path == artIndex().constEnd())
+        throw ResourceNotFound(name);
+    return *cache.insert(key, render(*path));
+}
+
+void DrawResourceBitmap(QPainter &painter, const QString &name, int x, int y)
+{
+    painter.drawImage(QPoint(x, y), ResourceBitmap(name));
+}
+
+QStringList ResourceBitmapNames()
+{
+    QStringList names;
+    const QStringList entries = QDir(kArtFolder).entryList({QStringLiteral("*.svg")}, QDir::Files);
+    for (const QString &file : entries)
+        names << file.chopped(4);
+    return names;
+}
+
+}  // namespace velmora

@@ -1,0 +1,30 @@
+#pragma once
+// The program's named pictures. Each is an SVG source under :/art, drawn at
+// the pixel size its picture has on screen (the SVG's own width and height).
+// Look-up ignores case, as resource look-up always has.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+class QPainter;
+
+namespace velmora {
+
+// Raised for a name the program has no picture of: "Resource NAME not found".
+class ResourceNotFound : public std::runtime_error
+{
+public:
+    explicit ResourceNotFound(const QString &name);
+};
+
+bool HasResourceBitmap(const QString &name);
+// The picture, rendered once and kept. Throws ResourceNotFound.
+QImage ResourceBitmap(const QString &name);
+// Draws the picture with its top-left corner at (x, y). Throws ResourceNotFound.
+void DrawResourceBitmap(QPainter &painter, const QString &name, int x, int y);
+// Every picture's name, as spelled by its file.
+QStringList ResourceBitmapNames();
+
+}  // namespace velmora

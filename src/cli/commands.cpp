@@ -4,11 +4,13 @@ namespace velmora::cli {
 
 // Each command's entry point lives in its own file.
 int RunVersion(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunHtml(const QStringList &args, QTextStream &out, QTextStream &err);
 
 namespace {
 
 const CliCommand kCommands[] = {
     {"version", "", RunVersion},
+    {"html", "--json PAGE.json [--no-logo] [--style NAME --styles FILE]", RunHtml},
 };
 
 }  // namespace

@@ -373,6 +373,23 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath("missing/Index.qmp")));
     }
 
+    // The new file is made beside the old one and only then put in its
+    // place; a name too long for that temporary file makes the write fail.
+    void failedWriteLeavesThePreviousDocument()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString(250, u'd') + ".qmp");
+        const QByteArray previous = documentBytes(samplePage());
+        test::WriteTestFile(path, previous);
+        QCOMPARE(test::ReadTestFile(path), previous);
+        PageState other;
+        other.PageTitle = "Other";
+        const DocumentWriteResult result = WriteDocument(path, other, "Forest");
+        QVERIFY(!result.DocumentWritten);
+        QVERIFY(!result.Error.isEmpty());
+        QCOMPARE(test::ReadTestFile(path), previous);
+    }
+
     void missingFileCannotBeOpened()
     {
         PageState page;

@@ -4,11 +4,13 @@ namespace velmora::cli {
 
 // Each command's entry point lives in its own file.
 int RunVersion(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunArtSheet(const QStringList &args, QTextStream &out, QTextStream &err);
 
 namespace {
 
 const CliCommand kCommands[] = {
     {"version", "", RunVersion},
+    {"art-sheet", "OUT.png", RunArtSheet},
 };
 
 }  // namespace

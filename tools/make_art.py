@@ -390,7 +390,7 @@ def toolbar(svg, pro=False, current=None):
         if pro and i == 3:
             svg.add(chip(svg, CHIP_CENTRE[i], title, i + 1, current == i, pro, ("send to", "Quomar Professional")))
         else:
-            svg.add(chip(svg, CHIP_CENTRE[i], title, i + 1, current == i, pro))
+            svg.add(chip(svg, CHIP_CENTRE[i], title, i + 1, current == i))
     if current == 4:
         svg.add(chip(svg, CHIP_CENTRE[4], "sent!", None, True))
     if current is not None:

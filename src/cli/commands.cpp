@@ -6,6 +6,7 @@ namespace velmora::cli {
 int RunStyles(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunResources(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunVersion(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunHtml(const QStringList &args, QTextStream &out, QTextStream &err);
 
 namespace {
 
@@ -13,6 +14,7 @@ const CliCommand kCommands[] = {
     {"styles", "FILE [--write < STYLES.json]", RunStyles},
     {"resources", "PAGE.html [--html-folder DIR]", RunResources},
     {"version", "", RunVersion},
+    {"html", "--json PAGE.json [--no-logo] [--style NAME --styles FILE]", RunHtml},
 };
 
 }  // namespace

@@ -989,6 +989,45 @@ def write_qrc(path_, prefix, folder_rel, names, ext):
         fh.write("\n".join(lines))
 
 
+# What each family of pictures is for, for the size table.
+USES = [
+    ("Toolbar", "the stage names over the four stages; the pills land at lefts 0, 103, 230, 354, 481"),
+    ("QM4Toolbar", "the same while the professional editor runs: stage 4 sends to it"),
+    ("Toolbutt", "the current stage's pill, a lit copy of its part of the toolbar, mascot included"),
+    ("QM4Toolbutt", "the pills of the professional-editor toolbar"),
+    ("WindyDog", "mascot frames drawn over the toolbar at top 12 while it walks (B faces left)"),
+    ("Para|Link|Image|Heading|Email|Line", "palette and page bricks; _H the selected brick, _T a detail panel's title"),
+    ("Page_Back", "the builder canvas: palette at left 1, tops 0..132; page rows at left 199, tops 31 r (panel 1 + 31 r)"),
+    ("Page_Buzz", "the shredder at rest (placed at -10, 248) and its frames (placed at 7, 238)"),
+    ("Web_Back", "the send screen's web with the magnifier (lens centre 212, 120)"),
+    ("Web_Rotate", "the web turning, drawn at (72, 0) of the web picture"),
+    ("Web_Upload", "the page flying into the web; each frame drawn at its own place over the web picture"),
+    ("Web_Page", "the page to click, and its flash"),
+    ("Web_Left|Web_Right", "the rotate buttons, raised and pressed"),
+    ("Web_", "badges under the magnifier (placed at 172, 90 of the web picture; Web_Your at 182, 83)"),
+    ("Fire", "the fireworks frames"),
+    ("Logo|Preview|Max_|Min_|Exit_", "bottom bar and the choose stage's picture"),
+    ("Splash|SPLASH_BACK|About|VBSlab", "splash and About windows"),
+    ("AppIcon|Wizard_", "the program's icon and the wizards' side pictures"),
+]
+
+
+def write_sizes():
+    import re
+    rows = []
+    for name in sorted(PICTURES, key=lambda n: [int(t) if t.isdigit() else t.lower() for t in re.split(r"(\d+)", n)]):
+        use = next((u for pattern, u in USES if re.match(pattern, name)), "")
+        s = PICTURES[name]
+        rows.append("| %s | %d x %d | %s |" % (name, s.width, s.height, use))
+    text = ["# The program's pictures", "",
+            "Written by tools/make_art.py with the SVGs; every picture is drawn at the size below.",
+            "Cursors (resources/cursors, 32 x 32): Cursor_Hand (hot spot 12, 3), Hand_Open and Hand_Closed (16, 16).",
+            "`velmora-cli art-sheet OUT.png` shows them all at once.", "",
+            "| Name | Size | Use |", "|---|---|---|"] + rows + [""]
+    with open(os.path.join(ART, "SIZES.md"), "w", encoding="utf-8") as fh:
+        fh.write("\n".join(text))
+
+
 def main():
     make_toolbars()
     make_bricks()
@@ -1005,6 +1044,7 @@ def main():
     for name, svg in PICTURES.items():
         write(ART, name, svg)
     write_qrc(os.path.join(ROOT, "resources", "art.qrc"), "/art", "art", PICTURES.keys(), "svg")
+    write_sizes()
     os.makedirs(CURSORS, exist_ok=True)
     cursors = make_cursors()
     for name, svg in cursors.items():

@@ -158,6 +158,23 @@ private slots:
         QVERIFY(pillImage != toolbarImage.copy(left, 0, pillImage.width(), pillImage.height()));
     }
 
+    // The pictures a new home folder starts with, for the pages to link.
+    void seedPicturesLoad_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("button") << "HTMLFiles/graphics/button.gif" << QSize(88, 31);
+        for (const char *tile : {"paper.jpg", "marble.jpg", "waves.jpg", "leaves.jpg", "sky.jpg", "stars.gif"})
+            QTest::newRow(tile) << QStringLiteral("HTMLFiles/backgrnd/") + QLatin1String(tile) << QSize(128, 128);
+    }
+    void seedPicturesLoad()
+    {
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        const QImage image(QStringLiteral(":/seed/") + path);
+        QCOMPARE(image.size(), size);
+    }
+
     void artSheetShowsEveryPicture()
     {
         const QImage sheet = RenderArtSheet(1400);

@@ -112,6 +112,24 @@ private slots:
         QCOMPARE(qAlpha(canvas.pixel(10, 10)), 0);
     }
 
+    // On a high-density device the picture keeps its logical size and is
+    // drawn from a finer rendering.
+    void drawsSharpOnHighDensityDevices()
+    {
+        QImage canvas(400, 200, QImage::Format_ARGB32_Premultiplied);
+        canvas.setDevicePixelRatio(2.0);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        DrawResourceBitmap(painter, QStringLiteral("Logo"), 30, 20);
+        painter.end();
+        const QImage fine = ResourceBitmap(QStringLiteral("Logo"), 2.0);
+        QCOMPARE(fine.size(), QSize(240, 80));
+        QCOMPARE(fine.deviceIndependentSize().toSize(), QSize(120, 40));
+        QImage drawn = canvas.copy(60, 40, 240, 80);
+        drawn.setDevicePixelRatio(2.0);
+        QCOMPARE(drawn, fine);
+    }
+
     void missingPictureRaisesWithItsName()
     {
         QVERIFY(!HasResourceBitmap(QStringLiteral("NoSuchPicture")));

@@ -38,7 +38,7 @@ PreviewPanel::PreviewPanel(PageState &page, QWidget *parent) : QWidget(parent), 
 
     m_pnlTitle = new QLabel(this);
     m_pnlTitle->setObjectName(QStringLiteral("pnlTitle"));
-    m_pnlTitle->setGeometry(8, 258, 120, 25);
+    m_pnlTitle->setGeometry(8, 257, 140, 27);
     m_pnlTitle->setFrameShape(QFrame::Panel);
     m_pnlTitle->setFrameShadow(QFrame::Raised);
     m_pnlTitle->setAlignment(Qt::AlignCenter);
@@ -49,7 +49,7 @@ PreviewPanel::PreviewPanel(PageState &page, QWidget *parent) : QWidget(parent), 
 
     m_txtTitle = new QLineEdit(this);
     m_txtTitle->setObjectName(QStringLiteral("txtTitle"));
-    m_txtTitle->setGeometry(134, 260, 300, 21);
+    m_txtTitle->setGeometry(154, 260, 300, 21);
 }
 
 void PreviewPanel::clearHTML()

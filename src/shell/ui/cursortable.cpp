@@ -1,6 +1,8 @@
 #include "shell/ui/cursortable.h"
 
+#include "shell/artwork.h"
 #include "shell/interfacetables.h"
+#include "shell/ui/cursors.h"
 
 #include <QHash>
 
@@ -14,13 +16,23 @@ QHash<int, QCursor> &table()
     return cursors;
 }
 
+// The program's own pointer, or the system's look-alike when it is missing.
+QCursor loadCursor(const char *name, Qt::CursorShape fallback)
+{
+    try {
+        return ResourceCursor(QString::fromLatin1(name));
+    } catch (const ResourceNotFound &) {
+        return QCursor(fallback);
+    }
+}
+
 }  // namespace
 
 void LoadCursors()
 {
-    table().insert(CursorHand, QCursor(Qt::PointingHandCursor));
-    table().insert(CursorHandOpen, QCursor(Qt::OpenHandCursor));
-    table().insert(CursorHandClosed, QCursor(Qt::ClosedHandCursor));
+    table().insert(CursorHand, loadCursor("Cursor_Hand", Qt::PointingHandCursor));
+    table().insert(CursorHandOpen, loadCursor("Hand_Open", Qt::OpenHandCursor));
+    table().insert(CursorHandClosed, loadCursor("Hand_Closed", Qt::ClosedHandCursor));
 }
 
 QCursor AppCursor(int number)

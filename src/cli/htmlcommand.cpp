@@ -17,6 +17,7 @@ namespace {
 struct HtmlOptions {
     QString jsonPath;
     bool logo = true;
+    bool styleChosen = false;  // --style NAME --styles FILE
     QString styleName;
     QString stylesPath;
 };
@@ -62,6 +63,7 @@ bool parseHtmlOptions(const QStringList &args, HtmlOptions &options, QString &wh
         why = QStringLiteral("--style and --styles go together");
         return false;
     }
+    options.styleChosen = haveStyle;
     return true;
 }
 
@@ -76,7 +78,7 @@ int RunHtml(const QStringList &args, QTextStream &out, QTextStream &err)
             << "usage: velmora-cli html --json PAGE.json [--no-logo] [--style NAME --styles FILE]\n";
         return ExitUsage;
     }
-    if (!options.styleName.isEmpty() || !options.stylesPath.isEmpty()) {
+    if (options.styleChosen) {
         err << "velmora-cli html: --style is not available yet: this build cannot read style "
                "files\n";
         return ExitFailure;

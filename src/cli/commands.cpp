@@ -9,6 +9,7 @@ int RunMake(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunDump(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunVersion(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunHtml(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunArtSheet(const QStringList &args, QTextStream &out, QTextStream &err);
 
 namespace {
 
@@ -18,6 +19,8 @@ const CliCommand kCommands[] = {
     {"make", "DOC.qmp < PAGE.json", RunMake},
     {"dump", "DOC.qmp", RunDump},
     {"version", "", RunVersion},
+    {"html", "--json PAGE.json [--no-logo] [--style NAME --styles FILE]", RunHtml},
+    {"art-sheet", "OUT.png", RunArtSheet},
     {"html", "(--json PAGE.json | DOC.qmp) [--no-logo] [--style NAME] [--styles FILE] [--home DIR]", RunHtml},
 };
 

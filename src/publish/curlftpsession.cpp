@@ -4,6 +4,9 @@
 #include <QUrl>
 #include <curl/curl.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 namespace velmora {
 
 namespace {
@@ -138,20 +141,25 @@ void CurlFtpSession::resetRequest()
     curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(-1));
 }
 
-int CurlFtpSession::prerequestCallback(void *self, char *, char *, int, int localPort)
+curl_socket_t CurlFtpSession::openSocketCallback(void *self, curlsocktype,
+                                                curl_sockaddr *address)
 {
-    // The control connection of the login keeps its local port; another one
-    // means curl has connected and logged in afresh after losing it.
+    // After the login only data connections are opened; curl opening one to
+    // the control port again means the control connection was lost and it
+    // would log in afresh. That is refused: the session stays disconnected.
     auto *session = static_cast<CurlFtpSession *>(self);
-    if (session->m_loggingIn) {
-        session->m_controlPort = localPort;
-        return CURL_PREREQFUNC_OK;
+    if (!session->m_loggingIn) {
+        int port = -1;
+        if (address->family == AF_INET)
+            port = ntohs(reinterpret_cast<const sockaddr_in *>(&address->addr)->sin_port);
+        else if (address->family == AF_INET6)
+            port = ntohs(reinterpret_cast<const sockaddr_in6 *>(&address->addr)->sin6_port);
+        if (port == session->m_controlPort) {
+            session->m_reconnected = true;
+            return CURL_SOCKET_BAD;
+        }
     }
-    if (localPort != session->m_controlPort) {
-        session->m_reconnected = true;
-        return CURL_PREREQFUNC_ABORT;
-    }
-    return CURL_PREREQFUNC_OK;
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
 bool CurlFtpSession::perform(const QString &url, bool countsAsLogin)
@@ -189,6 +197,7 @@ bool CurlFtpSession::connectToHost(const QString &address, const QString &userNa
     if (host.isEmpty())
         return fail(BadAddress, QStringLiteral("not a host address: %1").arg(address));
     m_baseUrl = QStringLiteral("ftp://") + host + u'/';
+    m_controlPort = QUrl(m_baseUrl).port(21);
     m_cwd.clear();
     m_cwdAbsolute = false;
 
@@ -211,8 +220,8 @@ bool CurlFtpSession::connectToHost(const QString &address, const QString &userNa
     curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &CurlFtpSession::progressCallback);
     curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, &CurlFtpSession::readCallback);
-    curl_easy_setopt(m_curl, CURLOPT_PREREQFUNCTION, &CurlFtpSession::prerequestCallback);
-    curl_easy_setopt(m_curl, CURLOPT_PREREQDATA, this);
+    curl_easy_setopt(m_curl, CURLOPT_OPENSOCKETFUNCTION, &CurlFtpSession::openSocketCallback);
+    curl_easy_setopt(m_curl, CURLOPT_OPENSOCKETDATA, this);
     resetRequest();
 
     // Nothing to fetch: the operation logs in and stays in the login directory.

@@ -7,10 +7,10 @@
 
 #include "publish/ftpsession.h"
 
+#include <curl/curl.h>
+
 #include <QStringList>
 #include <atomic>
-
-typedef void CURL;
 
 namespace velmora {
 
@@ -45,7 +45,7 @@ public:
 private:
     struct Transfer;
     static int progressCallback(void *self, qint64, qint64, qint64 ulTotal, qint64 ulNow);
-    static int prerequestCallback(void *self, char *, char *, int, int localPort);
+    static curl_socket_t openSocketCallback(void *self, curlsocktype, curl_sockaddr *address);
     static size_t readCallback(char *buffer, size_t size, size_t count, void *transfer);
 
     bool perform(const QString &url, bool countsAsLogin = false);

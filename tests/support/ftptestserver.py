@@ -76,6 +76,8 @@ def main():
                     self.del_channel()
                     channel.del_channel()
 
+            handle_read_event = handle_read  # the loop calls this name
+
         class DroppingHandler(Handler):
             def ftp_STOR(self, file, mode="w"):
                 self._stor_name = file

@@ -243,7 +243,8 @@ void CurlFtpSession::disconnect()
     m_connected = false;
 }
 
-bool CurlFtpSession::resolve(const QString &path, QStringList &components, bool &absolute) const
+bool CurlFtpSession::resolve(const QString &path, QStringList &components, bool &absolute,
+                             bool mayClimb) const
 {
     QString p = path;
     p.replace(u'\\', u'/');
@@ -259,9 +260,14 @@ bool CurlFtpSession::resolve(const QString &path, QStringList &components, bool 
         if (piece == QLatin1String("."))
             continue;
         if (piece == QLatin1String("..")) {
-            if (components.isEmpty())
+            // A file name never leads out of the current directory; the
+            // server's directory setting may name one above the login's.
+            if (!mayClimb)
                 return false;
-            components.removeLast();
+            if (!components.isEmpty() && components.last() != QLatin1String(".."))
+                components.removeLast();
+            else if (!absolute)
+                components << piece;
             continue;
         }
         components << piece;
@@ -307,7 +313,7 @@ bool CurlFtpSession::changeDirectory(const QString &path)
         return fail(NotConnected, QStringLiteral("not connected"));
     QStringList components;
     bool absolute = false;
-    if (!resolve(path, components, absolute))
+    if (!resolve(path, components, absolute, true))
         return fail(BadRemoteName, QStringLiteral("not a directory name"));
     resetRequest();
     // Entering the directory is all the operation does; curl reports a
@@ -325,7 +331,7 @@ bool CurlFtpSession::sendFile(const QString &localFile, const QString &remoteNam
         return fail(NotConnected, QStringLiteral("not connected"));
     QStringList components;
     bool absolute = false;
-    if (remoteName.isEmpty() || !resolve(remoteName, components, absolute) || components.isEmpty())
+    if (remoteName.isEmpty() || !resolve(remoteName, components, absolute, false) || components.isEmpty())
         return fail(BadRemoteName, QStringLiteral("not a file name: %1").arg(remoteName));
     const QString fileName = components.takeLast();
 

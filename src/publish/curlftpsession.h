@@ -51,7 +51,7 @@ private:
     bool perform(const QString &url, bool countsAsLogin = false);
     bool fail(int code, const QString &text);
     QString directoryUrl(const QStringList &components, bool absolute) const;
-    bool resolve(const QString &path, QStringList &components, bool &absolute) const;
+    bool resolve(const QString &path, QStringList &components, bool &absolute, bool mayClimb) const;
     void resetRequest();
 
     FtpOptions m_options;

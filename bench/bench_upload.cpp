@@ -3,7 +3,7 @@
 //
 //   bench_upload [BIG_MB] [SMALL_COUNT]     (defaults: 50 and 200)
 //
-// Prints the time of each and their ratio (engine / curl).
+// Prints the best of three runs of each and their ratio (engine / curl).
 #include "publish/uploadengine.h"
 
 #include <QCoreApplication>
@@ -24,6 +24,17 @@ using namespace velmora;
 
 namespace {
 
+qint64 serverGroup = 0;  // the FTP server's process group, once started
+
+// Ends the run, and the server with it.
+[[noreturn]] void fail(const char *why)
+{
+    std::fprintf(stderr, "bench_upload: %s\n", why);
+    if (serverGroup > 0)
+        ::kill(-pid_t(serverGroup), SIGKILL);
+    std::exit(1);
+}
+
 const QString User = QStringLiteral("bench");
 const QString Password = QStringLiteral("bench-pass");
 
@@ -32,7 +43,7 @@ void writeFile(const QString &path, qint64 size)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
+        fail("cannot write the test files");
     QByteArray block(1 << 20, Qt::Uninitialized);
     QRandomGenerator generator(42);
     while (size > 0) {
@@ -67,7 +78,7 @@ double uploadWithEngine(const QString &port, const QString &htmlFolder, const QS
         for (const UploadEngine::FileResult &result : engine.results())
             if (result.Result != UploadEngine::Outcome::Sent)
                 std::fprintf(stderr, "%s: %s\n", qPrintable(result.RemoteName), qPrintable(result.Detail));
-        qFatal("the engine's upload failed");
+        fail("the engine's upload failed");
     }
     return seconds;
 }
@@ -86,8 +97,19 @@ double uploadWithCurl(const QString &port, const QString &folder, const QString 
                 QStringLiteral("-u"), User + u':' + Password, QStringLiteral("-T"), files,
                 QStringLiteral("ftp://127.0.0.1:%1/%2/").arg(port, directory)});
     if (!curl.waitForFinished(600000) || curl.exitCode() != 0)
-        qFatal("curl failed");
+        fail("curl failed");
     return clock.nsecsElapsed() / 1e9;
+}
+
+// The best of three runs: the machine is shared, the best run is the one
+// least disturbed.
+template <typename Run>
+double best(Run run)
+{
+    double fastest = run();
+    for (int i = 1; i < 3; ++i)
+        fastest = qMin(fastest, run());
+    return fastest;
 }
 
 }  // namespace
@@ -117,11 +139,12 @@ int main(int argc, char *argv[])
     server.start(QStringLiteral("/usr/bin/python3"),
                  {script, QStringLiteral("--root"), remote.path(), QStringLiteral("--user"), User,
                   QStringLiteral("--password"), Password});
+    serverGroup = server.processId();
     while (server.waitForReadyRead(15000) && !server.canReadLine()) {
     }
     const QByteArray line = server.readLine().trimmed();
     if (!line.startsWith("PORT "))
-        qFatal("the FTP server did not start");
+        fail("the FTP server did not start");
     const QString port = QString::fromLatin1(line.mid(5));
 
     QStringList smallReferences;
@@ -133,14 +156,14 @@ int main(int argc, char *argv[])
         double engine;
         double curl;
     };
+    const QString graphics = html + QStringLiteral("/graphics");
     const Case cases[] = {
-        {"1 file of 50 MB",
-         uploadWithEngine(port, html, QStringLiteral("engine-big"), {QStringLiteral("graphics/big.bin")}),
-         uploadWithCurl(port, html + QStringLiteral("/graphics"), QStringLiteral("curl-big"),
-                        {QStringLiteral("big.bin")})},
-        {"200 files of 20 KB",
-         uploadWithEngine(port, html, QStringLiteral("engine-small"), smallReferences),
-         uploadWithCurl(port, html + QStringLiteral("/graphics"), QStringLiteral("curl-small"), smallNames)},
+        {"big",
+         best([&] { return uploadWithEngine(port, html, QStringLiteral("engine-big"), {QStringLiteral("graphics/big.bin")}); }),
+         best([&] { return uploadWithCurl(port, graphics, QStringLiteral("curl-big"), {QStringLiteral("big.bin")}); })},
+        {"small",
+         best([&] { return uploadWithEngine(port, html, QStringLiteral("engine-small"), smallReferences); }),
+         best([&] { return uploadWithCurl(port, graphics, QStringLiteral("curl-small"), smallNames); })},
     };
 
     ::kill(-pid_t(server.processId()), SIGTERM);
@@ -148,8 +171,8 @@ int main(int argc, char *argv[])
 
     std::printf("%-22s %10s %10s %8s\n", "upload", "engine s", "curl s", "ratio");
     for (const Case &c : cases) {
-        QString what = QString::fromLatin1(c.what);
-        if (what.startsWith(QLatin1String("1 file")))
+        QString what;
+        if (qstrcmp(c.what, "big") == 0)
             what = QStringLiteral("1 file of %1 MB").arg(bigMb);
         else
             what = QStringLiteral("%1 files of 20 KB").arg(smallCount);

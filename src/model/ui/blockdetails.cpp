@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -114,6 +115,11 @@ BlockDetails::BlockDetails(PageState &page, QWidget *buildPanel)
     buildEmailPanel();
     buildLinePanel();
     m_panels = {pnlPara, pnlLink, pnlImage, pnlHeading, pnlEmail, pnlLine};
+    for (QFrame *panel : m_panels) {
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), panel);
+        escape->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(escape, &QShortcut::activated, this, &BlockDetails::leaveRequested);
+    }
     ShowPanel(-1);
 }
 

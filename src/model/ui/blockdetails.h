@@ -52,6 +52,8 @@ public:
 
 signals:
     void whatsThisRequested(QWidget *control, const QPoint &pos, int topic);
+    // Escape in a panel: the keyboard goes back to the page column.
+    void leaveRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

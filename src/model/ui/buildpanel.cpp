@@ -97,6 +97,8 @@ BuildPanel::BuildPanel(PageState &page, QWidget *parent) : QWidget(parent), m_pa
 
     m_details = new BlockDetails(page, this);
     connect(m_details, &BlockDetails::whatsThisRequested, this, &BuildPanel::whatsThisRequested);
+    connect(m_details, &BlockDetails::leaveRequested, this,
+            [this] { pnlToolBox->setFocus(Qt::ShortcutFocusReason); });
 
     timInit = newTimer(this, "timInit", HintShownInterval);
     timAnim = newTimer(this, "timAnim", SlideInterval);

@@ -7,8 +7,8 @@
 // page column, up and down it, or down to the shredder) and by the keyboard
 // once the page column has the focus: Up/Down move the selection,
 // Ctrl+Up/Down move the selected block, Delete shreds it, Enter goes to its
-// details, and Insert followed by P, L, I, H, E or R (rule) adds a block
-// after the selection.
+// details (Escape there comes back), and Insert followed by P, L, I, H, E or
+// R (rule) adds a block after the selection.
 //
 // When a drag starts, the grab point is taken as the middle of the brick's
 // top edge without moving the mouse pointer (moving the pointer is not

@@ -3,12 +3,20 @@
 namespace velmora::cli {
 
 // Each command's entry point lives in its own file.
+int RunStyles(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunResources(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunVersion(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunHtml(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunArtSheet(const QStringList &args, QTextStream &out, QTextStream &err);
 
 namespace {
 
 const CliCommand kCommands[] = {
+    {"styles", "FILE [--write < STYLES.json]", RunStyles},
+    {"resources", "PAGE.html [--html-folder DIR]", RunResources},
     {"version", "", RunVersion},
+    {"html", "--json PAGE.json [--no-logo] [--style NAME --styles FILE]", RunHtml},
+    {"art-sheet", "OUT.png", RunArtSheet},
 };
 
 }  // namespace

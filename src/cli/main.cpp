@@ -2,7 +2,7 @@
 #include "cli/clicommand.h"
 #include "cli/commands.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
 
@@ -10,7 +10,11 @@ using namespace velmora::cli;
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Pictures and text are drawn without a screen: the offscreen platform
+    // unless the caller chose another.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quomar Velmora"));
     QTextStream out(stdout);
     QTextStream err(stderr);

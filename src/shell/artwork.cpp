@@ -1,6 +1,7 @@
 #include "shell/artwork.h"
 
 #include <QDir>
+#include <QFont>
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -24,8 +25,23 @@ const QHash<QString, QString> &artIndex()
     return index;
 }
 
+// The pictures name their type face as a CSS list, "Liberation Sans, Arial,
+// sans-serif"; the SVG reader hands that text on whole as one family name,
+// so the list is taught to the font look-up once.
+void registerArtFont()
+{
+    static const bool done = [] {
+        QFont::insertSubstitutions(QStringLiteral("Liberation Sans, Arial, sans-serif"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                    QStringLiteral("Arimo"), QStringLiteral("Sans Serif")});
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 QImage render(const QString &path)
 {
+    registerArtFont();
     QSvgRenderer renderer(path);
     const QSize size = renderer.defaultSize();
     QImage image(size, QImage::Format_ARGB32_Premultiplied);

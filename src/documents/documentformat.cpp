@@ -1,0 +1,436 @@
+#include "documents/documentformat.h"
+
+#include "shell/atomicfile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QLocale>
+#include <QSaveFile>
+
+namespace velmora {
+
+namespace {
+
+// Reads a sequence of fields, remembering the first failure so that a record
+// reader stays a plain list of fields.
+class FieldReader
+{
+public:
+    explicit FieldReader(QIODevice &in) : m_in(in) {}
+
+    FieldReader &text(QString &value)
+    {
+        if (m_status == ReadStatus::Ok) {
+            QString read;
+            m_status = ReadString(m_in, read);
+            if (m_status == ReadStatus::Ok)
+                value = read;
+        }
+        return *this;
+    }
+    // Align is stored as an integer; only its low byte is kept.
+    FieldReader &align(std::uint8_t &value)
+    {
+        if (m_status == ReadStatus::Ok) {
+            std::int32_t read = 0;
+            m_status = ReadInteger(m_in, read);
+            if (m_status == ReadStatus::Ok)
+                value = std::uint8_t(std::uint32_t(read) & 0xFF);
+        }
+        return *this;
+    }
+    FieldReader &byte(std::uint8_t &value)
+    {
+        if (m_status == ReadStatus::Ok)
+            m_status = ReadByte(m_in, value);
+        return *this;
+    }
+    ReadStatus status() const { return m_status; }
+
+private:
+    QIODevice &m_in;
+    ReadStatus m_status = ReadStatus::Ok;
+};
+
+class FieldWriter
+{
+public:
+    explicit FieldWriter(QIODevice &out) : m_out(out) {}
+    FieldWriter &text(const QString &value)
+    {
+        m_ok = m_ok && WriteString(m_out, value);
+        return *this;
+    }
+    FieldWriter &align(std::uint8_t value)
+    {
+        m_ok = m_ok && WriteInteger(m_out, value);
+        return *this;
+    }
+    FieldWriter &byte(std::uint8_t value)
+    {
+        m_ok = m_ok && WriteByte(m_out, value);
+        return *this;
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    QIODevice &m_out;
+    bool m_ok = true;
+};
+
+DocumentStop stopFor(ReadStatus status)
+{
+    return status == ReadStatus::TooLong ? DocumentStop::StringTooLong : DocumentStop::Truncated;
+}
+
+QString messageFor(DocumentStop stop, const DocumentReadResult &result)
+{
+    switch (stop) {
+    case DocumentStop::None:
+        return {};
+    case DocumentStop::CannotOpen:
+        return QStringLiteral("The file cannot be opened.");
+    case DocumentStop::NotADocument:
+        return QStringLiteral("The file is not a Quomar Velmora document.");
+    case DocumentStop::BadVersion:
+        return QStringLiteral("The document's version \"%1\" is not a number.")
+            .arg(QString::fromLatin1(result.Version));
+    case DocumentStop::OtherVersion:
+        return QStringLiteral("The document was written by another version (%1).")
+            .arg(QString::fromLatin1(result.Version));
+    case DocumentStop::Truncated:
+        return QStringLiteral("The document ends early; %1 of its %2 blocks were read.")
+            .arg(result.BlocksRead)
+            .arg(result.StoredBlockCount);
+    case DocumentStop::StringTooLong:
+        return QStringLiteral("The document is damaged (a text runs past its end); %1 of its %2 "
+                              "blocks were read.")
+            .arg(result.BlocksRead)
+            .arg(result.StoredBlockCount);
+    case DocumentStop::EndMarker:
+        return QStringLiteral("The document's blocks end after %1 of %2.")
+            .arg(result.BlocksRead)
+            .arg(result.StoredBlockCount);
+    case DocumentStop::UnknownKind:
+        return QStringLiteral("The document is damaged (a block of unknown kind); %1 of its %2 "
+                              "blocks were read.")
+            .arg(result.BlocksRead)
+            .arg(result.StoredBlockCount);
+    }
+    return {};
+}
+
+DocumentReadResult stopped(DocumentReadResult result, DocumentStop stop)
+{
+    result.Stop = stop;
+    result.Message = messageFor(stop, result);
+    return result;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The magic and the version: major from the first character, minor from the
+// last two. Returns None when the header is one this reader takes.
+DocumentStop readHeader(QIODevice &in, DocumentReadResult &result)
+{
+    QByteArray magic;
+    if (ReadFixedText(in, DocumentMagic.size(), magic) != ReadStatus::Ok || magic != DocumentMagic)
+        return DocumentStop::NotADocument;
+    if (ReadFixedText(in, 4, result.Version) != ReadStatus::Ok)
+        return DocumentStop::NotADocument;
+    const QByteArray &v = result.Version;
+    if (!isDigit(v[0]) || !isDigit(v[2]) || !isDigit(v[3]))
+        return DocumentStop::BadVersion;
+    result.Major = v[0] - '0';
+    result.Minor = (v[2] - '0') * 10 + (v[3] - '0');
+    return result.Major == 1 ? DocumentStop::None : DocumentStop::OtherVersion;
+}
+
+}  // namespace
+
+// ---- records ----------------------------------------------------------------
+
+ReadStatus ReadPara(QIODevice &in, TBlockPara &para)
+{
+    return FieldReader(in).text(para.Text).align(para.Align).byte(para.NewLine).status();
+}
+
+ReadStatus ReadLink(QIODevice &in, TBlockLink &link)
+{
+    return FieldReader(in)
+        .text(link.PreText)
+        .text(link.URL)
+        .text(link.LinkText)
+        .text(link.PostText)
+        .align(link.Align)
+        .byte(link.NewLine)
+        .status();
+}
+
+ReadStatus ReadImage(QIODevice &in, TBlockImage &image)
+{
+    return FieldReader(in)
+        .text(image.FileName)
+        .text(image.Height)
+        .text(image.Width)
+        .text(image.AltText)
+        .text(image.LinkURL)
+        .align(image.Align)
+        .byte(image.NewLine)
+        .status();
+}
+
+ReadStatus ReadHeading(QIODevice &in, TBlockHeading &heading)
+{
+    return FieldReader(in).text(heading.Size).text(heading.Text).align(heading.Align).status();
+}
+
+ReadStatus ReadEmail(QIODevice &in, TBlockEmail &email)
+{
+    return FieldReader(in)
+        .text(email.Address)
+        .text(email.PreText)
+        .text(email.LinkText)
+        .text(email.PostText)
+        .align(email.Align)
+        .byte(email.NewLine)
+        .status();
+}
+
+ReadStatus ReadLine(QIODevice &in, TBlockLine &line)
+{
+    return FieldReader(in).text(line.Width).text(line.Thickness).status();
+}
+
+bool WritePara(QIODevice &out, const TBlockPara &para)
+{
+    return FieldWriter(out).text(para.Text).align(para.Align).byte(para.NewLine).ok();
+}
+
+bool WriteLink(QIODevice &out, const TBlockLink &link)
+{
+    return FieldWriter(out)
+        .text(link.PreText)
+        .text(link.URL)
+        .text(link.LinkText)
+        .text(link.PostText)
+        .align(link.Align)
+        .byte(link.NewLine)
+        .ok();
+}
+
+bool WriteImage(QIODevice &out, const TBlockImage &image)
+{
+    return FieldWriter(out)
+        .text(image.FileName)
+        .text(image.Height)
+        .text(image.Width)
+        .text(image.AltText)
+        .text(image.LinkURL)
+        .align(image.Align)
+        .byte(image.NewLine)
+        .ok();
+}
+
+bool WriteHeading(QIODevice &out, const TBlockHeading &heading)
+{
+    return FieldWriter(out).text(heading.Size).text(heading.Text).align(heading.Align).ok();
+}
+
+bool WriteEmail(QIODevice &out, const TBlockEmail &email)
+{
+    return FieldWriter(out)
+        .text(email.Address)
+        .text(email.PreText)
+        .text(email.LinkText)
+        .text(email.PostText)
+        .align(email.Align)
+        .byte(email.NewLine)
+        .ok();
+}
+
+bool WriteLine(QIODevice &out, const TBlockLine &line)
+{
+    return FieldWriter(out).text(line.Width).text(line.Thickness).ok();
+}
+
+// ---- block entries ------------------------------------------------------------
+
+std::unique_ptr<TWebChunk> ReadChunk(QIODevice &in, DocumentStop &stop)
+{
+    std::int32_t kind = 0;
+    if (ReadInteger(in, kind) != ReadStatus::Ok) {
+        stop = DocumentStop::Truncated;
+        return nullptr;
+    }
+    if (kind == DocumentEndMarker) {
+        stop = DocumentStop::EndMarker;
+        return nullptr;
+    }
+    if (kind < 0 || kind >= BlockKindCount) {
+        stop = DocumentStop::UnknownKind;
+        return nullptr;
+    }
+    auto chunk = TWebChunk::blank(TBlockKind(kind));
+    const ReadStatus status = std::visit(
+        [&in](auto &record) {
+            using R = std::decay_t<decltype(record)>;
+            if constexpr (std::is_same_v<R, TBlockPara>)
+                return ReadPara(in, record);
+            else if constexpr (std::is_same_v<R, TBlockLink>)
+                return ReadLink(in, record);
+            else if constexpr (std::is_same_v<R, TBlockImage>)
+                return ReadImage(in, record);
+            else if constexpr (std::is_same_v<R, TBlockHeading>)
+                return ReadHeading(in, record);
+            else if constexpr (std::is_same_v<R, TBlockEmail>)
+                return ReadEmail(in, record);
+            else
+                return ReadLine(in, record);
+        },
+        chunk->details());
+    if (status != ReadStatus::Ok) {
+        stop = stopFor(status);
+        return nullptr;
+    }
+    stop = DocumentStop::None;
+    return chunk;
+}
+
+bool WriteChunk(QIODevice &out, const TWebChunk &chunk)
+{
+    if (!WriteInteger(out, chunk.Kind()))
+        return false;
+    return std::visit(
+        [&out](const auto &record) {
+            using R = std::decay_t<decltype(record)>;
+            if constexpr (std::is_same_v<R, TBlockPara>)
+                return WritePara(out, record);
+            else if constexpr (std::is_same_v<R, TBlockLink>)
+                return WriteLink(out, record);
+            else if constexpr (std::is_same_v<R, TBlockImage>)
+                return WriteImage(out, record);
+            else if constexpr (std::is_same_v<R, TBlockHeading>)
+                return WriteHeading(out, record);
+            else if constexpr (std::is_same_v<R, TBlockEmail>)
+                return WriteEmail(out, record);
+            else
+                return WriteLine(out, record);
+        },
+        chunk.details());
+}
+
+// ---- documents --------------------------------------------------------------
+
+DocumentReadResult ReadDocument(QIODevice &in, PageState &page, const ChunkLoaded &loaded)
+{
+    DocumentReadResult result;
+    if (const DocumentStop stop = readHeader(in, result); stop != DocumentStop::None)
+        return stopped(result, stop);
+
+    if (result.Minor > 0) {
+        if (const ReadStatus s = ReadString(in, result.StyleName); s != ReadStatus::Ok)
+            return stopped(result, stopFor(s));
+        result.HasStyleName = true;
+    }
+    if (result.Minor > 2) {
+        if (const ReadStatus s = ReadString(in, result.PageTitle); s != ReadStatus::Ok)
+            return stopped(result, stopFor(s));
+        result.HasPageTitle = true;
+        page.PageTitle = result.PageTitle;
+    }
+    if (ReadInteger(in, result.StoredBlockCount) != ReadStatus::Ok)
+        return stopped(result, DocumentStop::Truncated);
+
+    // The count is not trusted for anything but the number of tries: each
+    // block is read from the file before room is made for it.
+    for (std::int32_t i = 0; i < result.StoredBlockCount; ++i) {
+        DocumentStop stop = DocumentStop::None;
+        auto chunk = ReadChunk(in, stop);
+        if (!chunk)
+            return stopped(result, stop);
+        page.BlockList.push_back(std::move(chunk));
+        ++result.BlocksRead;
+        if (loaded)
+            loaded(int(page.BlockList.size()) - 1);
+    }
+    // The end values and the trailer are not needed to read the page.
+    return result;
+}
+
+DocumentReadResult ReadDocument(const QString &path, PageState &page, const ChunkLoaded &loaded)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return stopped(DocumentReadResult(), DocumentStop::CannotOpen);
+    return ReadDocument(file, page, loaded);
+}
+
+bool HasDocumentHeader(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    DocumentReadResult result;
+    return readHeader(file, result) == DocumentStop::None;
+}
+
+bool WriteDocument(QIODevice &out, const QString &styleName, const QString &pageTitle,
+                   const std::vector<std::unique_ptr<TWebChunk>> &blocks)
+{
+    if (blocks.size() > size_t(std::numeric_limits<std::int32_t>::max()))
+        return false;
+    bool ok = WriteFixedText(out, DocumentMagic) && WriteFixedText(out, DocumentVersion)
+              && WriteString(out, styleName) && WriteString(out, pageTitle)
+              && WriteInteger(out, std::int32_t(blocks.size()));
+    for (const auto &chunk : blocks)
+        ok = ok && WriteChunk(out, *chunk);
+    return ok && WriteInteger(out, DocumentEndValue) && WriteInteger(out, DocumentEndMarker)
+           && WriteFixedText(out, DocumentTrailer);
+}
+
+QString ThumbnailPath(const QString &documentPath)
+{
+    return documentPath + QStringLiteral(".bmp");
+}
+
+DocumentWriteResult WriteDocument(const QString &path, const PageState &page,
+                                  const QString &styleName, const QImage &thumbnail)
+{
+    DocumentWriteResult result;
+    // The document goes first: it is what must not be lost. A thumbnail of
+    // a document that was not written would show a page the file lacks.
+    result.DocumentWritten = WriteFileAtomically(
+        path,
+        [&](QIODevice &out) { return WriteDocument(out, styleName, page.PageTitle, page.BlockList); },
+        &result.Error);
+    if (!result.DocumentWritten || thumbnail.isNull())
+        return result;
+
+    const QString thumbPath = ThumbnailPath(path);
+    result.ThumbnailWritten = WriteFileAtomically(
+        thumbPath,
+        [&thumbnail](QIODevice &out) {
+            QImageWriter writer(&out, "bmp");
+            return writer.write(thumbnail);
+        },
+        &result.ThumbnailError);
+    return result;
+}
+
+int SelectStyleByName(const QStringList &names, const QString &name)
+{
+    const QLocale locale;
+    const QString wanted = locale.toLower(name);
+    for (int i = 0; i < names.size(); ++i) {
+        if (locale.toLower(names[i]) == wanted)
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace velmora

@@ -1,0 +1,148 @@
+#pragma once
+// The document file (".qmp") and template file (".qmt"): one binary format.
+//
+//   "Quomar Velmora File"            magic, 19 bytes
+//   "1.11"                           version, 4 bytes
+//   style name                       string (versions x.01 and later)
+//   page title                       string (versions x.03 and later)
+//   N                                integer
+//   N block entries                  kind integer, then the kind's record
+//   4, -1                            integers
+//   "End of Quomar Velmora File >=)" trailer, 30 bytes
+//
+// Records, in file order (strings, Align as a 4-byte integer, NewLine as one
+// byte):
+//   0 Paragraph  Text, Align, NewLine
+//   1 Link       PreText, URL, LinkText, PostText, Align, NewLine
+//   2 Image      FileName, Height, Width, AltText, LinkURL, Align, NewLine
+//   3 Heading    Size, Text, Align              (its NewLine is not stored)
+//   4 Email      Address, PreText, LinkText, PostText, Align, NewLine
+//   5 Line       Width, Thickness
+// Note the Email record: the address comes first.
+//
+// The reader never throws and never trusts the file: it stops at the first
+// item the file does not hold whole and keeps the blocks read before it.
+
+#include "documents/fileprimitives.h"
+#include "model/pagestate.h"
+#include "model/webchunk.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QIODevice;
+
+namespace velmora {
+
+inline const QByteArray DocumentMagic = QByteArrayLiteral("Quomar Velmora File");
+inline const QByteArray DocumentVersion = QByteArrayLiteral("1.11");
+inline const QByteArray DocumentTrailer = QByteArrayLiteral("End of Quomar Velmora File >=)");
+inline constexpr std::int32_t DocumentEndValue = 4;
+inline constexpr std::int32_t DocumentEndMarker = -1;  // a kind that ends the blocks
+
+// The thumbnail the page list shows: as wide as its preview picture and ten
+// pixels taller.
+inline constexpr int ThumbnailWidth = 196;
+inline constexpr int ThumbnailHeight = 229;
+
+// Why a load stopped before the stored block count was reached (or did not
+// start).
+enum class DocumentStop {
+    None,           // every stored block was read
+    CannotOpen,     // the file cannot be opened
+    NotADocument,   // shorter than the magic, or another magic
+    BadVersion,     // the version text is not made of digits
+    OtherVersion,   // a major version other than 1: an empty page
+    Truncated,      // the file ends inside an item
+    StringTooLong,  // a text's length runs past the end of the file
+    EndMarker,      // a block of kind -1 ends the blocks (the reader's flag 3)
+    UnknownKind,    // a block of an unknown kind (the reader's flag 4)
+};
+
+struct DocumentReadResult {
+    DocumentStop Stop = DocumentStop::None;
+    QString Message;  // a sentence saying why the load stopped; empty when it did not
+
+    QByteArray Version;  // the four version characters as stored
+    int Major = -1;
+    int Minor = -1;
+    bool HasStyleName = false;  // version 1.01 and later store it
+    QString StyleName;
+    bool HasPageTitle = false;  // version 1.03 and later store it
+    QString PageTitle;
+    std::int32_t StoredBlockCount = 0;
+    int BlocksRead = 0;
+
+    // True when the file was read as far as it asks: every block, or up to
+    // its end marker.
+    bool isComplete() const { return Stop == DocumentStop::None || Stop == DocumentStop::EndMarker; }
+};
+
+// Called after each block is appended, with its index in the page's
+// BlockList, so that the canvas can place it.
+using ChunkLoaded = std::function<void(int index)>;
+
+// Appends the file's blocks to `page.BlockList` (the caller clears the page
+// first) and sets `page.PageTitle` when the file stores one. The stored style
+// name comes back in the result: the caller selects it (SelectStyleByName).
+DocumentReadResult ReadDocument(QIODevice &in, PageState &page, const ChunkLoaded &loaded = {});
+DocumentReadResult ReadDocument(const QString &path, PageState &page,
+                                const ChunkLoaded &loaded = {});
+
+// True when `path` starts with the magic and a version this reader takes
+// (what the page list checks before it shows a thumbnail).
+bool HasDocumentHeader(const QString &path);
+
+// One block entry. ReadChunk returns null and sets `stop` when the entry is
+// not a whole block of a known kind.
+std::unique_ptr<TWebChunk> ReadChunk(QIODevice &in, DocumentStop &stop);
+bool WriteChunk(QIODevice &out, const TWebChunk &chunk);
+
+// The records of the six kinds. Readers fill a blank record (the caller's)
+// and keep only the low byte of the stored Align.
+ReadStatus ReadPara(QIODevice &in, TBlockPara &para);
+ReadStatus ReadLink(QIODevice &in, TBlockLink &link);
+ReadStatus ReadImage(QIODevice &in, TBlockImage &image);
+ReadStatus ReadHeading(QIODevice &in, TBlockHeading &heading);
+ReadStatus ReadEmail(QIODevice &in, TBlockEmail &email);
+ReadStatus ReadLine(QIODevice &in, TBlockLine &line);
+bool WritePara(QIODevice &out, const TBlockPara &para);
+bool WriteLink(QIODevice &out, const TBlockLink &link);
+bool WriteImage(QIODevice &out, const TBlockImage &image);
+bool WriteHeading(QIODevice &out, const TBlockHeading &heading);
+bool WriteEmail(QIODevice &out, const TBlockEmail &email);
+bool WriteLine(QIODevice &out, const TBlockLine &line);
+
+// The whole document, version "1.11", into an open device.
+bool WriteDocument(QIODevice &out, const QString &styleName, const QString &pageTitle,
+                   const std::vector<std::unique_ptr<TWebChunk>> &blocks);
+
+struct DocumentWriteResult {
+    bool DocumentWritten = false;
+    bool ThumbnailWritten = false;  // false also when no thumbnail was given
+    QString Error;           // why the document was not written
+    QString ThumbnailError;  // why the thumbnail was not written
+};
+
+// The file the thumbnail of `documentPath` is kept in: Index.qmp.bmp.
+QString ThumbnailPath(const QString &documentPath);
+
+// Replaces `path` with the page as a document, atomically: when it fails
+// the previous file stays whole. The style name is the caller's choice
+// (the selected style's text; with none selected, any text works: one that
+// names no style leaves the first entry selected when read back). When
+// `thumbnail` is not null it is stored beside the document as a Windows
+// bitmap, after the document, and also atomically; a thumbnail that cannot
+// be written leaves the document written and is reported in the result.
+DocumentWriteResult WriteDocument(const QString &path, const PageState &page,
+                                  const QString &styleName, const QImage &thumbnail = QImage());
+
+// The index of the first of `names` equal to `name` without regard to case
+// (the user's locale decides what case means), or -1.
+int SelectStyleByName(const QStringList &names, const QString &name);
+
+}  // namespace velmora

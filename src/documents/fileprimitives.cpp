@@ -1,0 +1,117 @@
+#include "documents/fileprimitives.h"
+
+#include "shell/textencoding.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <limits>
+
+namespace velmora {
+
+namespace {
+
+// Reads exactly `size` bytes. A file device is asked first how much it still
+// holds, so a count from a damaged file never reserves memory for data that
+// is not there; a stream is read in pieces for the same reason.
+ReadStatus readExactly(QIODevice &in, qint64 size, QByteArray &bytes)
+{
+    if (size < 0)
+        return ReadStatus::TooLong;
+    if (!in.isSequential()) {
+        if (size > in.bytesAvailable())
+            return ReadStatus::TooLong;
+        bytes = in.read(size);
+        return bytes.size() == size ? ReadStatus::Ok : ReadStatus::Truncated;
+    }
+    constexpr qint64 piece = 64 * 1024;
+    QByteArray out;
+    while (out.size() < size) {
+        const QByteArray part = in.read(std::min(piece, size - out.size()));
+        // A file stream gives nothing only at its end; a socket may still
+        // be waiting for data.
+        if (part.isEmpty() && !in.waitForReadyRead(30000))
+            return ReadStatus::Truncated;
+        out += part;
+    }
+    bytes = out;
+    return ReadStatus::Ok;
+}
+
+}  // namespace
+
+bool WriteInteger(QIODevice &out, std::int32_t value)
+{
+    const auto v = static_cast<std::uint32_t>(value);
+    const char bytes[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF),
+                           char((v >> 24) & 0xFF)};
+    return out.write(bytes, 4) == 4;
+}
+
+bool WriteByte(QIODevice &out, std::uint8_t value)
+{
+    const char byte = char(value);
+    return out.write(&byte, 1) == 1;
+}
+
+bool WriteFixedText(QIODevice &out, const QByteArray &text)
+{
+    return out.write(text) == text.size();
+}
+
+bool WriteString(QIODevice &out, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    // The count is held in 32 bits; no text of the program comes near it.
+    if (bytes.size() > std::numeric_limits<std::int32_t>::max())
+        return false;
+    if (!WriteInteger(out, std::int32_t(bytes.size()) - 1))
+        return false;
+    return bytes.isEmpty() || out.write(bytes) == bytes.size();
+}
+
+ReadStatus ReadInteger(QIODevice &in, std::int32_t &value)
+{
+    QByteArray bytes;
+    const ReadStatus status = readExactly(in, 4, bytes);
+    if (status != ReadStatus::Ok)
+        return ReadStatus::Truncated;
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
+    value = static_cast<std::int32_t>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8
+                                      | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
+    return ReadStatus::Ok;
+}
+
+ReadStatus ReadByte(QIODevice &in, std::uint8_t &value)
+{
+    char byte = 0;
+    if (!in.getChar(&byte))
+        return ReadStatus::Truncated;
+    value = static_cast<std::uint8_t>(byte);
+    return ReadStatus::Ok;
+}
+
+ReadStatus ReadFixedText(QIODevice &in, qint64 size, QByteArray &text)
+{
+    const ReadStatus status = readExactly(in, size, text);
+    return status == ReadStatus::Ok ? status : ReadStatus::Truncated;
+}
+
+ReadStatus ReadString(QIODevice &in, QString &text)
+{
+    std::int32_t count = 0;
+    if (ReadInteger(in, count) != ReadStatus::Ok)
+        return ReadStatus::Truncated;
+    if (count < 0) {
+        text.clear();
+        return ReadStatus::Ok;
+    }
+    QByteArray bytes;
+    const ReadStatus status = readExactly(in, qint64(count) + 1, bytes);
+    if (status != ReadStatus::Ok)
+        return status;
+    text = DecodeText(bytes);
+    return ReadStatus::Ok;
+}
+
+}  // namespace velmora

@@ -1,0 +1,56 @@
+#pragma once
+// The HTML generator: turns the page (title, blocks, style, logo) into one
+// HTML text. Plain string building with fixed tags and CR LF line breaks;
+// the user's text is written unchanged, never escaped, so people who know
+// HTML can type it into any field.
+
+#include "model/webchunk.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace velmora {
+
+class ExportSink;
+struct TStyleChunk;
+
+// The maker's home page, used when the HomePageAddress setting is missing.
+inline constexpr const char *DefaultHomePageAddress = "http://www.tarvish.example/velmora/";
+
+// The HomePageAddress setting of section General, or the default when it is
+// missing, empty or "ERROR".
+QString HomePageAddress();
+
+// The logo: a link to the maker's home page around graphics/button.gif.
+QString LogoHTML();
+
+// "Left", "Center" or "Right" (interface texts 13 to 15) for 1, 2, 3; ""
+// for anything else.
+QString AlignWord(int align);
+
+// The whole page. Every block's HTML field is refreshed. The style is used
+// only with `exportPage` (normally the style reaches the page through
+// PutBodyTag); null means no style. With `exportPage` the pictures the page
+// needs are handed to `sink` (which may be null); without it the sink is
+// never called.
+QString BuildPageHTML(const QString &pageTitle, const std::vector<std::unique_ptr<TWebChunk>> &blocks,
+                      const TStyleChunk *style, bool logo, bool exportPage = false,
+                      ExportSink *sink = nullptr);
+
+// One block's fragment, stored in its HTML field. A block of another kind
+// gets an empty fragment.
+void ParaHTML(TWebChunk &chunk);
+void LinkHTML(TWebChunk &chunk);
+void ImageHTML(TWebChunk &chunk, bool exportPage = false, ExportSink *sink = nullptr);
+void HeadingHTML(TWebChunk &chunk);
+void EmailHTML(TWebChunk &chunk);
+void LineHTML(TWebChunk &chunk);
+
+// The fragment of any block, by its kind.
+void BlockHTML(TWebChunk &chunk, bool exportPage = false, ExportSink *sink = nullptr);
+
+// The body start tag of a style, ending with CR LF.
+QString BuildBodyWithStyle(const TStyleChunk &style);
+
+}  // namespace velmora

@@ -1,0 +1,80 @@
+#pragma once
+// The local files a saved page refers to: every value of a "src" or
+// "background" attribute that does not contain "http://". These are the
+// files the upload sends after the page.
+//
+// The scan does not look at tag names, and it does not read attribute
+// values that lie in a comment holding a tag. Character references in a
+// value (&#233;, &amp; ...) are decoded, since the page files the program
+// writes are pure ASCII.
+//
+// Every step works on indexes into the page text, so the time taken grows
+// in step with the page's size.
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace velmora {
+
+struct ResourceDetail {
+    QString LocalPath;  // the file on this computer
+    // The link as the page writes it, relative to the HTML folder with "/"
+    // separators (graphics/sun.gif): what the send screen shows and what
+    // the upload sends the file as.
+    QString Reference;
+    QString PagePath;  // the page file that refers to it
+    QString FileKind = QStringLiteral("gif/jpg");
+    // False for a "file:///" link to a file outside the HTML folder: it has
+    // no place relative to the page on the server, so the upload skips it
+    // (the send screen still lists it, with its whole path as Reference).
+    bool Uploadable = true;
+};
+
+// The entries in the order found, with one entry per local path and page.
+class ResourceCollection
+{
+public:
+    const QList<ResourceDetail> &entries() const { return m_entries; }
+    // Appends the entry unless one with the same LocalPath and PagePath
+    // (compared case-sensitively) is held already.
+    bool add(const ResourceDetail &entry);
+
+private:
+    QList<ResourceDetail> m_entries;
+    QSet<QString> m_keys;
+};
+
+// The page file of a document: the HTML folder joined with the document's
+// name without folder and extension, plus ".html".
+QString PageFileForDocument(const QString &docFileName, const QString &htmlFolder);
+
+// The referred files of the page file `pagePath`: all "src" links first,
+// then all "background" links. A missing page file gives an empty list.
+QList<ResourceDetail> CollectResources(const QString &pagePath, const QString &htmlFolder);
+
+// The same on a page text already read.
+QList<ResourceDetail> CollectResourcesFromText(const QString &pageText, const QString &pagePath,
+                                               const QString &htmlFolder);
+
+// Cuts out each comment ("!--" to the first "-->" after it) that holds both
+// a "<" and a ">", together with the character before its "!--". Comments
+// without a tag inside stay.
+QString StripTagComments(const QString &text);
+
+// Adds the value of every occurrence of `name` (lower case) in `text`, found
+// without regard to case, that is followed by "=" and does not contain
+// "http://" (compared case-sensitively).
+void ScanAttribute(const QString &text, const QString &name, const QString &pagePath,
+                   const QString &htmlFolder, ResourceCollection &found);
+
+// One link of the page, made into an entry of `found`.
+void AddResource(const QString &value, const QString &pagePath, const QString &htmlFolder,
+                 ResourceCollection &found);
+
+// `value` with its numeric (&#233; &#xE9;) and common named (&amp; &lt;
+// &gt; &quot; &apos; &nbsp;) character references decoded; anything else
+// is left as it stands.
+QString DecodeCharacterReferences(const QString &value);
+
+}  // namespace velmora

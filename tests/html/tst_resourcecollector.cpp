@@ -1,0 +1,139 @@
+#include "html/resourcecollector.h"
+#include "support/testsupport.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velmora;
+
+namespace {
+
+const QString htmlFolder = QStringLiteral("/site/HTMLFiles");
+const QString pagePath = QStringLiteral("/site/HTMLFiles/Index.html");
+
+QStringList references(const QString &html)
+{
+    QStringList refs;
+    for (const ResourceDetail &entry : CollectResourcesFromText(html, pagePath, htmlFolder))
+        refs << entry.Reference;
+    return refs;
+}
+
+}  // namespace
+
+class TestResourceCollector : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void generatedPageListsSrcLinksThenBackgrounds()
+    {
+        const QString html =
+            "<HTML>\r\n<BODY BACKGROUND=\"backgrnd/waves.jpg\" TEXT=\"#000000\">\r\n"
+            "<IMG SRC=\"graphics/sun.gif\" HEIGHT=\"40\" ALT=\"Sun\">\r\n"
+            "<IMG SRC=\"graphics/moon.gif\">\r\n"
+            "<A HREF=\"http://www.tarvish.example/velmora/\"><IMG SRC=\"graphics/button.gif\" "
+            "BORDER=0></A>\r\n</BODY></HTML>\r\n";
+        const QList<ResourceDetail> found = CollectResourcesFromText(html, pagePath, htmlFolder);
+        QStringList refs;
+        for (const ResourceDetail &entry : found)
+            refs << entry.Reference;
+        QCOMPARE(refs, QStringList({"graphics/sun.gif", "graphics/moon.gif",
+                                    "graphics/button.gif", "backgrnd/waves.jpg"}));
+        QCOMPARE(found[0].LocalPath, QString("/site/HTMLFiles/graphics/sun.gif"));
+        QCOMPARE(found[0].PagePath, pagePath);
+        QCOMPARE(found[0].FileKind, QString("gif/jpg"));
+        QVERIFY(found[0].Uploadable);
+        QCOMPARE(found[3].LocalPath, QString("/site/HTMLFiles/backgrnd/waves.jpg"));
+    }
+
+    void collects_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QStringList>("refs");
+        QTest::newRow("same picture twice")
+            << "<img src=\"a.gif\"><p>x</p><img src=\"a.gif\">"
+            << QStringList({"a.gif"});
+        QTest::newRow("http left out, HTTP kept")
+            << "<img src=\"http://x.org/a.gif\"><img src=\"HTTP://x.org/b.gif\">"
+            << QStringList({"HTTP://x.org/b.gif"});
+        QTest::newRow("tag in a comment")
+            << "<!-- <img src=\"old.gif\"> --><img src=\"new.gif\">" << QStringList({"new.gif"});
+        QTest::newRow("comment with text only")
+            << "<!-- just words --><img src=\"a.gif\">" << QStringList({"a.gif"});
+        QTest::newRow("comment never closed")
+            << "<!-- <img src=\"a.gif\"> <img src=\"b.gif\">" << QStringList({"a.gif", "b.gif"});
+        QTest::newRow("attribute case")
+            << "<IMG SRC=a.gif><img Src=\"b.gif\"><img src='c.gif'>"
+            << QStringList({"a.gif", "b.gif", "'c.gif'"});
+        QTest::newRow("any tag, unquoted, spaces")
+            << "<script src=lib.js></script><td background=\"back.gif\">" 
+            << QStringList({"lib.js", "back.gif"});
+        QTest::newRow("character references")
+            << "<img src=\"caf&#233;.gif\"><img src=\"a&amp;b.gif\"><img src=\"x&#x41;.gif\">"
+            << QStringList({QStringLiteral("caf\u00e9.gif"), "a&b.gif", "xA.gif"});
+        QTest::newRow("name without value") << "the src of it" << QStringList();
+        QTest::newRow("empty value") << "<img src=\"\">" << QStringList();
+    }
+
+    void collects()
+    {
+        QFETCH(QString, html);
+        QFETCH(QStringList, refs);
+        QCOMPARE(references(html), refs);
+    }
+
+    void fileLinks()
+    {
+        const QList<ResourceDetail> found = CollectResourcesFromText(
+            "<img src=\"file:///site/HTMLFiles/graphics/my%20sun.gif\">"
+            "<img src=\"file:///home/u/pic.gif\"><img src=\"file:///C|/dir/a.gif\">",
+            pagePath, htmlFolder);
+        QCOMPARE(found.size(), 3);
+        // Inside the HTML folder: sent by its place there.
+        QCOMPARE(found[0].LocalPath, QString("/site/HTMLFiles/graphics/my sun.gif"));
+        QCOMPARE(found[0].Reference, QString("graphics/my sun.gif"));
+        QVERIFY(found[0].Uploadable);
+        // Elsewhere: listed with its whole path, not sent.
+        QCOMPARE(found[1].LocalPath, QString("/home/u/pic.gif"));
+        QCOMPARE(found[1].Reference, QString("/home/u/pic.gif"));
+        QVERIFY(!found[1].Uploadable);
+        QCOMPARE(found[2].LocalPath, QString("C:/dir/a.gif"));
+        QVERIFY(!found[2].Uploadable);
+    }
+
+    void relativeLinksResolveFromThePage()
+    {
+        const QList<ResourceDetail> found = CollectResourcesFromText(
+            "<img src=\"../shared/x.gif\"><img src=\"graphics\\win.gif\">", pagePath, htmlFolder);
+        QCOMPARE(found[0].LocalPath, QString("/site/shared/x.gif"));
+        QCOMPARE(found[0].Reference, QString("../shared/x.gif"));
+        QCOMPARE(found[1].LocalPath, QString("/site/HTMLFiles/graphics/win.gif"));
+    }
+
+    void stripTagComments()
+    {
+        QCOMPARE(StripTagComments("a<!-- <b> -->c"), QString("ac"));
+        QCOMPARE(StripTagComments("a<!-- b -->c"), QString("a<!-- b -->c"));
+        QCOMPARE(StripTagComments("<!-- <b> -->c<!-- <i> -->d"), QString("cd"));
+        QCOMPARE(StripTagComments("x!-- <b> -->"), QString(""));
+        QCOMPARE(StripTagComments("a<!-- <b>"), QString("a<!-- <b>"));
+    }
+
+    void readsThePageFile()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("HTMLFiles");
+        const QString page = PageFileForDocument(dir.filePath("save/Index.qmp"), folder);
+        QCOMPARE(page, folder + "/Index.html");
+        QVERIFY(CollectResources(page, folder).isEmpty());  // not written yet
+        test::WriteTestFile(page, "<img src=\"graphics/sun.gif\">\n<body background=b.jpg>");
+        const QList<ResourceDetail> found = CollectResources(page, folder);
+        QCOMPARE(found.size(), 2);
+        QCOMPARE(found[0].LocalPath, folder + "/graphics/sun.gif");
+        QCOMPARE(found[1].Reference, QString("b.jpg"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestResourceCollector)
+#include "tst_resourcecollector.moc"

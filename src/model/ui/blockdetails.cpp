@@ -30,6 +30,7 @@ constexpr int PanelLeft = 338;
 constexpr int PanelTop = 20;
 constexpr int PanelWidth = 281;
 constexpr int PanelHeight = 273;
+constexpr int EditHeight = 20;
 
 // What's-This topics of the alignment buttons, whatever their panel.
 constexpr int TopicAlignLeft = 92;
@@ -108,6 +109,7 @@ BlockDetails::BlockDetails(PageState &page, QWidget *buildPanel)
 {
     pnlBlank = newPanel("pnlBlank", 12);
     pnlBlank->setProperty("HelpContext", 12);
+    pnlBlank->setFrameShape(QFrame::StyledPanel);
     buildParaPanel();
     buildLinkPanel();
     buildImagePanel();
@@ -130,14 +132,21 @@ QFrame *BlockDetails::newPanel(const char *name, int topic)
     auto *panel = new QFrame(m_buildPanel);
     panel->setObjectName(QLatin1String(name));
     panel->setGeometry(PanelLeft, PanelTop, PanelWidth, PanelHeight);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Sunken);
+    panel->setFrameShape(QFrame::NoFrame);
     panel->setAutoFillBackground(true);
     panel->hide();
     watchRightClick(panel, topic);
+    // The title picture spans the whole width; the controls sit in a body
+    // with margins below it.
     auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(6, 3, 6, 5);
-    layout->setSpacing(1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *bodyWidget = new QWidget(panel);
+    auto *body = new QVBoxLayout(bodyWidget);
+    body->setContentsMargins(6, 3, 6, 3);
+    body->setSpacing(1);
+    layout->addWidget(bodyWidget, 1);
+    m_bodies.insert(panel, body);
     return panel;
 }
 
@@ -147,8 +156,9 @@ QLabel *BlockDetails::newTitle(QFrame *panel, const char *name, const QString &a
     title->setObjectName(QLatin1String(name));
     title->setPixmap(ArtOrStandIn(art, QSize(PanelWidth - 12, 24), KindColour(kind),
                                   QLatin1String(kindNames[kind])));
+    title->setFixedHeight(title->pixmap().height());
     watchRightClick(title, panel->property("Tag").toInt());
-    panel->layout()->addWidget(title);
+    static_cast<QVBoxLayout *>(panel->layout())->insertWidget(0, title);
     return title;
 }
 
@@ -158,7 +168,7 @@ QLabel *BlockDetails::newLabel(QFrame *panel, const char *name, int textId, int 
     label->setObjectName(QLatin1String(name));
     label->setWordWrap(true);
     watchRightClick(label, topic);
-    panel->layout()->addWidget(label);
+    m_bodies.value(panel)->addWidget(label);
     return label;
 }
 
@@ -168,7 +178,8 @@ QLineEdit *BlockDetails::newEdit(QFrame *panel, const char *name, int helpNumber
     edit->setObjectName(QLatin1String(name));
     edit->setProperty("Tag", helpNumber);
     edit->setProperty("HelpContext", helpNumber);
-    panel->layout()->addWidget(edit);
+    edit->setFixedHeight(EditHeight);
+    m_bodies.value(panel)->addWidget(edit);
     return edit;
 }
 
@@ -218,7 +229,7 @@ QWidget *BlockDetails::buttonRow(QFrame *panel, const AlignGroup &group, QToolBu
     if (newLine)
         layout->addWidget(newLine);
     layout->addStretch(1);
-    panel->layout()->addWidget(row);
+    m_bodies.value(panel)->addWidget(row);
     return row;
 }
 
@@ -235,8 +246,8 @@ void BlockDetails::buildParaPanel()
     txtParagraph->setTabChangesFocus(true);
     txtParagraph->setProperty("Tag", 50);
     txtParagraph->setProperty("HelpContext", 50);
-    pnlPara->layout()->addWidget(txtParagraph);
-    static_cast<QVBoxLayout *>(pnlPara->layout())->setStretchFactor(txtParagraph, 1);
+    m_bodies.value(pnlPara)->addWidget(txtParagraph);
+    m_bodies.value(pnlPara)->setStretchFactor(txtParagraph, 1);
     paraAlign = newAlignGroup(pnlPara, "spdPara");
     spdParaReturn = newReturnButton(pnlPara, "spdParaReturn");
     buttonRow(pnlPara, paraAlign, spdParaReturn);
@@ -276,12 +287,12 @@ void BlockDetails::buildLinkPanel()
         exampleLayout->addWidget(label);
     }
     exampleLayout->addStretch(1);
-    pnlLink->layout()->addWidget(example);
+    m_bodies.value(pnlLink)->addWidget(example);
 
     linkAlign = newAlignGroup(pnlLink, "spdLink");
     spdLinkReturn = newReturnButton(pnlLink, "spdLinkReturn");
     buttonRow(pnlLink, linkAlign, spdLinkReturn);
-    static_cast<QVBoxLayout *>(pnlLink->layout())->addStretch(1);
+    m_bodies.value(pnlLink)->addStretch(1);
 
     connect(txtLinkURL, &QLineEdit::textChanged, this, &BlockDetails::txtLinkURLChange);
     connect(txtLinkPre, &QLineEdit::textChanged, this, &BlockDetails::txtLinkPreChange);
@@ -310,11 +321,12 @@ void BlockDetails::buildImagePanel()
     spdImgFile = new QToolButton(fileRow);
     spdImgFile->setObjectName(QStringLiteral("spdImgFile"));
     spdImgFile->setText(QStringLiteral("..."));
-    spdImgFile->setFixedSize(24, 22);
+    spdImgFile->setFixedSize(24, EditHeight);
+    txtImgFileName->setFixedHeight(EditHeight);
     watchRightClick(spdImgFile, 56);
     fileLayout->addWidget(txtImgFileName, 1);
     fileLayout->addWidget(spdImgFile);
-    pnlImage->layout()->addWidget(fileRow);
+    m_bodies.value(pnlImage)->addWidget(fileRow);
 
     auto *sizeRow = new QWidget(pnlImage);
     auto *sizeLayout = new QHBoxLayout(sizeRow);
@@ -334,6 +346,7 @@ void BlockDetails::buildImagePanel()
         edit->setProperty("Tag", 57);
         edit->setProperty("HelpContext", 57);
         edit->setFixedWidth(60);
+        edit->setFixedHeight(EditHeight);
     }
     sizeLayout->addWidget(lblImgHeight);
     sizeLayout->addWidget(txtImgHeight);
@@ -341,7 +354,7 @@ void BlockDetails::buildImagePanel()
     sizeLayout->addWidget(lblImgWidth);
     sizeLayout->addWidget(txtImgWidth);
     sizeLayout->addStretch(1);
-    pnlImage->layout()->addWidget(sizeRow);
+    m_bodies.value(pnlImage)->addWidget(sizeRow);
 
     newLabel(pnlImage, "lblImgAlt", 5036, 59);
     txtImgDesc = newEdit(pnlImage, "txtImgDesc", 59);
@@ -351,7 +364,7 @@ void BlockDetails::buildImagePanel()
     imageAlign = newAlignGroup(pnlImage, "spdImage");
     spdImageReturn = newReturnButton(pnlImage, "spdImageReturn");
     buttonRow(pnlImage, imageAlign, spdImageReturn);
-    static_cast<QVBoxLayout *>(pnlImage->layout())->addStretch(1);
+    m_bodies.value(pnlImage)->addStretch(1);
 
     // Tab order: file name, browse, height, width, description, link.
     QWidget::setTabOrder(txtImgFileName, spdImgFile);
@@ -384,13 +397,13 @@ void BlockDetails::buildHeadingPanel()
     cmbHeadSize->addItems(HeadingSizeItems());
     cmbHeadSize->setProperty("Tag", 44);
     cmbHeadSize->setProperty("HelpContext", 44);
-    pnlHeading->layout()->addWidget(cmbHeadSize);
+    m_bodies.value(pnlHeading)->addWidget(cmbHeadSize);
     auto *lblHead2 = newLabel(pnlHeading, "lblHead2", 5043, 15);
     lblHead2->setContentsMargins(0, 6, 0, 0);
     headAlign = newAlignGroup(pnlHeading, "spdHead");
     spdHeadReturn = newReturnButton(pnlHeading, "spdHeadReturn");
     buttonRow(pnlHeading, headAlign, spdHeadReturn);
-    static_cast<QVBoxLayout *>(pnlHeading->layout())->addStretch(1);
+    m_bodies.value(pnlHeading)->addStretch(1);
 
     connect(txtHeading, &QLineEdit::textChanged, this, &BlockDetails::txtHeadingChange);
     connect(cmbHeadSize, &QComboBox::currentIndexChanged, this, &BlockDetails::cmbHeadSizeChange);
@@ -432,12 +445,12 @@ void BlockDetails::buildEmailPanel()
         exampleLayout->addWidget(label);
     }
     exampleLayout->addStretch(1);
-    pnlEmail->layout()->addWidget(example);
+    m_bodies.value(pnlEmail)->addWidget(example);
 
     emailAlign = newAlignGroup(pnlEmail, "spdEmail");
     spdEmailReturn = newReturnButton(pnlEmail, "spdEmailReturn");
     buttonRow(pnlEmail, emailAlign, spdEmailReturn);
-    static_cast<QVBoxLayout *>(pnlEmail->layout())->addStretch(1);
+    m_bodies.value(pnlEmail)->addStretch(1);
 
     connect(txtEmail, &QLineEdit::textChanged, this, &BlockDetails::txtEmailChange);
     connect(txtEmailPre, &QLineEdit::textChanged, this, &BlockDetails::txtEmailPreChange);
@@ -464,8 +477,8 @@ void BlockDetails::buildLinePanel()
     cmbLineThick->addItems(LineThicknessItems());
     cmbLineThick->setProperty("Tag", 48);
     cmbLineThick->setProperty("HelpContext", 48);
-    pnlLine->layout()->addWidget(cmbLineThick);
-    static_cast<QVBoxLayout *>(pnlLine->layout())->addStretch(1);
+    m_bodies.value(pnlLine)->addWidget(cmbLineThick);
+    m_bodies.value(pnlLine)->addStretch(1);
 
     connect(txtLineWidth, &QLineEdit::textChanged, this, &BlockDetails::txtLineWidthChange);
     connect(cmbLineThick, &QComboBox::currentIndexChanged, this, &BlockDetails::cmbLineThickChange);

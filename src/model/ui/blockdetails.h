@@ -5,6 +5,7 @@
 // record and marks the page changed; filling the controls (Populating) does
 // not count as an edit.
 
+#include <QHash>
 #include <QObject>
 #include <QPoint>
 #include <array>
@@ -15,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace velmora {
@@ -111,6 +113,7 @@ private:
     PageState &m_page;
     QWidget *m_buildPanel;
     std::array<QFrame *, 6> m_panels{};
+    QHash<QFrame *, QVBoxLayout *> m_bodies;  // where each panel's controls go
 
 public:
     // Controls under the names the rest of the program (and the tests) use.

@@ -7,6 +7,7 @@
 #include "model/ui/webblock.h"
 #include "shell/artwork.h"
 #include "shell/stringtable.h"
+#include "shell/ui/cursors.h"
 #include "shell/ui/soundplayer.h"
 
 #include <QFrame>
@@ -35,7 +36,11 @@ constexpr int ToolBoxTop = 20;
 // The hand the bricks show: open over a palette brick, closed while held.
 QCursor handCursor(bool closed)
 {
-    return QCursor(closed ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+    try {
+        return ResourceCursor(closed ? QStringLiteral("Hand_Closed") : QStringLiteral("Hand_Open"));
+    } catch (const ResourceNotFound &) {
+        return QCursor(closed ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+    }
 }
 
 // The page artwork, or a plain stand-in: a tray for the palette, a sheet

@@ -5,6 +5,7 @@
 // With VELMORA_SCREENSHOTS=DIR set, screenshots() writes PNGs of the stage
 // (a page of ten blocks, a highlighted brick, each detail panel) into DIR.
 
+#include "html/pagegenerator.h"
 #include "model/canvasgeometry.h"
 #include "model/imageimport.h"
 #include "model/pagestate.h"
@@ -14,6 +15,7 @@
 #include "shell/appfolders.h"
 #include "shell/pathhelpers.h"
 #include "shell/settingsstore.h"
+#include "shell/ui/cursors.h"
 #include "shell/ui/scriptedprompt.h"
 #include "shell/ui/soundplayer.h"
 #include "support/testsupport.h"
@@ -290,7 +292,9 @@ private slots:
         connect(panel->timAnim, &QTimer::timeout, this, [&] { lefts << brick->x(); });
 
         press(brick);
-        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ClosedHandCursor);
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->pixmap().toImage(),
+                 ResourceCursor("Hand_Closed").pixmap().toImage());
         moveHeld(brick, left, brick->y());
         QCOMPARE(brick->x(), left);
         release(brick);
@@ -762,6 +766,9 @@ private slots:
         QTest::mouseClick(d.txtLinkLink, Qt::LeftButton);
         QTest::keyClicks(d.txtLinkLink, "Example");
         QCOMPARE(describe(*page), expected);
+        const QString mouseHtml = BuildPageHTML(page->PageTitle, page->BlockList, nullptr, false);
+        QVERIFY(mouseHtml.contains("Welcome"));
+        QVERIFY(mouseHtml.contains("http://example.org"));
 
         // The keyboard, on a fresh page.
         panel->clearPage();
@@ -799,6 +806,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // text to click on
         typeInto("Example");
         QCOMPARE(describe(*page), expected);
+        QCOMPARE(BuildPageHTML(page->PageTitle, page->BlockList, nullptr, false), mouseHtml);
     }
 
     void screenshots()

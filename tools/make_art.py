@@ -207,6 +207,26 @@ def icon(kind, x, y, size, color, weight=1.0):
     return group(parts, transform="translate(%s %s) scale(%s)" % (f(x), f(y), f(s)))
 
 
+def dog_head_parts():
+    """The mascot's head with its collar, in the dog's own 64 x 59 box."""
+    o = dict(stroke=INK, stroke_width=1.6, stroke_linejoin="round", stroke_linecap="round")
+    head = []
+    head.append(path("M41,33C40,28 41,24 44,22L49,30Z", fill=DOG, **o))
+    head.append(circle(48, 21, 11.2, fill=DOG, **o))
+    head.append(ellipse(56.2, 25.6, 6.6, 5.2, fill=DOG_CREAM, **o))
+    head.append(path("M55.5,29.6Q57.5,34 60,30.4", fill=TONGUE, **dict(o, stroke_width=1.2)))
+    head.append(ellipse(61.2, 23.4, 2.5, 2.1, fill=INK))
+    head.append(circle(50.5, 18.2, 2.0, fill=INK))
+    head.append(circle(51.2, 17.5, 0.7, fill=WHITE))
+    head.append(path("M47.5,14.2Q50,12.6 52.6,14", fill="none", **dict(o, stroke_width=1.2)))
+    head.append(path("M43.2,11.6C37,12.4 34.6,20.6 37,28.6C40.6,30 43,25.4 44,20Z", fill=DOG_EAR, **o))
+    # collar with its tag
+    head.append(path("M39.6,28.2Q45,33.6 52,31.2", fill="none", stroke=INK, stroke_width=5, stroke_linecap="round"))
+    head.append(path("M39.6,28.2Q45,33.6 52,31.2", fill="none", stroke=RED[0], stroke_width=2.8, stroke_linecap="round"))
+    head.append(circle(46, 34.4, 2.4, fill=YELLOW, **dict(o, stroke_width=1.1)))
+    return head
+
+
 def dog(x, y, scale=1.0, facing="right", pose="walk"):
     """The mascot, a friendly dog, in a 64 x 59 box (before scaling)."""
     o = dict(stroke=INK, stroke_width=1.6, stroke_linejoin="round", stroke_linecap="round")
@@ -229,30 +249,19 @@ def dog(x, y, scale=1.0, facing="right", pose="walk"):
         hx, hy = 0, -4
     else:
         p.append(path("M16,33C9,30 5,22 7,14C9,12.6 11.4,13.6 11.2,16C11,22 14,27 19.5,29Z", fill=DOG, **o))
-        leg(20, 40, 15, 54, DOG_DARK)
-        leg(43, 40, 47, 54, DOG_DARK)
+        # a trot: each far leg swings the other way from its near twin
+        leg(19, 40, 23, 54, DOG_DARK)
+        leg(43, 40, 39, 54, DOG_DARK)
         p.append(ellipse(31, 36, 18.5, 10.5, fill=DOG, **o))
         p.append(path("M24,44C29,46.5 37,46.5 41,43.5C38,42 28,42 24,44Z", fill=DOG_CREAM))
-        leg(25, 42, 25, 55, DOG)
-        leg(39, 42, 37, 55, DOG)
-        for px in (14.5, 24.5, 36.5, 47.5):
+        leg(24, 42, 16, 55, DOG)
+        leg(39, 42, 47, 55, DOG)
+        for px, py in ((23.5, 54.6), (39.5, 54.6)):
+            p.append(ellipse(px, py, 3.4, 2.0, fill=DOG_CREAM, **dict(o, stroke_width=1.2)))
+        for px in (16.5, 47.5):
             p.append(ellipse(px, 55.6, 3.6, 2.1, fill=DOG_CREAM, **dict(o, stroke_width=1.2)))
         hx, hy = 0, 0
-    # head
-    head = []
-    head.append(path("M41,33C40,28 41,24 44,22L49,30Z", fill=DOG, **o))
-    head.append(circle(48, 21, 11.2, fill=DOG, **o))
-    head.append(ellipse(56.2, 25.6, 6.6, 5.2, fill=DOG_CREAM, **o))
-    head.append(path("M55.5,29.6Q57.5,34 60,30.4", fill=TONGUE, **dict(o, stroke_width=1.2)))
-    head.append(ellipse(61.2, 23.4, 2.5, 2.1, fill=INK))
-    head.append(circle(50.5, 18.2, 2.0, fill=INK))
-    head.append(circle(51.2, 17.5, 0.7, fill=WHITE))
-    head.append(path("M47.5,14.2Q50,12.6 52.6,14", fill="none", **dict(o, stroke_width=1.2)))
-    head.append(path("M43.2,11.6C37,12.4 34.6,20.6 37,28.6C40.6,30 43,25.4 44,20Z", fill=DOG_EAR, **o))
-    # collar with its tag
-    head.append(path("M39.6,28.2Q45,33.6 52,31.2", fill="none", stroke=INK, stroke_width=5, stroke_linecap="round"))
-    head.append(path("M39.6,28.2Q45,33.6 52,31.2", fill="none", stroke=RED[0], stroke_width=2.8, stroke_linecap="round"))
-    head.append(circle(46, 34.4, 2.4, fill=YELLOW, **dict(o, stroke_width=1.1)))
+    head = dog_head_parts()
     p.append(group(head, transform="translate(%s %s)" % (hx, hy)) if (hx or hy) else "".join(head))
 
     t = "translate(%s %s)" % (f(x), f(y))
@@ -305,16 +314,19 @@ def soft_shadow(x, y, w, h, rx, opacity=0.16):
 
 def round_button(svg, w, h, color, pressed=False, disabled=False):
     """The round picture button of the bottom bar: raised, or pressed in."""
-    c = (GREY_L, GREY, GREY_P, GREY_P) if disabled else color
     cx, cy, r = w / 2, h / 2, min(w, h) / 2 - 3
     p = []
-    if not pressed:
-        p.append(circle(cx + 0.8, cy + 1.6, r, fill=INK, fill_opacity=0.2))
-        p.append(circle(cx, cy, r, fill=svg.vgrad(c[2] if not disabled else WHITE, c[0]), stroke=INK if not disabled else GREY,
-                        stroke_width=1.6))
-        p.append(ellipse(cx, cy - r * 0.45, r * 0.62, r * 0.32, fill=WHITE, fill_opacity=0.45))
+    if disabled:
+        p.append(circle(cx, cy, r, fill=svg.vgrad(WHITE, GREY_P), stroke=GREY, stroke_width=1.4))
+    elif not pressed:
+        p.append(circle(cx + 0.6, cy + 1.6, r, fill=INK, fill_opacity=0.25))
+        p.append(circle(cx, cy, r, fill=svg.vgrad(color[0], color[1]), stroke=INK, stroke_width=1.6))
+        p.append(ellipse(cx, cy - r * 0.5, r * 0.62, r * 0.3, fill=WHITE, fill_opacity=0.28))
     else:
-        p.append(circle(cx, cy + 1, r, fill=svg.vgrad(c[1], c[0]), stroke=INK, stroke_width=1.6))
+        p.append(circle(cx, cy + 1, r, fill=svg.vgrad(color[1], color[0]), stroke=INK, stroke_width=1.6))
+        p.append(path("M%s,%s A%s,%s 0 0 1 %s,%s" % (f(cx - r + 2.5), f(cy + 1), f(r - 2.5), f(r - 2.5), f(cx + r - 2.5),
+                                                   f(cy + 1)), fill="none", stroke=INK, stroke_width=2,
+                      stroke_opacity=0.35))
     return "".join(p), (0, 1 if pressed else 0)
 
 
@@ -425,13 +437,15 @@ def make_bricks():
         for lit in (False, True):
             s = picture(stem + ("_H" if lit else ""), 95, 22)
             if lit:
-                s.add(rect(0.75, 0.75, 93.5, 20.5, 5, fill=s.vgrad(c[2], c[0])))
+                # selected: the block's own colour, strong, with a yellow ring
+                s.add(rect(0.75, 0.75, 93.5, 20.5, 5, fill=s.vgrad(c[0], c[1])))
                 s.add(rect(0.75, 0.75, 22, 20.5, 5, fill=c[1]))
                 s.add(rect(12, 0.75, 10.75, 20.5, 0, fill=c[1]))
+                s.add(line(22.75, 1.5, 22.75, 20.5, stroke=WHITE, stroke_width=1, stroke_opacity=0.35))
                 s.add(icon(ic, 4.3, 3.5, 15, WHITE))
                 s.add(label(28.5, 15.4, caption, 11.5, WHITE, True))
                 s.add(rect(0.75, 0.75, 93.5, 20.5, 5, fill="none", stroke=INK, stroke_width=1.5))
-                s.add(rect(2.5, 2.5, 90, 17, 3.5, fill="none", stroke=YELLOW, stroke_width=1.4))
+                s.add(rect(2.25, 2.25, 90.5, 17.5, 3.8, fill="none", stroke=YELLOW, stroke_width=1.6))
             else:
                 s.add(rect(0.75, 0.75, 93.5, 20.5, 5, fill=s.vgrad(WHITE, c[3])))
                 s.add(rect(0.75, 0.75, 22, 20.5, 5, fill=s.vgrad(c[0], c[1])))
@@ -520,17 +534,21 @@ def make_shredder():
         s = picture("Page_Buzz%d" % (n + 1), 78, 34)
         shred_defs(s)
         # a block sinks into the slot during the first frames, shreds fly up after
-        depth = min(n, 4) * 3
-        if n < 5:
-            c = strips[n % 6]
-            s.add(rect(16, -8 + depth + 0, 46, 12 - depth * 0.6, 3, fill=c[0], stroke=INK, stroke_width=1.2))
-        for k in range(7 if 2 <= n <= 6 else 0):
-            a = (k * 47 + n * 23) % 360
-            cx = 39 + math.cos(math.radians(a)) * (8 + (n - 2) * 4) * 1.5
-            cy = 10 - abs(math.sin(math.radians(a))) * (2 + (n - 2) * 1.4)
-            c = strips[(k + n) % 6]
-            s.add(rect(cx, cy, 2.5, 5, 0.8, fill=c[0], transform="rotate(%d %s %s)" % ((a * 3) % 180, f(cx), f(cy))))
-        s.add(shredder_body(7, 238, teeth_phase=(n % 2), busy=n < 7))
+        if n < 4:
+            visible = 11 - n * 3
+            top = 12 - visible
+            s.add(rect(17, top, 44, visible + 2, 2.5, fill=WHITE, stroke=INK, stroke_width=1.2))
+            if visible > 5:
+                s.add(rect(21, top + 3, 20, 3, 1.5, fill=GREY))
+        for k in range(8 if 1 <= n <= 6 else 0):
+            spread = (n - 0.5) / 6.0
+            a = math.radians(200 + k * 20 + (n * 13) % 10)
+            cx = 39 + math.cos(a) * 30 * spread * (1.2 if k % 2 else 1)
+            cy = 11 + math.sin(a) * 14 * spread - 1 - (n > 4) * (n - 4) * -1.5
+            c = strips[k % 6]
+            s.add(rect(cx, cy, 2.2, 4.4, 0.8, fill=c[0], transform="rotate(%d %s %s)" % ((k * 47 + n * 31) % 180, f(cx), f(cy))))
+        s.add(group(shredder_body(7, 238, teeth_phase=(n % 2), busy=n < 7),
+                    transform="translate(%s 0)" % (0.6 if n % 2 and n < 7 else 0)))
 
 
 # ---- the send screen -------------------------------------------------------
@@ -627,21 +645,23 @@ def make_send_screen():
             s = picture("Web_%s%s" % (side, state), 64, 64)
             body, (dx, dy) = round_button(s, 64, 64, BLUE, pressed=state == "Dn")
             s.add(body)
-            turn = 1 if side == "Right" else -1
-            arc = []
-            cx, cy, r = 32 + dx, 33 + dy, 13
-            a1, a2 = math.radians(200), math.radians(-20)
-            if turn < 0:
-                a1, a2 = math.radians(-20), math.radians(200)
+            # a circular arrow: three quarters of a turn, the head along the
+            # path at its end (clockwise for right, mirrored for left)
+            cx, cy, r = 32 + dx, 32 + dy, 12.5
+            a1, a2 = math.radians(120), math.radians(390)
             x1, y1 = cx + math.cos(a1) * r, cy + math.sin(a1) * r
             x2, y2 = cx + math.cos(a2) * r, cy + math.sin(a2) * r
-            sweep = 1 if turn > 0 else 0
-            s.add(path("M%s,%s A%s,%s 0 0 %d %s,%s" % (f(x1), f(y1), r, r, sweep, f(x2), f(y2)), fill="none",
-                       stroke=WHITE, stroke_width=5, stroke_linecap="round"))
-            # arrow head at the end of the arc, pointing along it (down on the far side)
-            hx, hy = x2, y2
-            s.add(polygon([(hx - 6.5, hy - 1), (hx + 6.5, hy - 1), (hx, hy + 8)], fill=WHITE,
-                          stroke=WHITE, stroke_width=1.5, stroke_linejoin="round"))
+            tx, ty = -math.sin(a2), math.cos(a2)         # direction of travel at the end
+            nx, ny = math.cos(a2), math.sin(a2)          # outward
+            tip = (x2 + tx * 7.5, y2 + ty * 7.5)
+            glyph = [path("M%s,%s A%s,%s 0 1 1 %s,%s" % (f(x1), f(y1), f(r), f(r), f(x2 - tx * 1.5), f(y2 - ty * 1.5)),
+                          fill="none", stroke=WHITE, stroke_width=4.6, stroke_linecap="round"),
+                     polygon([tip, (x2 + nx * 6.5, y2 + ny * 6.5), (x2 - nx * 6.5, y2 - ny * 6.5)], fill=WHITE,
+                             stroke=WHITE, stroke_width=1.6, stroke_linejoin="round")]
+            if side == "Left":
+                s.add(group(glyph, transform="translate(%s 0) scale(-1 1)" % f(2 * cx)))
+            else:
+                s.add("".join(glyph))
     # partner badges: plain cards, the name as text only
     partners = [("Web_Tarv", ["Tarvish", "Software"], BLUE), ("Web_Evend", ["eVend"], GREEN),
                 ("Web_Tucows", ["Tucows"], ORANGE), ("Web_ZDNet", ["ZDNet"], RED),
@@ -757,8 +777,8 @@ def make_fireworks():
 def make_shell():
     # bottom-bar logo: the dog's head badge and the name
     s = picture("Logo", 120, 40)
-    s.add(circle(20, 20, 17, fill=s.vgrad(BLUE[2], BLUE[0]), stroke=INK, stroke_width=1.5))
-    s.add(group(dog(0, 0, 0.62), transform="translate(-10 7)"))
+    s.add(circle(20, 20, 18, fill=s.vgrad(BLUE[2], BLUE[0]), stroke=INK, stroke_width=1.5))
+    s.add(group(dog_head_parts(), transform="translate(%s %s) scale(1.05)" % (f(20 - 49 * 1.05), f(21 - 23 * 1.05))))
     s.add(label(40, 17, "Quomar", 11, INK_SOFT, True))
     s.add(label(40, 33, "Velmora", 17, INK, True))
     # the choose stage's picture: the mascot with a page to start from
@@ -769,9 +789,10 @@ def make_shell():
     s.add(path("M1,168 C50,152 120,150 195,164 V204 A14,14 0 0 1 181,218 H15 A14,14 0 0 1 1,204 Z", fill=GREEN[2]))
     s.add(soft_shadow(104, 52, 70, 92, 4))
     s.add(page_card(s, 104, 52, 70, 92, 18, BLUE))
-    for i, (stem, caption, c, ic) in enumerate(KINDS[:3]):
-        s.add(rect(28 + i * 4, 184 - i * 13, 50, 12, 3, fill=c[0], stroke=INK, stroke_width=1.2))
-    s.add(dog(4, 84, 1.75, "right", "sit"))
+    for i, (stem, caption, c, ic) in enumerate([KINDS[2], KINDS[0], KINDS[3]]):
+        s.add(rect(112 + i * 3, 186 - i * 14, 60, 12, 3.5, fill=c[0], stroke=INK, stroke_width=1.2))
+        s.add(icon(ic, 115 + i * 3, 188 - i * 14, 8, WHITE))
+    s.add(dog(2, 92, 1.7, "right", "sit"))
     # bottom-bar picture buttons
     def button(name, color, glyph, pressed=False, disabled=False):
         s = picture(name, 40, 40)
@@ -989,6 +1010,45 @@ def write_qrc(path_, prefix, folder_rel, names, ext):
         fh.write("\n".join(lines))
 
 
+# What each family of pictures is for, for the size table.
+USES = [
+    ("Toolbar", "the stage names over the four stages; the pills land at lefts 0, 103, 230, 354, 481"),
+    ("QM4Toolbar", "the same while the professional editor runs: stage 4 sends to it"),
+    ("Toolbutt", "the current stage's pill, a lit copy of its part of the toolbar, mascot included"),
+    ("QM4Toolbutt", "the pills of the professional-editor toolbar"),
+    ("WindyDog", "mascot frames drawn over the toolbar at top 12 while it walks (B faces left)"),
+    ("Para|Link|Image|Heading|Email|Line", "palette and page bricks; _H the selected brick, _T a detail panel's title"),
+    ("Page_Back", "the builder canvas: palette at left 1, tops 0..132; page rows at left 199, tops 31 r (panel 1 + 31 r)"),
+    ("Page_Buzz", "the shredder at rest (placed at -10, 248) and its frames (placed at 7, 238)"),
+    ("Web_Back", "the send screen's web with the magnifier (lens centre 212, 120)"),
+    ("Web_Rotate", "the web turning, drawn at (72, 0) of the web picture"),
+    ("Web_Upload", "the page flying into the web; each frame drawn at its own place over the web picture"),
+    ("Web_Page", "the page to click, and its flash"),
+    ("Web_Left|Web_Right", "the rotate buttons, raised and pressed"),
+    ("Web_", "badges under the magnifier (placed at 172, 90 of the web picture; Web_Your at 182, 83)"),
+    ("Fire", "the fireworks frames"),
+    ("Logo|Preview|Max_|Min_|Exit_", "bottom bar and the choose stage's picture"),
+    ("Splash|SPLASH_BACK|About|VBSlab", "splash and About windows"),
+    ("AppIcon|Wizard_", "the program's icon and the wizards' side pictures"),
+]
+
+
+def write_sizes():
+    import re
+    rows = []
+    for name in sorted(PICTURES, key=lambda n: [int(t) if t.isdigit() else t.lower() for t in re.split(r"(\d+)", n)]):
+        use = next((u for pattern, u in USES if re.match(pattern, name)), "")
+        s = PICTURES[name]
+        rows.append("| %s | %d x %d | %s |" % (name, s.width, s.height, use))
+    text = ["# The program's pictures", "",
+            "Written by tools/make_art.py with the SVGs; every picture is drawn at the size below.",
+            "Cursors (resources/cursors, 32 x 32): Cursor_Hand (hot spot 12, 3), Hand_Open and Hand_Closed (16, 16).",
+            "`velmora-cli art-sheet OUT.png` shows them all at once.", "",
+            "| Name | Size | Use |", "|---|---|---|"] + rows + [""]
+    with open(os.path.join(ART, "SIZES.md"), "w", encoding="utf-8") as fh:
+        fh.write("\n".join(text))
+
+
 def main():
     make_toolbars()
     make_bricks()
@@ -1005,6 +1065,7 @@ def main():
     for name, svg in PICTURES.items():
         write(ART, name, svg)
     write_qrc(os.path.join(ROOT, "resources", "art.qrc"), "/art", "art", PICTURES.keys(), "svg")
+    write_sizes()
     os.makedirs(CURSORS, exist_ok=True)
     cursors = make_cursors()
     for name, svg in cursors.items():

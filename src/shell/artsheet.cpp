@@ -2,7 +2,6 @@
 
 #include "shell/artwork.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFont>
 #include <QPainter>
@@ -35,6 +34,78 @@ const char *const kFamilies[][2] = {
     {"Splash, About and icons", ".*"},
 };
 
+// "Fire2" before "Fire10": runs of digits compare by their value.
+bool naturalLess(const QString &a, const QString &b)
+{
+    static const QRegularExpression parts(QStringLiteral("(\\d+|\\D+)"));
+    auto ia = parts.globalMatch(a), ib = parts.globalMatch(b);
+    while (ia.hasNext() && ib.hasNext()) {
+        const QString pa = ia.next().captured(), pb = ib.next().captured();
+        if (pa.front().isDigit() && pb.front().isDigit()) {
+            if (pa.toLongLong() != pb.toLongLong())
+                return pa.toLongLong() < pb.toLongLong();
+        } else if (const int c = pa.compare(pb, Qt::CaseInsensitive); c != 0) {
+            return c < 0;
+        }
+    }
+    return !ia.hasNext() && ib.hasNext();
+}
+
+// A few pictures put together as the program puts them together, to judge
+// whether they belong to one another.
+QList<Tile> scenes()
+{
+    QList<Tile> tiles;
+    const int pillLeft[] = {0, 103, 230, 354, 481};
+    for (int stage = 0; stage < 5; ++stage) {
+        QImage toolbar = ResourceBitmap(QStringLiteral("Toolbar"));
+        QPainter painter(&toolbar);
+        DrawResourceBitmap(painter, QStringLiteral("Toolbutt%1").arg(stage + 1), pillLeft[stage], 0);
+        tiles.append({QStringLiteral("toolbar, stage %1 current").arg(stage), toolbar});
+    }
+    {
+        QImage toolbar = ResourceBitmap(QStringLiteral("Toolbar"));
+        QPainter painter(&toolbar);
+        DrawResourceBitmap(painter, QStringLiteral("WindyDog"), 220, 12);
+        tiles.append({QStringLiteral("toolbar, mascot walking"), toolbar});
+    }
+    {
+        QImage canvas(301, 273, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(QColor(0xC0, 0xC0, 0xC0));
+        QPainter painter(&canvas);
+        DrawResourceBitmap(painter, QStringLiteral("Page_Back"), 0, 1);
+        const char *const bricks[] = {"Para", "Link", "Image", "Heading", "Email", "Line"};
+        for (int i = 0; i < 6; ++i)
+            DrawResourceBitmap(painter, QLatin1String(bricks[i]), 1, 1 + 22 * i);
+        const char *const page[] = {"Heading", "Para", "Image_H", "Line", "Link", "Email"};
+        for (int r = 0; r < 6; ++r)
+            DrawResourceBitmap(painter, QLatin1String(page[r]), 199, 1 + 31 * r);
+        DrawResourceBitmap(painter, QStringLiteral("Page_BuzzBack"), -10, 248);
+        painter.setPen(QColor(0x23, 0x39, 0x5B));
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(11);
+        painter.setFont(font);
+        painter.drawText(QPoint(17, 148), QStringLiteral(" Web Blocks"));
+        painter.drawText(QPoint(3, 235), QStringLiteral("Delete Web Block"));
+        tiles.append({QStringLiteral("builder canvas"), canvas});
+    }
+    {
+        QImage web = ResourceBitmap(QStringLiteral("Web_Back"));
+        QPainter painter(&web);
+        DrawResourceBitmap(painter, QStringLiteral("Web_LeftUp"), 0, 0);
+        DrawResourceBitmap(painter, QStringLiteral("Web_RightUp"), 356, 0);
+        DrawResourceBitmap(painter, QStringLiteral("Web_Page"), 320, 114);
+        DrawResourceBitmap(painter, QStringLiteral("Web_Tucows"), 172, 90);
+        tiles.append({QStringLiteral("send screen"), web});
+        QImage turning = ResourceBitmap(QStringLiteral("Web_Back"));
+        QPainter turn(&turning);
+        DrawResourceBitmap(turn, QStringLiteral("Web_Rotate2"), 72, 0);
+        DrawResourceBitmap(turn, QStringLiteral("Web_Upload5"), 290, 80);
+        tiles.append({QStringLiteral("turning, page flying"), turning});
+    }
+    return tiles;
+}
+
 QImage renderSvg(const QString &path)
 {
     QSvgRenderer renderer(path);
@@ -48,10 +119,7 @@ QImage renderSvg(const QString &path)
 QList<QPair<QString, QList<Tile>>> collectTiles()
 {
     QStringList names = ResourceBitmapNames();
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(), collator);
+    std::sort(names.begin(), names.end(), naturalLess);
 
     QList<QPair<QString, QList<Tile>>> families;
     for (const auto &family : kFamilies)
@@ -62,7 +130,7 @@ QList<QPair<QString, QList<Tile>>> collectTiles()
             if (pattern.match(name).hasMatch()) {
                 const QImage image = ResourceBitmap(name);
                 families[i].second.append(
-                    {QStringLiteral("%1  %2×%3").arg(name).arg(image.width()).arg(image.height()), image});
+                    {QStringLiteral("%1\n%2 × %3").arg(name).arg(image.width()).arg(image.height()), image});
                 break;
             }
         }
@@ -74,6 +142,7 @@ QList<QPair<QString, QList<Tile>>> collectTiles()
         cursors.append({file.chopped(4), image});
     }
     families.append({QStringLiteral("Cursors"), cursors});
+    families.append({QStringLiteral("Put together"), scenes()});
     families.removeIf([](const auto &family) { return family.second.isEmpty(); });
     return families;
 }
@@ -82,7 +151,7 @@ QList<QPair<QString, QList<Tile>>> collectTiles()
 
 QImage RenderArtSheet(int width)
 {
-    const int margin = 16, gap = 18, captionHeight = 16, headingHeight = 26;
+    const int margin = 16, gap = 18, captionHeight = 30, headingHeight = 26;
     const auto families = collectTiles();
     QFont captionFont(QStringLiteral("Arial"));
     captionFont.setPixelSize(11);
@@ -103,7 +172,7 @@ QImage RenderArtSheet(int width)
         y += headingHeight;
         int x = margin, rowHeight = 0;
         for (const Tile &tile : family.second) {
-            const int tileWidth = std::max(tile.image.width(), 60);
+            const int tileWidth = std::max(tile.image.width(), 92);
             if (x > margin && x + tileWidth > width - margin) {
                 x = margin;
                 y += rowHeight + captionHeight + gap;
@@ -132,7 +201,9 @@ QImage RenderArtSheet(int width)
         painter.fillRect(QRect(p.at, p.tile->image.size()), QColor(0xC0, 0xC0, 0xC0));
         painter.drawImage(p.at, p.tile->image);
         painter.setPen(QColor(0x23, 0x39, 0x5B));
-        painter.drawText(QPoint(p.at.x(), p.at.y() + p.tile->image.height() + 12), p.tile->caption);
+        const QStringList lines = p.tile->caption.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            painter.drawText(QPoint(p.at.x(), p.at.y() + p.tile->image.height() + 12 + 13 * int(i)), lines[i]);
     }
     return sheet;
 }

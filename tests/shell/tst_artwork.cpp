@@ -112,6 +112,24 @@ private slots:
         QCOMPARE(qAlpha(canvas.pixel(10, 10)), 0);
     }
 
+    // On a high-density device the picture keeps its logical size and is
+    // drawn from a finer rendering.
+    void drawsSharpOnHighDensityDevices()
+    {
+        QImage canvas(400, 200, QImage::Format_ARGB32_Premultiplied);
+        canvas.setDevicePixelRatio(2.0);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        DrawResourceBitmap(painter, QStringLiteral("Logo"), 30, 20);
+        painter.end();
+        const QImage fine = ResourceBitmap(QStringLiteral("Logo"), 2.0);
+        QCOMPARE(fine.size(), QSize(240, 80));
+        QCOMPARE(fine.deviceIndependentSize().toSize(), QSize(120, 40));
+        QImage drawn = canvas.copy(60, 40, 240, 80);
+        drawn.setDevicePixelRatio(2.0);
+        QCOMPARE(drawn, fine);
+    }
+
     void missingPictureRaisesWithItsName()
     {
         QVERIFY(!HasResourceBitmap(QStringLiteral("NoSuchPicture")));
@@ -156,6 +174,23 @@ private slots:
         }
         // and the middle shows something the plain toolbar does not
         QVERIFY(pillImage != toolbarImage.copy(left, 0, pillImage.width(), pillImage.height()));
+    }
+
+    // The pictures a new home folder starts with, for the pages to link.
+    void seedPicturesLoad_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("button") << "HTMLFiles/graphics/button.gif" << QSize(88, 31);
+        for (const char *tile : {"paper.jpg", "marble.jpg", "waves.jpg", "leaves.jpg", "sky.jpg", "stars.gif"})
+            QTest::newRow(tile) << QStringLiteral("HTMLFiles/backgrnd/") + QLatin1String(tile) << QSize(128, 128);
+    }
+    void seedPicturesLoad()
+    {
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        const QImage image(QStringLiteral(":/seed/") + path);
+        QCOMPARE(image.size(), size);
     }
 
     void artSheetShowsEveryPicture()

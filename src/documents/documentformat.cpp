@@ -2,11 +2,9 @@
 
 #include "shell/atomicfile.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace velmora {
 
@@ -401,12 +399,20 @@ QString ThumbnailPath(const QString &documentPath)
 DocumentWriteResult WriteDocument(const QString &path, const PageState &page,
                                   const QString &styleName, const QImage &thumbnail)
 {
+    return WriteDocument(path, styleName, page.PageTitle, page.BlockList, thumbnail);
+}
+
+DocumentWriteResult WriteDocument(const QString &path, const QString &styleName,
+                                  const QString &pageTitle,
+                                  const std::vector<std::unique_ptr<TWebChunk>> &blocks,
+                                  const QImage &thumbnail)
+{
     DocumentWriteResult result;
     // The document goes first: it is what must not be lost. A thumbnail of
     // a document that was not written would show a page the file lacks.
     result.DocumentWritten = WriteFileAtomically(
         path,
-        [&](QIODevice &out) { return WriteDocument(out, styleName, page.PageTitle, page.BlockList); },
+        [&](QIODevice &out) { return WriteDocument(out, styleName, pageTitle, blocks); },
         &result.Error);
     if (!result.DocumentWritten || thumbnail.isNull())
         return result;

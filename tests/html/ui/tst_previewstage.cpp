@@ -391,6 +391,8 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("VELMORA_SCREENSHOTS"))
             QSKIP("set VELMORA_SCREENSHOTS to a folder to take the pictures");
+        QFile::copy(QStringLiteral(":/seed/HTMLFiles/graphics/button.gif"),
+                    JoinPath(GraphicsFolder(), QStringLiteral("button.gif")));
         m_window->page().PageTitle = QStringLiteral("My Page");
         auto heading = NewChunk(bkHeading);
         heading->Heading()->Size = QStringLiteral("1 (Largest)");

@@ -10,6 +10,8 @@ int RunDump(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunVersion(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunHtml(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunArtSheet(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunServer(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunPublish(const QStringList &args, QTextStream &out, QTextStream &err);
 
 namespace {
 
@@ -21,6 +23,8 @@ const CliCommand kCommands[] = {
     {"version", "", RunVersion},
     {"html", "--json PAGE.json [--no-logo] [--style NAME --styles FILE]", RunHtml},
     {"art-sheet", "OUT.png", RunArtSheet},
+    {"server", "add NAME --address HOST[:PORT] [--directory D] [--user U] [--password-stdin] [--url U] [--flat] [--isp PRESET] | list | remove NAME", RunServer},
+    {"publish", "DOC.qmp --server NAME [--no-logo] [--timeout SECONDS]", RunPublish},
     {"html", "(--json PAGE.json | DOC.qmp) [--no-logo] [--style NAME] [--styles FILE] [--home DIR]", RunHtml},
 };
 

@@ -2,6 +2,7 @@
 
 #include "shell/atomicfile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 #include <QLocale>
@@ -362,10 +363,15 @@ DocumentReadResult ReadDocument(QIODevice &in, PageState &page, const ChunkLoade
 
 DocumentReadResult ReadDocument(const QString &path, PageState &page, const ChunkLoaded &loaded)
 {
+    // Documents are small: read whole, they are parsed from memory, where
+    // asking how much is left costs nothing.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return stopped(DocumentReadResult(), DocumentStop::CannotOpen);
-    return ReadDocument(file, page, loaded);
+    QBuffer buffer;
+    buffer.setData(file.readAll());
+    buffer.open(QIODevice::ReadOnly);
+    return ReadDocument(buffer, page, loaded);
 }
 
 bool HasDocumentHeader(const QString &path)

@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QPixmap>
+#include <QSoundEffect>
+#include <QUrl>
 #include <QTest>
 #include <QtEndian>
 
@@ -50,6 +52,12 @@ private slots:
         QCOMPARE(u16(34), quint16(16));
         const double seconds = double(data.size() - 44) / (u32(24) * 2);
         QVERIFY2(seconds > 0.03 && seconds < 2.0, qPrintable(QString::number(seconds)));
+
+        // and the player reads it from the resources
+        QSoundEffect effect;
+        effect.setSource(QUrl(QStringLiteral("qrc") + path));
+        QTRY_VERIFY_WITH_TIMEOUT(effect.status() != QSoundEffect::Loading, 10000);
+        QCOMPARE(effect.status(), QSoundEffect::Ready);
     }
 
     // Sounds play only when the setting is exactly "Yes", read at each call.

@@ -27,7 +27,8 @@ TerminationWatch::TerminationWatch(QObject *parent) : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return;
-    ::fcntl(signalPipe[0], F_SETFL, O_NONBLOCK);
+    for (int fd : signalPipe)
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
     m_notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationWatch::readSignal);
 

@@ -49,10 +49,13 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    TerminationWatch::installSignalHandlers();
     chooseHeadlessPlatform(argc, argv);
     PrepareWebEngine();
 
     VelmoraApplication app(argc, argv);
+    if (TerminationWatch::requested())
+        return 0;
     QApplication::setApplicationName(ApplicationTitle);
     QApplication::setOrganizationName(QStringLiteral("Tarvish"));
 

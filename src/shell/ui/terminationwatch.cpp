@@ -13,30 +13,41 @@ namespace velmora {
 namespace {
 
 int signalPipe[2] = {-1, -1};
-bool terminationRequested = false;
+volatile std::sig_atomic_t terminationRequested = 0;
 
 void onSignal(int)
 {
+    terminationRequested = 1;
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(signalPipe[0], &byte, 1);
 }
 
 }  // namespace
 
-TerminationWatch::TerminationWatch(QObject *parent) : QObject(parent)
+void TerminationWatch::installSignalHandlers()
 {
+    if (signalPipe[0] >= 0)
+        return;
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return;
-    ::fcntl(signalPipe[0], F_SETFL, O_NONBLOCK);
-    m_notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationWatch::readSignal);
-
+    for (int fd : signalPipe)
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
     struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGHUP, &action, nullptr);
+}
+
+TerminationWatch::TerminationWatch(QObject *parent) : QObject(parent)
+{
+    installSignalHandlers();
+    if (signalPipe[1] < 0)
+        return;
+    // A signal that came before the event loop ran is still in the pipe.
+    m_notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationWatch::readSignal);
 }
 
 TerminationWatch::~TerminationWatch()
@@ -53,7 +64,7 @@ TerminationWatch::~TerminationWatch()
 
 bool TerminationWatch::requested()
 {
-    return terminationRequested;
+    return terminationRequested != 0;
 }
 
 void TerminationWatch::readSignal()
@@ -61,7 +72,7 @@ void TerminationWatch::readSignal()
     char byte;
     while (::read(signalPipe[1], &byte, 1) > 0) {
     }
-    terminationRequested = true;
+    terminationRequested = 1;
     // Leaves the main loop and every nested one (splash wait, mascot walk,
     // dialogs); the main window is destroyed, not closed, so nothing asks.
     QCoreApplication::exit(0);

@@ -20,6 +20,9 @@ public:
     // True once a termination signal has arrived: waits in progress stop
     // and nothing new starts.
     static bool requested();
+    // Catches the signals from the very start, before the application
+    // object exists; the watch made later acts on what was caught.
+    static void installSignalHandlers();
 
 private:
     void readSignal();

@@ -7,6 +7,7 @@ int RunStyles(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunResources(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunVersion(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunHtml(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunMake(const QStringList &args, QTextStream &out, QTextStream &err);
 
 namespace {
 
@@ -15,6 +16,7 @@ const CliCommand kCommands[] = {
     {"resources", "PAGE.html [--html-folder DIR]", RunResources},
     {"version", "", RunVersion},
     {"html", "--json PAGE.json [--no-logo] [--style NAME --styles FILE]", RunHtml},
+    {"make", "PAGE.json FILE [--thumbnail PICTURE]", RunMake},
 };
 
 }  // namespace

@@ -1,14 +1,102 @@
 // Quomar Velmora: the desktop program.
-#include <QApplication>
-#include <QMainWindow>
+#include "shell/appfolders.h"
+#include "shell/appinfo.h"
+#include "shell/settingsstore.h"
+#include "shell/startoptions.h"
+#include "shell/ui/aboutwindow.h"
+#include "shell/ui/mainwindow.h"
+#include "shell/ui/splashwindow.h"
+#include "shell/ui/terminationwatch.h"
+#include "shell/ui/velmoraapplication.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+using namespace velmora;
+
+namespace {
+
+// Screenshots can be taken without a display: the offscreen platform then
+// stands in for it.
+void chooseHeadlessPlatform(int argc, char **argv)
+{
+    bool screenshot = false;
+    for (int i = 1; i < argc; ++i)
+        screenshot = screenshot || std::strncmp(argv[i], "--screenshot", 12) == 0;
+    if (screenshot && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+bool saveGrab(QWidget &window, const QString &file)
+{
+    QCoreApplication::processEvents();
+    if (window.grab().save(file, "PNG"))
+        return true;
+    std::fprintf(stderr, "velmora: cannot write %s\n", qPrintable(file));
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quomar Velmora"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quomar Velmora"));
-    window.resize(631, 433);
-    window.show();
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    chooseHeadlessPlatform(argc, argv);
+
+    VelmoraApplication app(argc, argv);
+    QApplication::setApplicationName(ApplicationTitle);
+    QApplication::setOrganizationName(QStringLiteral("Tarvish"));
+
+    const StartOptions options = ParseStartOptions(QApplication::arguments());
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "velmora: %s\n%s", qPrintable(options.error), qPrintable(StartOptionsUsage()));
+        return 2;
+    }
+    SettingsStore::setSharedPath(options.settings.isEmpty() ? SettingsStore::defaultPath() : options.settings);
+    const QString home = DefaultAppFolder(options.home);
+    TerminationWatch termination;
+
+    if (!options.screenshotAbout.isEmpty()) {
+        InitAppFolder(home);
+        AboutWindow about;
+        about.show();
+        return saveGrab(about, options.screenshotAbout) ? 0 : 1;
+    }
+    SplashWindow splash;
+    if (!options.screenshotSplash.isEmpty()) {
+        InitAppFolder(home);
+        splash.showPictures();
+        splash.show();
+        return saveGrab(splash, options.screenshotSplash) ? 0 : 1;
+    }
+    if (!splash.windowIcon().isNull())
+        QApplication::setWindowIcon(splash.windowIcon());
+
+    std::unique_ptr<MainWindow> window;
+    splash.start(home, [&] {
+        window = std::make_unique<MainWindow>();
+        window->setStartDocument(options.document);
+        window->show();
+        window->FormShow();
+    });
+    if (TerminationWatch::requested() || !window)
+        return 0;
+
+    if (options.measureStartup) {
+        std::printf("main window shown after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+        return 0;
+    }
+    if (!options.screenshot.isEmpty()) {
+        // The document (if any) is open and its switch done; the stage asked
+        // for is entered the usual way, animations and all.
+        if (options.screenshotStage >= 0)
+            window->ShowRedPill(options.screenshotStage);
+        return saveGrab(*window, options.screenshot) ? 0 : 1;
+    }
     return app.exec();
 }

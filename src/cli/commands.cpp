@@ -5,18 +5,27 @@ namespace velmora::cli {
 // Each command's entry point lives in its own file.
 int RunStyles(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunResources(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunMake(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunDump(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunVersion(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunHtml(const QStringList &args, QTextStream &out, QTextStream &err);
-int RunMake(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunArtSheet(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunServer(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunPublish(const QStringList &args, QTextStream &out, QTextStream &err);
 
 namespace {
 
 const CliCommand kCommands[] = {
     {"styles", "FILE [--write < STYLES.json]", RunStyles},
     {"resources", "PAGE.html [--html-folder DIR]", RunResources},
+    {"make", "DOC.qmp < PAGE.json", RunMake},
+    {"dump", "DOC.qmp", RunDump},
     {"version", "", RunVersion},
     {"html", "--json PAGE.json [--no-logo] [--style NAME --styles FILE]", RunHtml},
-    {"make", "PAGE.json FILE [--thumbnail PICTURE]", RunMake},
+    {"art-sheet", "OUT.png", RunArtSheet},
+    {"server", "add NAME --address HOST[:PORT] [--directory D] [--user U] [--password-stdin] [--url U] [--flat] [--isp PRESET] | list | remove NAME", RunServer},
+    {"publish", "DOC.qmp --server NAME [--no-logo] [--timeout SECONDS]", RunPublish},
+    {"html", "(--json PAGE.json | DOC.qmp) [--no-logo] [--style NAME] [--styles FILE] [--home DIR]", RunHtml},
 };
 
 }  // namespace

@@ -1,12 +1,23 @@
-// velmora-cli html --json PAGE.json [--no-logo] [--style NAME --styles FILE]
+// velmora-cli html --json PAGE.json [--no-logo] [--style NAME] [--styles FILE] [--home DIR]
+// velmora-cli html DOC.qmp [--no-logo] [--style NAME] [--styles FILE] [--home DIR]
 //
 // Prints the page's HTML as the preview stage puts it into the HTML tab:
 // the page generated (not for export), with the logo unless --no-logo, and
-// the named style's body tag put in.
+// the chosen style's body tag put in. The page is described as JSON or read
+// from a document.
+//
+// The style is looked up in the style file (--styles, else "Styles.data"
+// in the home folder) by name, ignoring case: the one named by --style, or
+// else the page's own stored style. A page whose style the file lacks gets
+// no style; a --style the file lacks is an error.
 #include "cli/clicommand.h"
+#include "documents/documentformat.h"
 #include "documents/pagejson.h"
 #include "html/htmledits.h"
 #include "html/pagegenerator.h"
+#include "shell/appfolders.h"
+#include "shell/pathhelpers.h"
+#include "styles/stylefile.h"
 
 #include <QFile>
 
@@ -14,18 +25,23 @@ namespace velmora::cli {
 
 namespace {
 
+const char *const kUsage =
+    "usage: velmora-cli html --json PAGE.json [--no-logo] [--style NAME] [--styles FILE] [--home DIR]\n"
+    "       velmora-cli html DOC.qmp [--no-logo] [--style NAME] [--styles FILE] [--home DIR]\n";
+
 struct HtmlOptions {
     QString jsonPath;
+    QString documentPath;
     bool logo = true;
+    bool haveStyle = false;
     QString styleName;
-    QString stylesPath;
+    QString stylesPath;  // empty: the home folder's
+    QString home;
 };
 
 // Fills `options`; on wrong usage returns false with the reason.
 bool parseHtmlOptions(const QStringList &args, HtmlOptions &options, QString &why)
 {
-    bool haveStyle = false;
-    bool haveStyles = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
         const auto takeValue = [&](QString &value) {
@@ -44,22 +60,84 @@ bool parseHtmlOptions(const QStringList &args, HtmlOptions &options, QString &wh
         } else if (arg == QLatin1String("--style")) {
             if (!takeValue(options.styleName))
                 return false;
-            haveStyle = true;
+            options.haveStyle = true;
         } else if (arg == QLatin1String("--styles")) {
             if (!takeValue(options.stylesPath))
                 return false;
-            haveStyles = true;
+        } else if (arg == QLatin1String("--home")) {
+            if (!takeValue(options.home))
+                return false;
+        } else if (!arg.startsWith(u'-') && options.documentPath.isEmpty()) {
+            options.documentPath = arg;
         } else {
             why = QStringLiteral("unknown argument \"%1\"").arg(arg);
             return false;
         }
     }
-    if (options.jsonPath.isEmpty()) {
-        why = QStringLiteral("--json PAGE.json is required");
+    if (options.jsonPath.isEmpty() == options.documentPath.isEmpty()) {
+        why = QStringLiteral("give either --json PAGE.json or DOC.qmp");
         return false;
     }
-    if (haveStyle != haveStyles) {
-        why = QStringLiteral("--style and --styles go together");
+    return true;
+}
+
+// The page to print, from JSON or from a document.
+bool readPage(const HtmlOptions &options, JsonPage &page, QString &why)
+{
+    if (!options.jsonPath.isEmpty()) {
+        QFile file(options.jsonPath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            why = QStringLiteral("cannot read %1: %2").arg(options.jsonPath, file.errorString());
+            return false;
+        }
+        if (!ReadPageJson(file.readAll(), page, &why)) {
+            why = options.jsonPath + QStringLiteral(": ") + why;
+            return false;
+        }
+        return true;
+    }
+    PageState document;
+    const DocumentReadResult result = ReadDocument(options.documentPath, document);
+    if (!result.isComplete()) {
+        why = options.documentPath + QStringLiteral(": ") + result.Message;
+        return false;
+    }
+    page.PageTitle = document.PageTitle;
+    page.Style = result.StyleName;
+    page.Blocks = std::move(document.BlockList);
+    return true;
+}
+
+// The style to put in, or none. Fails on a style file that is named but
+// cannot be read, one that is damaged, or a --style it does not hold.
+bool chooseStyle(const HtmlOptions &options, const JsonPage &page,
+                 std::optional<TStyleChunk> &style, QString &why)
+{
+    const QString wanted = options.haveStyle ? options.styleName : page.Style;
+    if (wanted.isEmpty())
+        return true;
+    const bool named = !options.stylesPath.isEmpty();
+    const QString path =
+        named ? options.stylesPath : JoinPath(DefaultAppFolder(options.home), QStringLiteral("Styles.data"));
+    const StyleLoadResult loaded = LoadStyles(path);
+    if (loaded.Stop == StyleLoadStop::CannotOpen && !named && !options.haveStyle)
+        return true;  // no style file: the page shows without its style
+    if (loaded.Stop == StyleLoadStop::CannotOpen) {
+        why = loaded.Error;
+        return false;
+    }
+    if (loaded.Stop != StyleLoadStop::None) {
+        why = path + QStringLiteral(": ") + loaded.Error;
+        return false;
+    }
+    QStringList names;
+    for (const TStyleChunk &s : loaded.Styles)
+        names << s.Name;
+    const int index = SelectStyleByName(names, wanted);
+    if (index >= 0)
+        style = loaded.Styles[index];
+    else if (options.haveStyle) {
+        why = QStringLiteral("%1 holds no style named \"%2\"").arg(path, wanted);
         return false;
     }
     return true;
@@ -72,32 +150,19 @@ int RunHtml(const QStringList &args, QTextStream &out, QTextStream &err)
     HtmlOptions options;
     QString why;
     if (!parseHtmlOptions(args, options, why)) {
-        err << "velmora-cli html: " << why << '\n'
-            << "usage: velmora-cli html --json PAGE.json [--no-logo] [--style NAME --styles FILE]\n";
+        err << "velmora-cli html: " << why << '\n' << kUsage;
         return ExitUsage;
     }
-    if (!options.styleName.isEmpty() || !options.stylesPath.isEmpty()) {
-        err << "velmora-cli html: --style is not available yet: this build cannot read style "
-               "files\n";
-        return ExitFailure;
-    }
-
-    QFile file(options.jsonPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "velmora-cli html: cannot read " << options.jsonPath << ": " << file.errorString()
-            << '\n';
-        return ExitFailure;
-    }
     JsonPage page;
-    if (!ReadPageJson(file.readAll(), page, &why)) {
-        err << "velmora-cli html: " << options.jsonPath << ": " << why << '\n';
+    std::optional<TStyleChunk> style;
+    if (!readPage(options, page, why) || !chooseStyle(options, page, style, why)) {
+        err << "velmora-cli html: " << why << '\n';
         return ExitFailure;
     }
-
-    // The preview puts the chosen style's body tag in; with no style chosen
-    // that is "<BODY>", which the generated page already has.
+    // The preview generates the page with a plain "<BODY>" and then puts the
+    // chosen style's body tag in.
     const QString html = PutBodyTag(BuildPageHTML(page.PageTitle, page.Blocks, nullptr, options.logo),
-                                    nullptr);
+                                    style ? &*style : nullptr);
     out << html;
     return ExitOk;
 }

@@ -2,15 +2,26 @@
 #include "cli/clicommand.h"
 #include "cli/commands.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 
 using namespace velmora::cli;
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Only drawing pictures needs the GUI layer; it draws without a screen
+    // (the offscreen platform unless the caller chose another).
+    const bool drawsPictures = argc > 1 && qstrcmp(argv[1], "art-sheet") == 0;
+    std::unique_ptr<QCoreApplication> app;
+    if (drawsPictures) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("Quomar Velmora"));
     QTextStream out(stdout);
     QTextStream err(stderr);

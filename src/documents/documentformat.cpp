@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace velmora {
 
@@ -364,10 +363,15 @@ DocumentReadResult ReadDocument(QIODevice &in, PageState &page, const ChunkLoade
 
 DocumentReadResult ReadDocument(const QString &path, PageState &page, const ChunkLoaded &loaded)
 {
+    // Documents are small: read whole, they are parsed from memory, where
+    // asking how much is left costs nothing.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return stopped(DocumentReadResult(), DocumentStop::CannotOpen);
-    return ReadDocument(file, page, loaded);
+    QBuffer buffer;
+    buffer.setData(file.readAll());
+    buffer.open(QIODevice::ReadOnly);
+    return ReadDocument(buffer, page, loaded);
 }
 
 bool HasDocumentHeader(const QString &path)
@@ -401,12 +405,20 @@ QString ThumbnailPath(const QString &documentPath)
 DocumentWriteResult WriteDocument(const QString &path, const PageState &page,
                                   const QString &styleName, const QImage &thumbnail)
 {
+    return WriteDocument(path, styleName, page.PageTitle, page.BlockList, thumbnail);
+}
+
+DocumentWriteResult WriteDocument(const QString &path, const QString &styleName,
+                                  const QString &pageTitle,
+                                  const std::vector<std::unique_ptr<TWebChunk>> &blocks,
+                                  const QImage &thumbnail)
+{
     DocumentWriteResult result;
     // The document goes first: it is what must not be lost. A thumbnail of
     // a document that was not written would show a page the file lacks.
     result.DocumentWritten = WriteFileAtomically(
         path,
-        [&](QIODevice &out) { return WriteDocument(out, styleName, page.PageTitle, page.BlockList); },
+        [&](QIODevice &out) { return WriteDocument(out, styleName, pageTitle, blocks); },
         &result.Error);
     if (!result.DocumentWritten || thumbnail.isNull())
         return result;

@@ -140,6 +140,11 @@ QString ThumbnailPath(const QString &documentPath);
 // be written leaves the document written and is reported in the result.
 DocumentWriteResult WriteDocument(const QString &path, const PageState &page,
                                   const QString &styleName, const QImage &thumbnail = QImage());
+// The same for a page held as a title and blocks.
+DocumentWriteResult WriteDocument(const QString &path, const QString &styleName,
+                                  const QString &pageTitle,
+                                  const std::vector<std::unique_ptr<TWebChunk>> &blocks,
+                                  const QImage &thumbnail = QImage());
 
 // The index of the first of `names` equal to `name` without regard to case
 // (the user's locale decides what case means), or -1.

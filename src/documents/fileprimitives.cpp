@@ -72,11 +72,9 @@ bool WriteString(QIODevice &out, const QString &text)
 
 ReadStatus ReadInteger(QIODevice &in, std::int32_t &value)
 {
-    QByteArray bytes;
-    const ReadStatus status = readExactly(in, 4, bytes);
-    if (status != ReadStatus::Ok)
+    unsigned char b[4];
+    if (in.read(reinterpret_cast<char *>(b), 4) != 4)
         return ReadStatus::Truncated;
-    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData());
     value = static_cast<std::int32_t>(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8
                                       | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24);
     return ReadStatus::Ok;

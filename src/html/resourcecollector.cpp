@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
 
 namespace velmora {
 
@@ -75,32 +76,17 @@ bool isDigitOf(QChar c, bool hex)
     return hex && ((u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F'));
 }
 
-}  // namespace
-
-bool ResourceCollection::add(const ResourceDetail &entry)
-{
-    const QString key = entry.LocalPath + QChar(0) + entry.PagePath;
-    if (m_keys.contains(key))
-        return false;
-    m_keys.insert(key);
-    m_entries.append(entry);
-    return true;
-}
-
-QString PageFileForDocument(const QString &docFileName, const QString &htmlFolder)
-{
-    const QString name = StripExtension(QFileInfo(docFileName).fileName());
-    return JoinPath(htmlFolder, name + QStringLiteral(".html"));
-}
-
-QString StripTagComments(const QString &text)
+// Cuts the comments out of `text` in place: what is kept is moved towards
+// the front, and every position still to be searched lies behind what has
+// been written, so the page is never copied.
+void stripTagCommentsInPlace(QString &text)
 {
     static const QString open = QStringLiteral("!--");
     static const QString close = QStringLiteral("-->");
-    QString out;
-    bool cut = false;
-    qsizetype kept = 0;    // text before this index has been dealt with
-    qsizetype search = 0;  // where the next "!--" is looked for
+    QChar *data = nullptr;
+    qsizetype written = 0;  // length of the kept text at the front
+    qsizetype kept = 0;     // text before this index has been dealt with
+    qsizetype search = 0;   // where the next "!--" is looked for
     for (;;) {
         const qsizetype start = text.indexOf(open, search);
         if (start < 0)
@@ -117,21 +103,60 @@ QString StripTagComments(const QString &text)
             search = std::max(start + open.size(), end - 2);
             continue;
         }
-        if (!cut)
-            out.reserve(text.size());
-        cut = true;
+        if (!data) {
+            data = text.data();
+            written = kept;
+        }
         // The character before "!--" goes too (normally the "<").
-        if (start > kept)
-            out += QStringView(text).mid(kept, start - 1 - kept);
-        else if (!out.isEmpty())
-            out.chop(1);
+        if (start > kept) {
+            const qsizetype length = start - 1 - kept;
+            std::memmove(data + written, data + kept, size_t(length) * sizeof(QChar));
+            written += length;
+        } else if (written > 0) {
+            --written;
+        }
         kept = end + close.size();
         search = kept;
     }
-    if (!cut)
-        return text;  // nothing cut: no copy
-    out += QStringView(text).mid(kept);
-    return out;
+    if (!data)
+        return;  // nothing cut
+    const qsizetype rest = text.size() - kept;
+    std::memmove(data + written, data + kept, size_t(rest) * sizeof(QChar));
+    text.truncate(written + rest);
+}
+
+}  // namespace
+
+bool ResourceCollection::add(const ResourceDetail &entry)
+{
+    const QString key = entry.LocalPath + QChar(0) + entry.PagePath;
+    if (m_keys.contains(key))
+        return false;
+    m_keys.insert(key);
+    m_entries.append(entry);
+    return true;
+}
+
+bool ResourceCollection::firstSight(const QString &link, const QString &pagePath)
+{
+    const QString key = link + QChar(0) + pagePath;
+    if (m_links.contains(key))
+        return false;
+    m_links.insert(key);
+    return true;
+}
+
+QString PageFileForDocument(const QString &docFileName, const QString &htmlFolder)
+{
+    const QString name = StripExtension(QFileInfo(docFileName).fileName());
+    return JoinPath(htmlFolder, name + QStringLiteral(".html"));
+}
+
+QString StripTagComments(const QString &text)
+{
+    QString copy = text;
+    stripTagCommentsInPlace(copy);
+    return copy;
 }
 
 void ScanAttribute(const QString &text, const QString &name, const QString &pagePath,
@@ -154,7 +179,7 @@ void ScanAttribute(const QString &text, const QString &name, const QString &page
                 break;  // no value follows any later occurrence either
             value = attributeValueAt(text, valueAt + withEquals.size());
         }
-        if (!value.isEmpty() && !value.contains(http))
+        if (!value.isEmpty() && !value.contains(http) && found.firstSight(value, pagePath))
             AddResource(value, pagePath, htmlFolder, found);
         from = at + name.size() + value.size();
     }
@@ -194,13 +219,13 @@ void AddResource(const QString &value, const QString &pagePath, const QString &h
     found.add(entry);
 }
 
-QList<ResourceDetail> CollectResourcesFromText(const QString &pageText, const QString &pagePath,
+QList<ResourceDetail> CollectResourcesFromText(QString pageText, const QString &pagePath,
                                                const QString &htmlFolder)
 {
-    const QString text = StripTagComments(pageText);
+    stripTagCommentsInPlace(pageText);
     ResourceCollection found;
-    ScanAttribute(text, QStringLiteral("src"), pagePath, htmlFolder, found);
-    ScanAttribute(text, QStringLiteral("background"), pagePath, htmlFolder, found);
+    ScanAttribute(pageText, QStringLiteral("src"), pagePath, htmlFolder, found);
+    ScanAttribute(pageText, QStringLiteral("background"), pagePath, htmlFolder, found);
     return found.entries();
 }
 
@@ -213,7 +238,7 @@ QList<ResourceDetail> CollectResources(const QString &pagePath, const QString &h
             return {};
         text = DecodeText(file.readAll());
     }
-    return CollectResourcesFromText(text, pagePath, htmlFolder);
+    return CollectResourcesFromText(std::move(text), pagePath, htmlFolder);
 }
 
 QString DecodeCharacterReferences(const QString &value)

@@ -39,10 +39,14 @@ public:
     // Appends the entry unless one with the same LocalPath and PagePath
     // (compared case-sensitively) is held already.
     bool add(const ResourceDetail &entry);
+    // True the first time a link text is met for a page. A link met again
+    // gives the same entry, so it need not be worked out again.
+    bool firstSight(const QString &link, const QString &pagePath);
 
 private:
     QList<ResourceDetail> m_entries;
     QSet<QString> m_keys;
+    QSet<QString> m_links;
 };
 
 // The page file of a document: the HTML folder joined with the document's
@@ -54,7 +58,7 @@ QString PageFileForDocument(const QString &docFileName, const QString &htmlFolde
 QList<ResourceDetail> CollectResources(const QString &pagePath, const QString &htmlFolder);
 
 // The same on a page text already read.
-QList<ResourceDetail> CollectResourcesFromText(const QString &pageText, const QString &pagePath,
+QList<ResourceDetail> CollectResourcesFromText(QString pageText, const QString &pagePath,
                                                const QString &htmlFolder);
 
 // Cuts out each comment ("!--" to the first "-->" after it) that holds both

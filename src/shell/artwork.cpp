@@ -1,6 +1,7 @@
 #include "shell/artwork.h"
 
 #include <QDir>
+#include <QFont>
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -24,16 +25,33 @@ const QHash<QString, QString> &artIndex()
     return index;
 }
 
-QImage render(const QString &path)
+// The pictures name their type face as a CSS list, "Liberation Sans, Arial,
+// sans-serif"; the SVG reader hands that text on whole as one family name,
+// so the list is taught to the font look-up once.
+void registerArtFont()
 {
+    static const bool done = [] {
+        QFont::insertSubstitutions(QStringLiteral("Liberation Sans, Arial, sans-serif"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                    QStringLiteral("Arimo"), QStringLiteral("Sans Serif")});
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+QImage render(const QString &path, qreal ratio)
+{
+    registerArtFont();
     QSvgRenderer renderer(path);
     const QSize size = renderer.defaultSize();
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    painter.end();
+    image.setDevicePixelRatio(ratio);
     return image;
 }
 
@@ -49,22 +67,24 @@ bool HasResourceBitmap(const QString &name)
     return artIndex().contains(name.toLower());
 }
 
-QImage ResourceBitmap(const QString &name)
+QImage ResourceBitmap(const QString &name, qreal devicePixelRatio)
 {
-    static QHash<QString, QImage> cache;
-    const QString key = name.toLower();
+    static QHash<QPair<QString, qreal>, QImage> cache;
+    const qreal ratio = devicePixelRatio > 1.0 ? devicePixelRatio : 1.0;
+    const auto key = qMakePair(name.toLower(), ratio);
     const auto cached = cache.constFind(key);
     if (cached != cache.constEnd())
         return *cached;
-    const auto path = artIndex().constFind(key);
+    const auto path = artIndex().constFind(key.first);
     if (path == artIndex().constEnd())
         throw ResourceNotFound(name);
-    return *cache.insert(key, render(*path));
+    return *cache.insert(key, render(*path, ratio));
 }
 
 void DrawResourceBitmap(QPainter &painter, const QString &name, int x, int y)
 {
-    painter.drawImage(QPoint(x, y), ResourceBitmap(name));
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    painter.drawImage(QPoint(x, y), ResourceBitmap(name, ratio));
 }
 
 QStringList ResourceBitmapNames()

@@ -20,9 +20,12 @@ public:
 };
 
 bool HasResourceBitmap(const QString &name);
-// The picture, rendered once and kept. Throws ResourceNotFound.
-QImage ResourceBitmap(const QString &name);
-// Draws the picture with its top-left corner at (x, y). Throws ResourceNotFound.
+// The picture, rendered once and kept. Throws ResourceNotFound. With a
+// device pixel ratio above 1 it is rendered that much finer and carries the
+// ratio, so it keeps its size in logical pixels and stays sharp.
+QImage ResourceBitmap(const QString &name, qreal devicePixelRatio = 1.0);
+// Draws the picture with its top-left corner at (x, y), as fine as the
+// painter's device shows it. Throws ResourceNotFound.
 void DrawResourceBitmap(QPainter &painter, const QString &name, int x, int y);
 // Every picture's name, as spelled by its file.
 QStringList ResourceBitmapNames();

@@ -3,6 +3,7 @@
 #include "documents/fileprimitives.h"
 #include "shell/atomicfile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QIODevice>
 #include <array>
@@ -161,7 +162,10 @@ StyleLoadResult LoadStyles(const QString &path)
         result.Error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
         return result;
     }
-    return LoadStyles(file);
+    QBuffer buffer;
+    buffer.setData(file.readAll());
+    buffer.open(QIODevice::ReadOnly);
+    return LoadStyles(buffer);
 }
 
 bool WriteStyles(QIODevice &out, const QList<TStyleChunk> &styles)

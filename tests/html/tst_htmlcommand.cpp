@@ -64,16 +64,18 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("said");
 
-        QTest::newRow("no arguments") << QStringList() << QByteArray() << 2 << "--json";
+        QTest::newRow("no arguments") << QStringList() << QByteArray() << 2 << "DOC.qmp";
         QTest::newRow("json without value") << QStringList({"--json"}) << QByteArray() << 2
                                             << "needs a value";
         QTest::newRow("unknown option") << QStringList({"--json", "PAGE", "--fancy"})
                                         << QByteArray("{}") << 2 << "--fancy";
-        QTest::newRow("style without styles") << QStringList({"--json", "PAGE", "--style", "Marble"})
-                                              << QByteArray("{}") << 2 << "--styles";
-        QTest::newRow("style not available yet")
-            << QStringList({"--json", "PAGE", "--style", "Marble", "--styles", "Styles.data"})
-            << QByteArray("{}") << 1 << "not available yet";
+        QTest::newRow("style without a style file") << QStringList({"--json", "PAGE", "--style", "Marble"})
+                                                    << QByteArray("{}") << 1 << "Styles.data";
+        QTest::newRow("missing style file")
+            << QStringList({"--json", "PAGE", "--style", "Marble", "--styles", "/nonexistent/Styles.data"})
+            << QByteArray("{}") << 1 << "Cannot read";
+        QTest::newRow("json and document")
+            << QStringList({"--json", "PAGE", "DOC.qmp"}) << QByteArray("{}") << 2 << "either";
         QTest::newRow("missing page file") << QStringList({"--json", "/nonexistent/page.json"})
                                            << QByteArray() << 1 << "cannot read";
         QTest::newRow("unknown kind") << QStringList({"--json", "PAGE"})

@@ -1,4 +1,5 @@
 #include "html/resourcecollector.h"
+#include "support/clirunner.h"
 #include "support/testsupport.h"
 
 #include <QTemporaryDir>
@@ -132,6 +133,20 @@ private slots:
         QCOMPARE(found.size(), 2);
         QCOMPARE(found[0].LocalPath, folder + "/graphics/sun.gif");
         QCOMPARE(found[1].Reference, QString("b.jpg"));
+    }
+
+    void companionListsReferenceAndPath()
+    {
+        QTemporaryDir dir;
+        const QString page = dir.filePath("HTMLFiles/Index.html");
+        test::WriteTestFile(page, "<body background=\"backgrnd/b.jpg\"><img src=\"graphics/sun.gif\">");
+        const test::CliRun run = test::RunCli({"resources", page}, dir.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, "graphics/sun.gif\t" + dir.filePath("HTMLFiles/graphics/sun.gif").toUtf8()
+                              + "\nbackgrnd/b.jpg\t" + dir.filePath("HTMLFiles/backgrnd/b.jpg").toUtf8()
+                              + "\n");
+        QCOMPARE(test::RunCli({"resources", dir.filePath("none.html")}, dir.path()).exitCode, 1);
+        QCOMPARE(test::RunCli({"resources"}, dir.path()).exitCode, 2);
     }
 };
 

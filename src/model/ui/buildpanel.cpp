@@ -1,28 +1,889 @@
 #include "model/ui/buildpanel.h"
 
+#include "model/canvasgeometry.h"
 #include "model/pagestate.h"
+#include "model/ui/blockdetails.h"
+#include "model/ui/canvasart.h"
+#include "model/ui/webblock.h"
+#include "shell/artwork.h"
+#include "shell/stringtable.h"
+#include "shell/ui/cursors.h"
+#include "shell/ui/soundplayer.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
 
 namespace velmora {
+
+using namespace canvas;
+
+namespace {
+
+const char *const kindCaptions[] = {"Paragraph", "Link", "Image", "Heading", "Email", "Line"};
+const char *const brickArt[] = {"Para", "Link", "Image", "Heading", "Email", "Line"};
+
+// Where the canvas sits in the build panel; the scroll bar stands right of
+// the page column at (315, 20).
+constexpr int ToolBoxLeft = 14;
+constexpr int ToolBoxTop = 20;
+
+// The hand the bricks show: open over a palette brick, closed while held.
+QCursor handCursor(bool closed)
+{
+    try {
+        return ResourceCursor(closed ? QStringLiteral("Hand_Closed") : QStringLiteral("Hand_Open"));
+    } catch (const ResourceNotFound &) {
+        return QCursor(closed ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+    }
+}
+
+// The page artwork, or a plain stand-in: a tray for the palette, a sheet
+// with row marks for the page column and the shredder's corner.
+QPixmap canvasBackground()
+{
+    if (HasResourceBitmap(QStringLiteral("Page_Back")))
+        return ArtOrStandIn(QStringLiteral("Page_Back"), QSize(300, 272), Qt::lightGray);
+    QPixmap back(300, 272);
+    back.fill(QColor(0xd6, 0xd3, 0xc9));
+    QPainter painter(&back);
+    painter.fillRect(QRect(0, 0, BlockWidth + 2, RowTopOf(0) + 6 * PalettePitch), QColor(0xc4, 0xc0, 0xb4));
+    const QRect sheet(PageLeft - 2, 0, BlockWidth + 4, RowTopOf(VisibleRows) - 8);
+    painter.fillRect(sheet, Qt::white);
+    painter.setPen(QColor(0xb8, 0xb4, 0xa8));
+    painter.drawRect(sheet.adjusted(0, 0, -1, -1));
+    painter.setPen(QPen(QColor(0xe4, 0xe1, 0xd8), 1, Qt::DotLine));
+    for (int row = 0; row < VisibleRows; ++row)
+        painter.drawRect(PageLeft, RowTopOf(row) - 1, BlockWidth - 1, BlockHeight + 1);
+    return back;
+}
+
+QTimer *newTimer(QObject *parent, const char *name, int interval)
+{
+    auto *timer = new QTimer(parent);
+    timer->setObjectName(QLatin1String(name));
+    timer->setInterval(interval);
+    return timer;
+}
+
+}  // namespace
 
 BuildPanel::BuildPanel(PageState &page, QWidget *parent) : QWidget(parent), m_page(page)
 {
     setObjectName(QStringLiteral("pnlBuild"));
+    QFont panelFont(QStringLiteral("Arial"));
+    panelFont.setPixelSize(11);
+    setFont(panelFont);
+    setFixedSize(631, 296);
+
+    lblBuildRight = new QLabel(LoadStr(5013), this);
+    lblBuildRight->setObjectName(QStringLiteral("lblBuildRight"));
+    lblBuildRight->setGeometry(ToolBoxLeft, 2, CanvasWidth + 20, 16);
+    lblBuildLeft = new QLabel(LoadStr(5012), this);
+    lblBuildLeft->setObjectName(QStringLiteral("lblBuildLeft"));
+    lblBuildLeft->setGeometry(338, 2, 281, 16);
+
+    buildCanvas();
+
+    ScrollBar1 = new QScrollBar(Qt::Vertical, this);
+    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
+    ScrollBar1->setGeometry(315, 20, 18, 271);
+    ScrollBar1->setRange(0, 0);
+    ScrollBar1->setPageStep(1);
+    ScrollBar1->setProperty("Tag", 74);
+    ScrollBar1->setFocusPolicy(Qt::NoFocus);
+    ScrollBar1->hide();
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, &BuildPanel::ScrollBar1Change);
+
+    m_details = new BlockDetails(page, this);
+    connect(m_details, &BlockDetails::whatsThisRequested, this, &BuildPanel::whatsThisRequested);
+    connect(m_details, &BlockDetails::leaveRequested, this,
+            [this] { pnlToolBox->setFocus(Qt::ShortcutFocusReason); });
+
+    timInit = newTimer(this, "timInit", HintShownInterval);
+    timAnim = newTimer(this, "timAnim", SlideInterval);
+    timUp = newTimer(this, "timUp", AutoScrollInterval);
+    timDown = newTimer(this, "timDown", AutoScrollInterval);
+    timShredder = newTimer(this, "timShredder", ShredderInterval);
+    connect(timInit, &QTimer::timeout, this, &BuildPanel::timInitTimer);
+    connect(timAnim, &QTimer::timeout, this, &BuildPanel::timAnimTimer);
+    connect(timUp, &QTimer::timeout, this, [this] { ScrollBar1->setValue(ScrollBar1->value() - 1); });
+    connect(timDown, &QTimer::timeout, this, [this] { ScrollBar1->setValue(ScrollBar1->value() + 1); });
+    connect(timShredder, &QTimer::timeout, this, &BuildPanel::timShredderTimer);
+    timInit->start();
+
+    for (int frame = 1; frame <= ShredderFrames; ++frame)
+        memBuzzsaw << QStringLiteral("Page_Buzz%1").arg(frame);
 }
 
-void BuildPanel::enterStage() {}
+void BuildPanel::buildCanvas()
+{
+    pnlToolBox = new QWidget(this);
+    pnlToolBox->setObjectName(QStringLiteral("pnlToolBox"));
+    pnlToolBox->setGeometry(ToolBoxLeft, ToolBoxTop, CanvasWidth, CanvasHeight);
+    pnlToolBox->setFocusPolicy(Qt::StrongFocus);
+    pnlToolBox->setAccessibleName(QStringLiteral("Page column"));
+    pnlToolBox->installEventFilter(this);
 
-void BuildPanel::clearPage() {}
+    imgBackground = new QLabel(pnlToolBox);
+    imgBackground->setObjectName(QStringLiteral("imgBackground"));
+    imgBackground->setGeometry(0, 1, 300, 272);
+    imgBackground->setPixmap(canvasBackground());
+    imgBackground->setProperty("Tag", 11);
+    imgBackground->installEventFilter(this);
 
-void BuildPanel::LoadChunk(int, bool) {}
+    for (int kind = 0; kind < BlockKindCount; ++kind) {
+        auto *brick = new TWebBlock(pnlToolBox);
+        brick->setObjectName(PaletteBrickName(kind));
+        brick->Tag = PaletteHomeTop(kind);
+        brick->setProperty("Tag", brick->Tag);
+        brick->setPixmap(brickPicture(kind));
+        brick->move(PaletteLeft, PaletteHomeTop(kind));
+        brick->setCursor(handCursor(false));
+        brick->installEventFilter(this);
+        PaletteBricks[kind] = brick;
+    }
+
+    lblBuildBlocks = new QLabel(LoadStr(5052), pnlToolBox);
+    lblBuildBlocks->setObjectName(QStringLiteral("lblBuildBlocks"));
+    lblBuildBlocks->move(17, 136);
+    lblBuildBlocks->adjustSize();
+    lblDelete = new QLabel(LoadStr(5053), pnlToolBox);
+    lblDelete->setObjectName(QStringLiteral("lblDelete"));
+    lblDelete->move(3, 223);
+    lblDelete->adjustSize();
+
+    imgShredderBack = new QLabel(pnlToolBox);
+    imgShredderBack->setObjectName(QStringLiteral("imgShredderBack"));
+    imgShredderBack->setGeometry(-10, 248, 96, 24);
+    imgShredderBack->setPixmap(ArtOrStandIn(QStringLiteral("Page_BuzzBack"), QSize(96, 24), QColor(0x55, 0x55, 0x5a)));
+    imgShredderBack->setProperty("Tag", 30);
+    imgShredderBack->installEventFilter(this);
+
+    imgShredder = new QLabel(pnlToolBox);
+    imgShredder->setObjectName(QStringLiteral("imgShredder"));
+    imgShredder->setGeometry(7, 238, 78, 34);
+    imgShredder->setProperty("Tag", 30);
+    imgShredder->installEventFilter(this);
+    imgShredder->hide();
+
+    // Shown while the page column has the keyboard focus.
+    m_focusFrame = new QFrame(pnlToolBox);
+    m_focusFrame->setObjectName(QStringLiteral("frmColumnFocus"));
+    m_focusFrame->setGeometry(PageLeft - 3, 0, BlockWidth + 6, RowTopOf(VisibleRows) + 1);
+    m_focusFrame->setStyleSheet(QStringLiteral("#frmColumnFocus { border: 2px dashed #1d5fb6; }"));
+    m_focusFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_focusFrame->hide();
+}
+
+QPixmap BuildPanel::brickPicture(int kind) const
+{
+    if (kind < 0 || kind >= BlockKindCount)
+        return {};
+    return ArtOrStandIn(QLatin1String(brickArt[kind]), QSize(BlockWidth, BlockHeight), KindColour(kind),
+                        QLatin1String(kindCaptions[kind]));
+}
+
+int BuildPanel::kindAt(int index) const
+{
+    if (index < 0 || index >= int(m_page.BlockList.size()))
+        return -1;
+    return m_page.BlockList[index]->Kind();
+}
+
+int BuildPanel::firstShown() const
+{
+    return SlotList.isEmpty() ? -1 : SlotList.first()->ChunkIndex;
+}
+
+TWebBlock *BuildPanel::newPageBrick()
+{
+    auto *brick = new TWebBlock(pnlToolBox);
+    brick->Tag = 11;
+    brick->setProperty("Tag", 11);
+    brick->installEventFilter(this);
+    brick->show();
+    return brick;
+}
+
+void BuildPanel::freeBrick(TWebBlock *brick)
+{
+    // A brick may be freed from inside its own mouse event.
+    brick->hide();
+    brick->removeEventFilter(this);
+    brick->deleteLater();
+}
+
+// ---- public operations ---------------------------------------------------
+
+void BuildPanel::enterStage()
+{
+    imgShredderBack->raise();
+    imgShredder->raise();
+}
+
+void BuildPanel::clearPage()
+{
+    for (TWebBlock *brick : std::as_const(SlotList))
+        freeBrick(brick);
+    SlotList.clear();
+    timUp->stop();
+    timDown->stop();
+    CanvasDragging = false;
+    HighlightedRow = 0;
+    ScrollBar1->setMaximum(0);
+    ScrollBar1->setValue(0);
+    ScrollBar1->hide();
+    LastScrollPosition = 0;
+    m_details->ShowPanel(-1);
+}
+
+void BuildPanel::LoadChunk(int index, bool createDetails)
+{
+    if (index < 0 || index >= int(m_page.BlockList.size()))
+        return;
+    TWebChunk &chunk = *m_page.BlockList[index];
+    const int kind = chunk.Kind();
+    if (createDetails)
+        chunk.details() = TWebChunk::blank(TBlockKind(kind))->details();
+    PlaceChunk(index, kind);
+    updateScrollBar();
+}
+
+void BuildPanel::PlaceChunk(int index, int kind)
+{
+    if (index >= VisibleRows)
+        return;
+    TWebBlock *brick = newPageBrick();
+    brick->setPixmap(brickPicture(kind));
+    brick->ChunkIndex = index;
+    brick->SlotIndex = index;
+    brick->move(PageLeft, RowTopOf(index));
+    SlotList.append(brick);
+    brickPlaced();
+}
 
 void BuildPanel::SelectChunk(int index)
 {
+    if (index < 0 || index >= int(m_page.BlockList.size()))
+        return;
     m_page.CurrentIndex = index;
+    m_details->ShowDetails();
+}
+
+void BuildPanel::ClearHighlight(TWebBlock *brick)
+{
+    const int kind = kindAt(brick->ChunkIndex);
+    if (kind >= 0)
+        brick->setPixmap(brickPicture(kind));
 }
 
 void BuildPanel::HighLightBlock(int row)
 {
-    SelectChunk(row);
+    for (TWebBlock *brick : std::as_const(SlotList))
+        ClearHighlight(brick);
+    if (row < 0 || row >= SlotList.size())
+        return;
+    TWebBlock *brick = SlotList[row];
+    const int kind = kindAt(brick->ChunkIndex);
+    QPixmap picture = brickPicture(kind);
+    {
+        QPainter painter(&picture);
+        if (!DrawArtIfPresent(painter, QLatin1String(brickArt[kind]) + QStringLiteral("_H"), 0, 0)) {
+            painter.setPen(QPen(QColor(0xff, 0xd8, 0x20), 3));
+            painter.drawRect(picture.rect().adjusted(1, 1, -2, -2));
+        }
+    }
+    brick->setPixmap(picture);
+    HighlightedRow = row;
+    SelectChunk(brick->ChunkIndex);
+}
+
+// ---- events -----------------------------------------------------------------
+
+bool BuildPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == pnlToolBox) {
+        if (type == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
+                canvasKeyPress(key);
+                return true;
+            }
+        } else if (type == QEvent::FocusIn) {
+            m_focusFrame->show();
+            m_focusFrame->raise();
+        } else if (type == QEvent::FocusOut) {
+            m_focusFrame->hide();
+            m_insertPending = false;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseButtonDblClick)
+        return QWidget::eventFilter(watched, event);
+
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    auto *brick = qobject_cast<TWebBlock *>(watched);
+    const bool palette = brick && KindOfPalette(brick->objectName()) >= 0;
+
+    if (palette) {
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+            && mouse->button() == Qt::LeftButton)
+            BrickMouseDown();
+        else if (type == QEvent::MouseMove)
+            PaletteBrickMove(brick, mouse);
+        else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
+            PaletteBrickUp(brick);
+        else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton && !PaletteDragging)
+            emit whatsThisRequested(brick, mouse->position().toPoint(), BrickTopic(brick->Tag));
+        return true;
+    }
+    if (brick) {
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+            && mouse->button() == Qt::LeftButton)
+            BlockMouseDown();
+        else if (type == QEvent::MouseMove)
+            BlockMouseMove(brick, mouse);
+        else if (type == QEvent::MouseButtonRelease) {
+            if (mouse->button() == Qt::LeftButton && brick->rect().contains(mouse->position().toPoint()))
+                BlockClick(brick);
+            BlockMouseUp(brick, mouse);
+        }
+        return true;
+    }
+    if (widget && type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton
+        && (widget == imgBackground || widget == imgShredder || widget == imgShredderBack)) {
+        emit whatsThisRequested(widget, mouse->position().toPoint(), widget->property("Tag").toInt());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BuildPanel::holdHand()
+{
+    if (m_handHeld)
+        QGuiApplication::changeOverrideCursor(handCursor(true));
+    else
+        QGuiApplication::setOverrideCursor(handCursor(true));
+    m_handHeld = true;
+}
+
+void BuildPanel::releaseHand()
+{
+    if (!m_handHeld)
+        return;
+    QGuiApplication::restoreOverrideCursor();
+    m_handHeld = false;
+}
+
+// ---- palette drags ----------------------------------------------------------
+
+void BuildPanel::BrickMouseDown()
+{
+    holdHand();
+    PlayWave(QStringLiteral("wavClick1"));
+}
+
+void BuildPanel::PaletteBrickMove(TWebBlock *brick, QMouseEvent *event)
+{
+    if (event->buttons() != Qt::LeftButton || event->modifiers() != Qt::NoModifier)
+        return;
+    if (SlideRunning)
+        return;
+    if (!PaletteDragging) {
+        if (brick->x() != PaletteLeft)
+            return;
+        brick->raise();
+        imgShredderBack->raise();
+        imgShredder->raise();
+        PaletteDragging = true;
+        GrabPoint = QPoint(BlockWidth / 2, 0);
+    }
+    const QPoint mouse = event->position().toPoint();
+    const int leftBefore = brick->x();
+    const PaletteStep step = PaletteDragStep(brick->x(), brick->y(), mouse.x() - GrabPoint.x(),
+                                             mouse.y() - GrabPoint.y(), PastSnapLine);
+    PastSnapLine = step.pastSnapLine;
+    if (step.row >= 0)
+        applyAutoScroll(step.row, leftBefore);
+    brick->move(step.left, step.top);
+}
+
+void BuildPanel::applyAutoScroll(int row, int leftBefore)
+{
+    const AutoScroll change = AutoScrollFor(row, leftBefore);
+    const auto apply = [](QTimer *timer, TimerChange what) {
+        if (what == TimerChange::Start && !timer->isActive())
+            timer->start();
+        else if (what == TimerChange::Stop)
+            timer->stop();
+    };
+    apply(timUp, change.up);
+    apply(timDown, change.down);
+}
+
+void BuildPanel::PaletteBrickUp(TWebBlock *brick)
+{
+    if (PaletteDragging) {
+        switch (PaletteReleaseAt(brick->x())) {
+        case PaletteRelease::Drop:
+            PlayWave(QStringLiteral("wavClick2"));
+            DropOnPage(brick);
+            break;
+        case PaletteRelease::JumpHome:
+            brick->move(PaletteLeft, brick->y());
+            SlideRunning = false;
+            PaletteDragging = false;
+            break;
+        case PaletteRelease::SlideHome:
+            ReturnToPalette(brick);
+            break;
+        }
+        PastSnapLine = false;
+    }
+    releaseHand();
+}
+
+void BuildPanel::DropOnPage(TWebBlock *brick)
+{
+    timUp->stop();
+    timDown->stop();
+    int row = RowAtTop(brick->y());
+    const int kind = KindOfPalette(brick->objectName());
+    const int shown = SlotList.size();
+    auto &blocks = m_page.BlockList;
+    int index;
+    if (row > shown - 1) {
+        index = int(blocks.size());
+        row = std::min(shown, VisibleRows - 1);
+        blocks.push_back(NewChunk(TBlockKind(kind)));
+    } else {
+        index = SlotList[row]->ChunkIndex;
+        blocks.insert(blocks.begin() + index, NewChunk(TBlockKind(kind)));
+    }
+    const int newIndex = index;
+
+    if (shown < VisibleRows) {
+        LayoutSlots(row, index, true);
+    } else {
+        LayoutSlots(row, index, false);
+        if (row == VisibleRows - 1) {
+            // Scroll down one block when the old maximum allows it.
+            ScrollBar1->setValue(ScrollBar1->value() + 1);
+            // The new block stays the selected one, wherever the scroll
+            // left it (it may now stand in row 6).
+            index = newIndex;
+            row = std::clamp(newIndex - firstShown(), 0, int(SlotList.size()) - 1);
+        }
+    }
+
+    m_page.DocumentChanged = true;
+    SelectChunk(index);
+    HighLightBlock(row);
+    brickPlaced();
+
+    const int count = int(blocks.size());
+    if (count > VisibleRows) {
+        ScrollBar1->setMaximum(ScrollMaximum(count));
+        ScrollBar1->show();
+    } else {
+        ScrollBar1->hide();
+    }
+    if (SlotList.size() == VisibleRows)
+        ScrollBar1->setValue(ScrollBar1->maximum() - (count - 1 - SlotList[VisibleRows - 1]->ChunkIndex));
+    ReturnToPalette(brick);
+}
+
+void BuildPanel::ReturnToPalette(TWebBlock *brick)
+{
+    SlidingBrick = brick;
+    brick->move(PaletteLeft - SlideOffset, brick->Tag);
+    timAnim->start();
+    timUp->stop();
+    timDown->stop();
+}
+
+void BuildPanel::timAnimTimer()
+{
+    SlideRunning = true;
+    if (!SlidingBrick) {
+        timAnim->stop();
+        SlideRunning = false;
+        PaletteDragging = false;
+        return;
+    }
+    SlidingBrick->move(SlidingBrick->x() + SlideStep, SlidingBrick->y());
+    if (SlidingBrick->x() >= PaletteLeft) {
+        for (TWebBlock *brick : PaletteBricks)
+            brick->move(PaletteLeft, brick->y());
+        timAnim->stop();
+        SlideRunning = false;
+        PaletteDragging = false;
+    }
+}
+
+// ---- page drags ----------------------------------------------------------------
+
+void BuildPanel::BlockClick(TWebBlock *brick)
+{
+    if (!PaletteDragging && brick->ChunkIndex != m_page.CurrentIndex) {
+        SelectChunk(brick->ChunkIndex);
+        HighLightBlock(brick->SlotIndex);
+    }
+    holdHand();
+}
+
+void BuildPanel::BlockMouseDown()
+{
+    holdHand();
+}
+
+void BuildPanel::BlockMouseMove(TWebBlock *brick, QMouseEvent *event)
+{
+    if (event->buttons() != Qt::LeftButton || PaletteDragging)
+        return;
+    if (!CanvasDragging) {
+        const int row = brick->SlotIndex;
+        if (row < 0 || row >= SlotList.size() || SlotList[row] != brick)
+            return;
+        // The copy keeps the row; the grabbed brick follows the mouse.
+        TWebBlock *copy = newPageBrick();
+        copy->setPixmap(brick->pixmap());
+        copy->ChunkIndex = brick->ChunkIndex;
+        copy->SlotIndex = brick->SlotIndex;
+        copy->move(brick->pos());
+        SlotList[row] = copy;
+        GrabPoint = QPoint(BlockWidth / 2, 0);
+        brick->raise();
+        imgShredderBack->raise();
+        imgShredder->raise();
+        HighLightBlock(row);
+        holdHand();
+        CanvasDragging = true;
+        PlayWave(QStringLiteral("wavClick1"));
+    }
+    const QPoint mouse = event->position().toPoint();
+    const int leftBefore = brick->x();
+    const PageStep step =
+        PageDragStep(brick->x(), brick->y(), mouse.x() - GrabPoint.x(), mouse.y() - GrabPoint.y());
+    applyAutoScroll(step.row, leftBefore);
+    brick->move(step.left, step.top);
+}
+
+void BuildPanel::BlockMouseUp(TWebBlock *brick, QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && CanvasDragging) {
+        ArrayDrop(brick);
+        CanvasDragging = false;
+    }
+    if (event->button() != Qt::RightButton)
+        releaseHand();
+    else if (!CanvasDragging)
+        emit whatsThisRequested(brick, event->position().toPoint(), brick->Tag);
+}
+
+void BuildPanel::ArrayDrop(TWebBlock *dragged)
+{
+    timUp->stop();
+    timDown->stop();
+    int row = RowAtTop(dragged->y());
+    if (ShredsAt(row, dragged->x())) {
+        ShredWebBlock(dragged);
+    } else {
+        PlayWave(QStringLiteral("wavClick2"));
+        row = std::min(row, int(SlotList.size()) - 1);
+        const int target = SlotList[row]->ChunkIndex;
+        const int from = dragged->ChunkIndex;
+        if (target != from && from >= 0 && from < int(m_page.BlockList.size())) {
+            auto &blocks = m_page.BlockList;
+            auto chunk = std::move(blocks[from]);
+            blocks.erase(blocks.begin() + from);
+            blocks.insert(blocks.begin() + target, std::move(chunk));
+            // The column window stays: the block shows where it was let go.
+            for (int r = 0; r < SlotList.size(); ++r) {
+                SlotList[r]->ChunkIndex = target - row + r;
+                SlotList[r]->SlotIndex = r;
+                ClearHighlight(SlotList[r]);
+            }
+            HighLightBlock(row);
+            m_page.DocumentChanged = true;
+        }
+    }
+    freeBrick(dragged);
+}
+
+void BuildPanel::ShredWebBlock(TWebBlock *dragged)
+{
+    shredAt(dragged->SlotIndex, dragged->ChunkIndex);
+}
+
+void BuildPanel::shredAt(int row, int index)
+{
+    const int shown = SlotList.size();
+    if (row < 0 || row >= shown || index < 0 || index >= int(m_page.BlockList.size()))
+        return;
+    const int first = firstShown();
+    int r = row;
+
+    freeBrick(SlotList.takeAt(r));
+    m_page.BlockList.erase(m_page.BlockList.begin() + index);
+    m_page.CurrentIndex = -1;
+
+    const int count = int(m_page.BlockList.size());
+    switch (ShredLayoutFor(shown, r, index, first, count)) {
+    case ShredLayout::RefillRow:
+        LayoutSlots(r, index, true);
+        break;
+    case ShredLayout::ScrollUp:
+        LayoutSlots(r, index, false);
+        ScrollBar1->setValue(ScrollBar1->value() - 1);
+        break;
+    case ShredLayout::ShrinkEnd:
+        LayoutSlots(SlotList.size() - 1, count - 1, false);
+        if (r == shown - 1)
+            --r;
+        break;
+    }
+
+    AnimateShredder();
+    PlayWave(QStringLiteral("wavShred"));
+    updateScrollBar();
+    syncScrollBar();
+    m_page.DocumentChanged = true;
+
+    if (r >= 0 && r < SlotList.size()) {
+        HighLightBlock(r);
+    } else {
+        m_page.CurrentIndex = -1;
+        m_details->ShowPanel(-1);
+    }
+}
+
+void BuildPanel::AnimateShredder()
+{
+    timShredder->setInterval(ShredderInterval);
+    m_shredderFrame = 0;
+    timShredder->start();
+}
+
+void BuildPanel::timShredderTimer()
+{
+    if (m_shredderFrame == ShredderFrames) {
+        imgShredderBack->raise();
+        imgShredder->hide();
+        m_shredderFrame = 0;
+        timShredder->stop();
+    } else {
+        imgShredder->show();
+        QPixmap frame(imgShredder->size());
+        frame.fill(Qt::transparent);
+        {
+            QPainter painter(&frame);
+            if (!DrawArtIfPresent(painter, memBuzzsaw.at(m_shredderFrame), 0, 0)) {
+                // Stand-in: a saw whose teeth move with the frame.
+                painter.fillRect(frame.rect().adjusted(0, 10, 0, 0), QColor(0x55, 0x55, 0x5a));
+                painter.setPen(QPen(QColor(0xe0, 0xe0, 0xe0), 2));
+                for (int x = (m_shredderFrame * 3) % 9; x < frame.width(); x += 9)
+                    painter.drawLine(x, 10, x + 4, 2);
+            }
+        }
+        imgShredder->setPixmap(frame);
+        ++m_shredderFrame;
+    }
+    imgShredder->update();
+}
+
+// ---- layout and scrolling ---------------------------------------------------
+
+void BuildPanel::LayoutSlots(int startRow, int startIndex, bool addBrick)
+{
+    if (addBrick)
+        SlotList.append(newPageBrick());
+    const int count = int(m_page.BlockList.size());
+    for (int r = 0; r < SlotList.size(); ++r) {
+        TWebBlock *brick = SlotList[r];
+        const int index = startIndex - startRow + r;
+        if (index < 0 || index >= count)
+            continue;  // the callers never ask for one; keep the brick as it was
+        brick->setPixmap(brickPicture(kindAt(index)));
+        brick->ChunkIndex = index;
+        brick->SlotIndex = r;
+        brick->move(PageLeft, RowTopOf(r));
+        brick->show();
+    }
+}
+
+void BuildPanel::brickPlaced()
+{
+    timInit->stop();
+    lblBuildRight->show();
+}
+
+void BuildPanel::updateScrollBar()
+{
+    const int count = int(m_page.BlockList.size());
+    if (count > VisibleRows) {
+        ScrollBar1->setMaximum(ScrollMaximum(count));
+        ScrollBar1->setEnabled(true);
+        ScrollBar1->show();
+    } else {
+        ScrollBar1->setMaximum(0);
+        ScrollBar1->hide();
+    }
+}
+
+// Keeps the scroll bar on the block the column shows in row 0, so that the
+// next change moves the column from where it really is.
+void BuildPanel::syncScrollBar()
+{
+    const int first = std::max(0, firstShown());
+    const QSignalBlocker blocker(ScrollBar1);
+    ScrollBar1->setValue(first);
+    LastScrollPosition = ScrollBar1->value();
+}
+
+void BuildPanel::ScrollDown()
+{
+    if (SlotList.isEmpty() || SlotList.last()->ChunkIndex >= int(m_page.BlockList.size()) - 1)
+        return;
+    LayoutSlots(0, firstShown() + 1, SlotList.size() < VisibleRows);
+    HighLightBlock(HighlightedRow > 0 ? HighlightedRow - 1 : 0);
+}
+
+void BuildPanel::ScrollUp()
+{
+    if (SlotList.isEmpty() || firstShown() <= 0)
+        return;
+    LayoutSlots(0, firstShown() - 1, SlotList.size() < VisibleRows);
+    HighLightBlock(HighlightedRow + 1 > SlotList.size() - 1 ? HighlightedRow : HighlightedRow + 1);
+}
+
+void BuildPanel::ScrollBar1Change(int position)
+{
+    setUpdatesEnabled(false);
+    if (position > LastScrollPosition)
+        ScrollDown();
+    else if (position < LastScrollPosition)
+        ScrollUp();
+    LastScrollPosition = position;
+    setUpdatesEnabled(true);
+    update();
+}
+
+void BuildPanel::timInitTimer()
+{
+    const bool show = !lblBuildRight->isVisible();
+    lblBuildRight->setVisible(show);
+    timInit->setInterval(show ? HintShownInterval : HintHiddenInterval);
+}
+
+// ---- keyboard ------------------------------------------------------------------
+
+// Lays the column out with `first` in row 0 (limited to what the page has),
+// with as many bricks as there are blocks, up to eight.
+void BuildPanel::showWindow(int first)
+{
+    const int count = int(m_page.BlockList.size());
+    const int wanted = std::min(count, VisibleRows);
+    while (SlotList.size() < wanted)
+        SlotList.append(newPageBrick());
+    while (SlotList.size() > wanted)
+        freeBrick(SlotList.takeLast());
+    first = std::clamp(first, 0, ScrollMaximum(count));
+    LayoutSlots(0, first, false);
+    updateScrollBar();
+    syncScrollBar();
+}
+
+void BuildPanel::selectBlock(int index)
+{
+    const int count = int(m_page.BlockList.size());
+    if (index < 0 || index >= count)
+        return;
+    int first = std::max(0, firstShown());
+    if (index < first)
+        first = index;
+    else if (index > first + VisibleRows - 1)
+        first = index - (VisibleRows - 1);
+    showWindow(first);
+    HighLightBlock(index - firstShown());
+}
+
+void BuildPanel::moveSelectedBlock(int delta)
+{
+    const int from = m_page.CurrentIndex;
+    const int to = from + delta;
+    auto &blocks = m_page.BlockList;
+    if (from < 0 || to < 0 || to >= int(blocks.size()) || from == to)
+        return;
+    auto chunk = std::move(blocks[from]);
+    blocks.erase(blocks.begin() + from);
+    blocks.insert(blocks.begin() + to, std::move(chunk));
+    m_page.DocumentChanged = true;
+    PlayWave(QStringLiteral("wavClick2"));
+    selectBlock(to);
+}
+
+void BuildPanel::shredSelectedBlock()
+{
+    const int index = m_page.CurrentIndex;
+    if (index < 0 || index >= int(m_page.BlockList.size()))
+        return;
+    selectBlock(index);
+    shredAt(index - firstShown(), index);
+}
+
+void BuildPanel::insertBlock(int kind)
+{
+    if (kind < 0 || kind >= BlockKindCount)
+        return;
+    auto &blocks = m_page.BlockList;
+    const int at = m_page.CurrentIndex >= 0 ? m_page.CurrentIndex + 1 : int(blocks.size());
+    blocks.insert(blocks.begin() + at, NewChunk(TBlockKind(kind)));
+    m_page.DocumentChanged = true;
+    PlayWave(QStringLiteral("wavClick2"));
+    brickPlaced();
+    showWindow(std::max(0, firstShown()));
+    selectBlock(at);
+}
+
+void BuildPanel::canvasKeyPress(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    m_details->holdFocus = true;
+    if (m_insertPending) {
+        m_insertPending = false;
+        const QString letters = QStringLiteral("PLIHER");  // R: a rule, the Line block
+        const int kind = letters.indexOf(QKeySequence(key).toString().toUpper());
+        if (key >= Qt::Key_A && key <= Qt::Key_Z && kind >= 0)
+            insertBlock(kind);
+    } else if (key == Qt::Key_Insert) {
+        m_insertPending = true;
+    } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        const int delta = key == Qt::Key_Up ? -1 : 1;
+        if (ctrl)
+            moveSelectedBlock(delta);
+        else if (m_page.CurrentIndex < 0)
+            selectBlock(std::max(0, firstShown()));
+        else
+            selectBlock(m_page.CurrentIndex + delta);
+    } else if (key == Qt::Key_Delete) {
+        shredSelectedBlock();
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        TWebChunk *chunk = m_page.CurrentChunk();
+        if (QWidget *control = chunk ? m_details->firstControl(chunk->Kind()) : nullptr)
+            control->setFocus(Qt::TabFocusReason);
+    }
+    m_details->holdFocus = false;
 }
 
 }  // namespace velmora

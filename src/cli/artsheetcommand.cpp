@@ -1,0 +1,22 @@
+// velmora-cli art-sheet OUT.png: every picture and cursor on one sheet.
+#include "cli/clicommand.h"
+#include "shell/artsheet.h"
+
+namespace velmora::cli {
+
+int RunArtSheet(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() != 1) {
+        err << "usage: velmora-cli art-sheet OUT.png\n";
+        return ExitUsage;
+    }
+    const QImage sheet = RenderArtSheet();
+    if (!sheet.save(args.first())) {
+        err << "velmora-cli: cannot write \"" << args.first() << "\"\n";
+        return ExitFailure;
+    }
+    out << args.first() << ": " << sheet.width() << "x" << sheet.height() << "\n";
+    return ExitOk;
+}
+
+}  // namespace velmora::cli

@@ -1,0 +1,154 @@
+// velmora-cli publish DOC.qmp --server NAME [--no-logo] [--timeout SECONDS]
+//                     [--home DIR] [--settings FILE]
+//
+// Does what the send stage does: writes the page's HTML file into the HTML
+// folder under the page name (the page generated with the document's style
+// and, unless --no-logo, the logo), collects the files it refers to and
+// uploads them to the named server. Prints one line per status, message and
+// file; exits 0 only when the upload succeeded.
+#include "cli/clicommand.h"
+#include "cli/clifolders.h"
+#include "documents/documentformat.h"
+#include "html/htmledits.h"
+#include "html/htmlfilewriter.h"
+#include "html/pagegenerator.h"
+#include "html/resourcecollector.h"
+#include "model/pagestate.h"
+#include "publish/isppresets.h"
+#include "publish/serverstore.h"
+#include "publish/uploadengine.h"
+#include "shell/appfolders.h"
+#include "shell/settingsstore.h"
+#include "styles/stylefile.h"
+
+#include <QEventLoop>
+
+namespace velmora::cli {
+
+namespace {
+
+const char PublishUsage[] =
+    "usage: velmora-cli publish DOC.qmp --server NAME [--no-logo] [--timeout SECONDS]\n"
+    "                           [--home DIR] [--settings FILE]\n";
+
+int usageError(QTextStream &err, const QString &why)
+{
+    err << "velmora-cli publish: " << why << '\n' << PublishUsage;
+    return ExitUsage;
+}
+
+QString outcomeWord(UploadEngine::Outcome outcome)
+{
+    switch (outcome) {
+    case UploadEngine::Outcome::Sent: return QStringLiteral("sent");
+    case UploadEngine::Outcome::Failed: return QStringLiteral("failed");
+    case UploadEngine::Outcome::Missing: return QStringLiteral("missing");
+    case UploadEngine::Outcome::Outside: return QStringLiteral("skipped");
+    }
+    return {};
+}
+
+}  // namespace
+
+int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    QStringList args = arguments;
+    QString why;
+    if (!SetUpFolders(args, why))
+        return usageError(err, why);
+    QString document, serverName;
+    bool logo = true;
+    int timeout = 0;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--server") || arg == QLatin1String("--timeout")) {
+            if (i + 1 >= args.size())
+                return usageError(err, arg + QStringLiteral(" needs a value"));
+            const QString value = args.at(++i);
+            if (arg == QLatin1String("--server")) {
+                serverName = value;
+            } else {
+                bool ok = false;
+                timeout = value.toInt(&ok);
+                if (!ok || timeout < 1)
+                    return usageError(err, QStringLiteral("--timeout takes a number of seconds"));
+            }
+        } else if (arg == QLatin1String("--no-logo")) {
+            logo = false;
+        } else if (arg.startsWith(QLatin1String("--")) || !document.isEmpty()) {
+            return usageError(err, QStringLiteral("unknown argument \"%1\"").arg(arg));
+        } else {
+            document = arg;
+        }
+    }
+    if (document.isEmpty() || serverName.isEmpty())
+        return usageError(err, QStringLiteral("the document and --server NAME are required"));
+
+    const ServerList servers = LoadServerList(SettingsStore::shared());
+    const auto server = std::find_if(servers.begin(), servers.end(),
+                                     [&](const tWWWServerType1 &s) { return s.Name == serverName; });
+    if (server == servers.end()) {
+        err << "velmora-cli publish: there is no server named \"" << serverName << "\"\n";
+        return ExitFailure;
+    }
+
+    PageState page;
+    const DocumentReadResult read = ReadDocument(document, page);
+    if (read.Stop == DocumentStop::CannotOpen || read.Stop == DocumentStop::NotADocument) {
+        err << "velmora-cli publish: " << document << ": " << read.Message << '\n';
+        return ExitFailure;
+    }
+
+    // The page as the send stage writes it: generated, the style's body tag
+    // put in, into the HTML folder under the page name.
+    const QList<TStyleChunk> styles = LoadStyles(StylesFile()).Styles;
+    QStringList styleNames;
+    for (const TStyleChunk &style : styles)
+        styleNames << style.Name;
+    const int styleIndex = read.HasStyleName ? SelectStyleByName(styleNames, read.StyleName) : -1;
+    const TStyleChunk *style = styleIndex >= 0 ? &styles.at(styleIndex) : nullptr;
+    const QString html = PutBodyTag(BuildPageHTML(page.PageTitle, page.BlockList, nullptr, logo), style);
+    const QString pageFile = PageFileForDocument(document, HTMLFolder());
+    if (!WriteHtmlFile(pageFile, html, &why)) {
+        err << "velmora-cli publish: " << why << '\n';
+        return ExitFailure;
+    }
+
+    UploadJob job;
+    job.Server = *server;
+    job.Preset = PresetForServer(LoadISPList(), *server);
+    job.HTMLFolder = HTMLFolder();
+    job.PageFile = pageFile;
+    for (const ResourceDetail &resource : CollectResources(pageFile, HTMLFolder()))
+        job.Resources << UploadFile{resource.Reference, resource.LocalPath};
+    if (timeout > 0)
+        job.Options.connectTimeoutSeconds = job.Options.responseTimeoutSeconds =
+            job.Options.stallSeconds = timeout;
+
+    UploadEngine engine(job);
+    QEventLoop loop;
+    QObject::connect(&engine, &UploadEngine::statusChanged, &loop, [&](const QString &text) {
+        out << "status: " << text << '\n';
+        out.flush();
+    });
+    QObject::connect(&engine, &UploadEngine::messageRaised, &loop, [&](const QString &text) {
+        out << "message: " << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) << '\n';
+        out.flush();
+    });
+    QObject::connect(&engine, &UploadEngine::fileFinished, &loop,
+                     [&](const QString &name, UploadEngine::Outcome outcome, const QString &detail) {
+                         out << outcomeWord(outcome) << ": " << name;
+                         if (!detail.isEmpty())
+                             out << " (" << detail << ')';
+                         out << '\n';
+                         out.flush();
+                     });
+    QObject::connect(&engine, &UploadEngine::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    engine.start();
+    loop.exec();
+    const bool succeeded = engine.uploadSucceeded();
+    out << (succeeded ? "Upload succeeded.\n" : "Upload failed.\n");
+    return succeeded ? ExitOk : ExitFailure;
+}
+
+}  // namespace velmora::cli

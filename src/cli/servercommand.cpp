@@ -1,0 +1,171 @@
+// velmora-cli server add NAME --address A [--directory D] [--user U]
+//                        [--password-stdin] [--url U] [--flat] [--isp PRESET]
+// velmora-cli server list
+// velmora-cli server remove NAME
+// (each also takes --home DIR and --settings FILE)
+//
+// Keeps the server list the send stage offers. Passwords are read from the
+// standard input only, never from the command line, and never printed.
+#include "cli/clicommand.h"
+#include "cli/clifolders.h"
+#include "publish/isppresets.h"
+#include "publish/serverstore.h"
+#include "shell/settingsstore.h"
+#include "shell/stringhelpers.h"
+
+#include <QFile>
+
+namespace velmora::cli {
+
+namespace {
+
+const char ServerUsage[] =
+    "usage: velmora-cli server add NAME [--address HOST[:PORT]] [--directory DIR] [--user USER]\n"
+    "                          [--password-stdin] [--url URL] [--flat] [--isp PRESET]\n"
+    "       velmora-cli server list\n"
+    "       velmora-cli server remove NAME\n"
+    "       (each with [--home DIR] [--settings FILE])\n";
+
+int usageError(QTextStream &err, const QString &why)
+{
+    err << "velmora-cli server: " << why << '\n' << ServerUsage;
+    return ExitUsage;
+}
+
+// The first line of the standard input, without its line end.
+QString readPasswordLine()
+{
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        return {};
+    QByteArray line = in.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line);
+}
+
+int addServer(QStringList args, QTextStream &out, QTextStream &err)
+{
+    if (args.isEmpty() || args.first().startsWith(QLatin1String("--")))
+        return usageError(err, QStringLiteral("add needs the server's name"));
+    tWWWServerType1 server;
+    server.Name = args.takeFirst();
+    bool haveAddress = false, haveDirectory = false, haveUrl = false, flat = false;
+    bool passwordFromStdin = false;
+    QString isp;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        const auto value = [&](QString &into, bool *given = nullptr) {
+            if (i + 1 >= args.size())
+                return false;
+            into = args.at(++i);
+            if (given)
+                *given = true;
+            return true;
+        };
+        bool ok = true;
+        if (arg == QLatin1String("--address"))
+            ok = value(server.Address, &haveAddress);
+        else if (arg == QLatin1String("--directory"))
+            ok = value(server.Directory, &haveDirectory);
+        else if (arg == QLatin1String("--user"))
+            ok = value(server.UserName);
+        else if (arg == QLatin1String("--url"))
+            ok = value(server.URL, &haveUrl);
+        else if (arg == QLatin1String("--isp"))
+            ok = value(isp);
+        else if (arg == QLatin1String("--flat"))
+            flat = true;
+        else if (arg == QLatin1String("--password-stdin"))
+            passwordFromStdin = true;
+        else
+            return usageError(err, QStringLiteral("unknown argument \"%1\"").arg(arg));
+        if (!ok)
+            return usageError(err, arg + QStringLiteral(" needs a value"));
+    }
+
+    server.FlatDir = flat;
+    if (!isp.isEmpty()) {
+        const ISPList presets = LoadISPList();
+        const int index = FindISP(presets, isp);
+        if (index < 0) {
+            err << "velmora-cli server: there is no ISP preset named \"" << isp << "\"\n";
+            return ExitFailure;
+        }
+        const ISPDetails &preset = presets.at(index);
+        server.ISP = preset.Name;
+        if (!haveAddress)
+            server.Address = preset.Address;
+        if (!haveDirectory)
+            server.Directory = preset.Directory;
+        if (!haveUrl)
+            server.URL = ReplaceAllNoCase(preset.URL, QStringLiteral("%login%"), server.UserName);
+        server.FlatDir = flat || !preset.CreateDir;
+    }
+    if (server.Address.isEmpty())
+        return usageError(err, QStringLiteral("add needs --address or --isp"));
+    if (passwordFromStdin)
+        server.Password = readPasswordLine();
+
+    SettingsStore &store = SettingsStore::shared();
+    ServerList servers = LoadServerList(store);
+    for (const tWWWServerType1 &existing : servers) {
+        if (existing.Name == server.Name) {
+            err << "velmora-cli server: a server named \"" << server.Name
+                << "\" exists already; remove it first\n";
+            return ExitFailure;
+        }
+    }
+    servers << server;
+    SaveServerList(store, servers);
+    out << "Added server \"" << server.Name << "\" (" << server.Address << ")\n";
+    return ExitOk;
+}
+
+int listServers(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (!args.isEmpty())
+        return usageError(err, QStringLiteral("unknown argument \"%1\"").arg(args.first()));
+    for (const tWWWServerType1 &server : LoadServerList(SettingsStore::shared()))
+        out << server.Name << '\t' << server.Address << '\n';
+    return ExitOk;
+}
+
+int removeServer(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() != 1)
+        return usageError(err, QStringLiteral("remove needs the server's name and nothing else"));
+    SettingsStore &store = SettingsStore::shared();
+    ServerList servers = LoadServerList(store);
+    const qsizetype before = servers.size();
+    servers.removeIf([&](const tWWWServerType1 &s) { return s.Name == args.first(); });
+    if (servers.size() == before) {
+        err << "velmora-cli server: there is no server named \"" << args.first() << "\"\n";
+        return ExitFailure;
+    }
+    SaveServerList(store, servers);
+    out << "Removed server \"" << args.first() << "\"\n";
+    return ExitOk;
+}
+
+}  // namespace
+
+int RunServer(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    QStringList args = arguments;
+    QString why;
+    if (!SetUpFolders(args, why))
+        return usageError(err, why);
+    if (args.isEmpty())
+        return usageError(err, QStringLiteral("add, list or remove?"));
+    const QString action = args.takeFirst();
+    if (action == QLatin1String("add"))
+        return addServer(args, out, err);
+    if (action == QLatin1String("list"))
+        return listServers(args, out, err);
+    if (action == QLatin1String("remove"))
+        return removeServer(args, out, err);
+    return usageError(err, QStringLiteral("unknown action \"%1\"").arg(action));
+}
+
+}  // namespace velmora::cli

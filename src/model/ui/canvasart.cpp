@@ -1,0 +1,53 @@
+#include "model/ui/canvasart.h"
+
+#include "shell/artwork.h"
+
+#include <QPainter>
+
+namespace velmora {
+
+QPixmap ArtOrStandIn(const QString &name, QSize size, const QColor &colour, const QString &caption)
+{
+    if (HasResourceBitmap(name)) {
+        try {
+            return QPixmap::fromImage(ResourceBitmap(name));
+        } catch (const ResourceNotFound &) {
+        }
+    }
+    QPixmap pixmap(size);
+    pixmap.fill(colour);
+    QPainter painter(&pixmap);
+    painter.setPen(colour.darker(150));
+    painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    if (!caption.isEmpty()) {
+        painter.setPen(colour.lightness() > 140 ? Qt::black : Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(qMin(12, size.height() - 6));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(pixmap.rect(), Qt::AlignCenter, caption);
+    }
+    return pixmap;
+}
+
+bool DrawArtIfPresent(QPainter &painter, const QString &name, int x, int y)
+{
+    if (!HasResourceBitmap(name))
+        return false;
+    try {
+        DrawResourceBitmap(painter, name, x, y);
+        return true;
+    } catch (const ResourceNotFound &) {
+        return false;
+    }
+}
+
+QColor KindColour(int kind)
+{
+    static const QColor colours[] = {QColor(0x4a, 0x7f, 0xc1), QColor(0x3f, 0x9e, 0x5a),
+                                     QColor(0xc8, 0x8a, 0x2e), QColor(0xb0, 0x42, 0x42),
+                                     QColor(0x7b, 0x5a, 0xb5), QColor(0x6f, 0x6f, 0x6f)};
+    return kind >= 0 && kind < 6 ? colours[kind] : QColor(Qt::gray);
+}
+
+}  // namespace velmora

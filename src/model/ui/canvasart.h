@@ -1,0 +1,28 @@
+#pragma once
+// The pictures of the build stage. Each comes from the program's artwork;
+// while a picture is missing (the artwork is still being drawn, or a build
+// without it) a plain coloured stand-in of the same size is used instead, so
+// that the stage never fails for want of a picture.
+
+#include <QColor>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+class QPainter;
+
+namespace velmora {
+
+// The named picture, or a stand-in of `size` filled with `colour` and
+// showing `caption`.
+QPixmap ArtOrStandIn(const QString &name, QSize size, const QColor &colour,
+                     const QString &caption = QString());
+
+// Draws the named picture at (x, y); false (and nothing drawn) when the
+// program has no such picture.
+bool DrawArtIfPresent(QPainter &painter, const QString &name, int x, int y);
+
+// The colour a brick of `kind` has in its stand-in picture.
+QColor KindColour(int kind);
+
+}  // namespace velmora

@@ -1,0 +1,45 @@
+#pragma once
+// The records of the server list and of the ISP presets. Plain values:
+// copying a record or a list copies everything in it.
+
+#include <QList>
+#include <QString>
+
+namespace velmora {
+
+// One web server the user can upload to. `Name` is the description the user
+// sees and also the name of the server's section in the settings.
+struct tWWWServerType1 {
+    QString Name;
+    QString Address;    // FTP host, optionally followed by ":port"
+    QString Directory;  // relative to the login directory; empty = stay there
+    QString UserName;
+    QString Password;   // as typed; only the protected form is ever stored
+    QString URL;        // web address of the site
+    QString ISP;        // name of the preset the server was made from
+    bool FlatDir = false;  // "Don't create directories."
+    QString ExtendedA;  // GeoCities neighbourhood
+    QString ExtendedB;  // GeoCities address number
+    QString ExtendedC;  // kept as loaded, set by nothing
+    QString ExtendedD;
+    QString ExtendedE;
+
+    bool operator==(const tWWWServerType1 &) const = default;
+};
+
+// One ready-made provider setting, read from a "servers/*.inf" file.
+struct ISPDetails {
+    bool CreateDir = false;
+    bool Login = true;
+    QString Name;
+    QString Address;
+    QString Directory;
+    QString URL;  // may hold %login%, %neighbourhood%, %geonumber%
+
+    bool operator==(const ISPDetails &) const = default;
+};
+
+using ServerList = QList<tWWWServerType1>;
+using ISPList = QList<ISPDetails>;
+
+}  // namespace velmora

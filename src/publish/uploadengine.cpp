@@ -1,0 +1,406 @@
+#include "publish/uploadengine.h"
+
+#include "publish/curlftpsession.h"
+#include "publish/isppresets.h"
+#include "shell/atomicfile.h"
+#include "shell/pathhelpers.h"
+#include "shell/stringhelpers.h"
+#include "shell/stringtable.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace velmora {
+
+namespace {
+
+// String table numbers of the upload's texts.
+enum Text {
+    TextCancelled = 203,
+    TextConnecting = 204,
+    TextNoDirectory = 205,
+    TextCheckDirectory = 206,
+    TextUploading = 207,
+    TextUploadError = 208,
+    TextDisconnecting = 209,
+    TextDisconnected = 210,
+    TextCompleted = 211,
+    TextNoLogin = 212,
+};
+
+const QByteArray GeoCitiesFooter =
+    "<hr><center><b>This page hosted by<a href=\"/\"><img src=\"/pictures/gc_icon.gif\" "
+    "border=0 align=middle></a>"
+    "Get your own <a href=\"/\">Free Home Page</a></b></center>"
+    "\r\n";
+
+// Progress reaches the caller's thread at most this often during a file.
+constexpr qint64 ProgressIntervalMs = 100;
+
+QString withoutBlanks(QString name)
+{
+    return name.remove(u' ');
+}
+
+QElapsedTimer &clock()
+{
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return timer;
+}
+
+bool isInside(const QString &canonicalFile, const QString &canonicalFolder)
+{
+    return !canonicalFile.isEmpty() && !canonicalFolder.isEmpty()
+           && canonicalFile.startsWith(canonicalFolder + u'/');
+}
+
+}  // namespace
+
+ISPDetails PresetForServer(const ISPList &presets, const tWWWServerType1 &server)
+{
+    const int index = FindISP(presets, server.ISP);
+    if (index >= 0)
+        return presets.at(index);
+    ISPDetails none;
+    none.CreateDir = true;
+    none.Login = false;
+    return none;
+}
+
+bool IsTextTransfer(const QString &localFile)
+{
+    const qsizetype dot = localFile.lastIndexOf(u'.');
+    const qsizetype slash = localFile.lastIndexOf(u'/');
+    if (dot < 0 || dot < slash)
+        return false;
+    static const QStringList textExtensions{"html", "htm", "txt", "doc", "shtml"};
+    return textExtensions.contains(localFile.mid(dot + 1).toLower());
+}
+
+QByteArray AddGeoCitiesFooter(const QByteArray &page)
+{
+    // Found in any letter case; the tag itself keeps its own.
+    const QByteArray lower = page.toLower();
+    QByteArray out;
+    out.reserve(page.size() + GeoCitiesFooter.size());
+    qsizetype from = 0;
+    for (qsizetype at = lower.indexOf("</body>"); at >= 0; at = lower.indexOf("</body>", at + 1)) {
+        out += page.mid(from, at - from);
+        out += GeoCitiesFooter;
+        from = at;
+    }
+    out += page.mid(from);
+    return out;
+}
+
+QByteArray FlattenPageLinks(const QByteArray &page)
+{
+    // Latin-1 keeps every byte as it is while the text is worked on.
+    QString text = QString::fromLatin1(page);
+    text = ReplaceAllNoCase(text, QStringLiteral("graphics/"), QString());
+    text = ReplaceAllNoCase(text, QStringLiteral("backgrnd/"), QString());
+    return text.toLatin1();
+}
+
+UploadEngine::FileResult UploadEngine::ResolveFile(const QString &htmlFolder, const UploadFile &file,
+                                                   bool flatDir)
+{
+    FileResult result;
+    result.Reference = file.Reference;
+    const auto refuse = [&result](Outcome outcome, const QString &why) {
+        result.Result = outcome;
+        if (outcome == Outcome::Outside)
+            result.RemoteName.clear();
+        result.Detail = why;
+        return result;
+    };
+
+    // The remote name comes from the reference: relative, inside the
+    // server's directory, no address of any kind.
+    QString reference = file.Reference.trimmed();
+    reference.replace(u'\\', u'/');
+    if (reference.isEmpty() || reference.startsWith(u'/') || reference.contains(u':'))
+        return refuse(Outcome::Outside, QStringLiteral("not a file inside the HTML folder"));
+    const QString cleaned = QDir::cleanPath(reference);
+    if (cleaned == QLatin1String(".") || cleaned == QLatin1String("..")
+        || cleaned.startsWith(QLatin1String("../")))
+        return refuse(Outcome::Outside, QStringLiteral("not a file inside the HTML folder"));
+
+    result.RemoteName = cleaned.toLower();
+    if (flatDir) {
+        result.RemoteName = ReplaceAllNoCase(result.RemoteName, QStringLiteral("backgrnd/"), QString());
+        result.RemoteName = ReplaceAllNoCase(result.RemoteName, QStringLiteral("graphics/"), QString());
+    }
+
+    // The local file: the one the link was resolved to, else the link under
+    // the HTML folder as written, else in lower case (as the pictures were
+    // once stored). Whatever it is, it must really lie in the HTML folder;
+    // links through symbolic links that lead out of it are refused too.
+    const QString canonicalFolder = QFileInfo(htmlFolder).canonicalFilePath();
+    QStringList candidates;
+    if (!file.LocalPath.isEmpty())
+        candidates << file.LocalPath;
+    candidates << JoinPath(htmlFolder, cleaned) << JoinPath(htmlFolder, cleaned.toLower());
+    bool sawOutside = false;
+    for (const QString &candidate : candidates) {
+        const QFileInfo info(candidate);
+        if (!info.exists())
+            continue;
+        if (!info.isFile() || !isInside(info.canonicalFilePath(), canonicalFolder)) {
+            sawOutside = true;
+            continue;
+        }
+        result.LocalFile = info.canonicalFilePath();
+        return result;
+    }
+    if (sawOutside)
+        return refuse(Outcome::Outside, QStringLiteral("not a file inside the HTML folder"));
+    result.LocalFile = JoinPath(htmlFolder, cleaned);
+    return refuse(Outcome::Missing, QStringLiteral("the file is missing"));
+}
+
+UploadEngine::UploadEngine(const UploadJob &job, QObject *parent)
+    : QObject(parent), m_job(job), m_session(std::make_unique<CurlFtpSession>(job.Options))
+{
+    m_session->setProgressHandler([this](qint64 sent, qint64) { reportProgress(sent, false); });
+}
+
+UploadEngine::~UploadEngine()
+{
+    cancel();
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void UploadEngine::start()
+{
+    if (m_thread)
+        return;
+    m_thread = QThread::create([this] { RunUpload(); });
+    m_thread->start();
+}
+
+void UploadEngine::cancel()
+{
+    m_cancelled = true;
+    m_session->cancel();
+}
+
+bool UploadEngine::isRunning() const
+{
+    return m_thread && m_thread->isRunning();
+}
+
+bool UploadEngine::wait(int msecs)
+{
+    return !m_thread || m_thread->wait(QDeadlineTimer(msecs));
+}
+
+QList<UploadEngine::FileResult> UploadEngine::results() const
+{
+    QMutexLocker lock(&m_resultsLock);
+    return m_results;
+}
+
+void UploadEngine::ShowStatus(int id, const QString &tail)
+{
+    // After Cancel only the word that it was cancelled is shown.
+    if (!cancelled())
+        emit statusChanged(LoadStr(id) + tail);
+}
+
+void UploadEngine::ShowMessage(const QString &text)
+{
+    if (!cancelled())
+        emit messageRaised(text);
+}
+
+void UploadEngine::record(const FileResult &result)
+{
+    {
+        QMutexLocker lock(&m_resultsLock);
+        m_results << result;
+    }
+    emit fileFinished(result.Reference.isEmpty() ? result.RemoteName : result.Reference,
+                      result.Result, result.Detail);
+}
+
+void UploadEngine::reportProgress(qint64 currentFileBytes, bool force)
+{
+    const qint64 now = clock().elapsed();
+    if (!force && now - m_lastProgressAt < ProgressIntervalMs)
+        return;
+    m_lastProgressAt = now;
+    emit progressChanged(m_filesDone, m_filesTotal, m_bytesDone + currentFileBytes, m_bytesTotal);
+}
+
+bool UploadEngine::SetTransferType(const QString &localFile)
+{
+    m_binary = !IsTextTransfer(localFile);
+    return m_binary;
+}
+
+bool UploadEngine::RunUpload()
+{
+    bool succeeded = false;
+    if (ConnectToServer() && !cancelled())
+        succeeded = SendFiles() && !cancelled();
+    if (m_session->isConnected())
+        m_session->disconnect();
+    if (cancelled()) {
+        succeeded = false;
+        m_failure = Failure::Cancelled;
+        emit statusChanged(LoadStr(TextCancelled));
+    }
+    m_succeeded = succeeded;
+    emit finished(succeeded);
+    return succeeded;
+}
+
+bool UploadEngine::ConnectToServer()
+{
+    const tWWWServerType1 &server = m_job.Server;
+    m_session->clearError();
+    ShowStatus(TextConnecting, server.Address);
+    m_session->connectToHost(server.Address, server.UserName, server.Password);
+    if (m_session->error() > 0 || cancelled()) {
+        if (!cancelled()) {
+            m_failure = Failure::Login;
+            ShowMessage(LoadStr(TextNoLogin));
+        }
+        m_session->clearError();
+        return false;
+    }
+    ShowStatus(TextConnecting, server.Address);
+    if (!server.Directory.isEmpty() && !cancelled()) {
+        if (!server.FlatDir) {
+            // It usually exists already: its error is no error.
+            m_session->makeDirectory(server.Directory);
+            m_session->clearError();
+        }
+        m_session->changeDirectory(server.Directory);
+    }
+    if (m_session->error() > 0 && !cancelled()) {
+        m_failure = Failure::Directory;
+        ShowMessage(LoadStr(TextNoDirectory) + CRLF + LoadStr(TextCheckDirectory));
+        m_session->cancel();
+        return false;
+    }
+    return !cancelled();
+}
+
+bool UploadEngine::SendFiles()
+{
+    const tWWWServerType1 &server = m_job.Server;
+    const QString pageFile = m_job.PageFile;
+    const QString pageName = QFileInfo(pageFile).fileName();
+
+    // Work out every file first: what is sent, under which name, how big.
+    QList<FileResult> planned;
+    for (const UploadFile &file : m_job.Resources)
+        planned << ResolveFile(m_job.HTMLFolder, file, server.FlatDir);
+    m_filesTotal = int(planned.size()) + 1;
+    m_filesDone = 0;
+    m_bytesDone = 0;
+    m_bytesTotal = QFileInfo(pageFile).size();
+    for (const FileResult &file : planned)
+        if (file.Result == Outcome::Sent)
+            m_bytesTotal += QFileInfo(file.LocalFile).size();
+    reportProgress(0, true);
+    ShowStatus(TextUploading);
+
+    // The page as it goes to the server. Its own file is left as it is: the
+    // copies are made afresh for each upload, so nothing is added twice.
+    QString fileToSend = pageFile;
+    QTemporaryDir sendCopyFolder;
+    const bool geoCities = m_job.Preset.Name.toLower() == QLatin1String("geocities");
+    if (server.FlatDir || geoCities) {
+        QFile page(pageFile);
+        QByteArray text;
+        bool ok = page.open(QIODevice::ReadOnly);
+        if (ok)
+            text = page.readAll();
+        if (server.FlatDir)
+            text = FlattenPageLinks(text);
+        if (geoCities)
+            text = AddGeoCitiesFooter(text);
+        if (server.FlatDir)
+            fileToSend = JoinPath(QFileInfo(pageFile).absolutePath(),
+                                  StripExtension(pageName) + QStringLiteral(".nodir.html"));
+        else
+            fileToSend = JoinPath(sendCopyFolder.path(), pageName);
+        if (!ok || !WriteFileAtomically(fileToSend, text)) {
+            ShowMessage(LoadStr(TextUploadError));
+            m_failure = Failure::Transfer;
+            return false;
+        }
+    }
+    if (!server.FlatDir) {
+        // These usually exist already: their errors are no errors.
+        m_session->makeDirectory(QStringLiteral("graphics"));
+        m_session->makeDirectory(QStringLiteral("backgrnd"));
+        m_session->clearError();
+    }
+
+    bool result = false;
+    FileResult page;
+    page.LocalFile = fileToSend;
+    page.RemoteName = withoutBlanks(pageName);
+    m_session->sendFile(fileToSend, page.RemoteName, SetTransferType(fileToSend));
+    m_filesDone = 1;
+    m_bytesDone += QFileInfo(pageFile).size();
+    reportProgress(0, true);
+    if (m_session->error() != 0) {
+        page.Result = Outcome::Failed;
+        page.Detail = cancelled() ? QStringLiteral("cancelled") : m_session->errorText();
+        record(page);
+        m_failure = Failure::Transfer;
+        ShowMessage(LoadStr(TextUploadError));
+    } else {
+        record(page);
+        // One file that cannot be sent stops nothing, but the upload then
+        // counts as failed: a later file that goes through does not hide it.
+        bool anyFailed = false;
+        for (FileResult file : planned) {
+            if (cancelled())
+                break;
+            if (file.Result == Outcome::Sent) {
+                m_session->clearError();
+                m_session->sendFile(file.LocalFile, file.RemoteName, SetTransferType(file.LocalFile));
+                if (m_session->error() != 0) {
+                    file.Result = Outcome::Failed;
+                    file.Detail = cancelled() ? QStringLiteral("cancelled") : m_session->errorText();
+                    anyFailed = true;
+                }
+                m_bytesDone += QFileInfo(file.LocalFile).size();
+            } else {
+                anyFailed = true;
+            }
+            ++m_filesDone;
+            reportProgress(0, true);
+            record(file);
+        }
+        result = !anyFailed;
+        if (!result)
+            m_failure = Failure::Transfer;
+    }
+    ShowStatus(TextDisconnecting);
+    const bool wasConnected = m_session->isConnected();
+    m_session->disconnect();
+    if (wasConnected)
+        ShowStatus(TextDisconnected);
+    ShowStatus(TextCompleted);
+    return result;
+}
+
+}  // namespace velmora

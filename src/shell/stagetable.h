@@ -1,0 +1,35 @@
+#pragma once
+// The stages of the main window and the toolbar that names them: which
+// stage a click on the toolbar picture chooses, and which pill picture marks
+// the current stage.
+
+#include <QString>
+
+namespace velmora {
+
+inline constexpr int StageChoose = 0;
+inline constexpr int StageBuild = 1;
+inline constexpr int StagePreview = 2;
+inline constexpr int StageSend = 3;
+inline constexpr int StageSent = 4;  // after a successful upload; never chosen by a click
+
+// The toolbar picture is cut into stage buttons 140 pixels wide; the send
+// button ends at 480. The stage a left-button release at `x` (pixels from the
+// picture's left edge) chooses, or -1 when the position chooses nothing.
+int ToolbarStageAt(int x);
+
+// The highlighted pill drawn over the toolbar for a stage.
+struct StagePill {
+    QString bitmap;
+    int width = 0;
+    int left = 0;
+};
+
+// The pill of `stage` (0-4); with `proEditorMode` the preview and send pills
+// name the professional editor. An unknown stage gives an empty bitmap name.
+StagePill PillForStage(int stage, bool proEditorMode);
+
+// The toolbar picture itself.
+QString ToolbarBitmap(bool proEditorMode);
+
+}  // namespace velmora

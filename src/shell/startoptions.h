@@ -1,0 +1,36 @@
+#pragma once
+// The program's command line.
+//
+//   velmora [--home DIR] [--settings FILE] [DOCUMENT]
+//           [--screenshot OUT.png [--stage N]] [--screenshot-splash OUT.png]
+//           [--screenshot-about OUT.png] [--measure-startup]
+
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+struct StartOptions {
+    QString home;             // --home DIR
+    QString settings;         // --settings FILE
+    QString document;         // a document opened in the build stage
+    QString screenshot;       // write the main window to this PNG, then quit
+    int screenshotStage = -1; // --stage N: the stage shown before the screenshot
+    QString screenshotSplash; // write the splash window to this PNG, then quit
+    QString screenshotAbout;  // write the About window to this PNG, then quit
+    bool measureStartup = false;  // print the start-up time once the main window shows, then quit
+    QString error;            // set when the command line cannot be understood
+
+    bool wantsScreenshot() const
+    {
+        return !screenshot.isEmpty() || !screenshotSplash.isEmpty() || !screenshotAbout.isEmpty();
+    }
+};
+
+// `arguments` starts with the program's own name, as QCoreApplication gives it.
+StartOptions ParseStartOptions(const QStringList &arguments);
+
+// A few lines on how to call the program.
+QString StartOptionsUsage();
+
+}  // namespace velmora

@@ -1,0 +1,52 @@
+#pragma once
+// A picture control: shows one picture and reports presses, releases and
+// clicks with the button and the position in its own coordinates. The
+// program's named pictures are drawn into it with drawResource.
+
+#include <QImage>
+#include <QWidget>
+
+namespace velmora {
+
+class ImageBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // With `autoSize` the control takes the size of each picture it is given.
+    explicit ImageBox(const QString &name, QWidget *parent = nullptr, bool autoSize = false);
+
+    QImage picture() const { return m_picture; }
+    void setPicture(const QImage &picture);
+    // Draws the named picture at (0, 0) and repaints. A picture the program
+    // does not have leaves the control as it was and is reported on stderr
+    // (returns false).
+    bool drawResource(const QString &name);
+    // The name last drawn with drawResource.
+    QString resourceName() const { return m_resourceName; }
+
+    // Whether the tool tip shows (the text itself stays).
+    void setShowHint(bool show) { m_showHint = show; }
+    bool showHint() const { return m_showHint; }
+
+signals:
+    void pressed(Qt::MouseButton button, const QPoint &pos);
+    void released(Qt::MouseButton button, const QPoint &pos);
+    // A left-button press and release on the control.
+    void clicked();
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QImage m_picture;
+    QString m_resourceName;
+    bool m_autoSize;
+    bool m_showHint = true;
+    bool m_leftDown = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,55 @@
+#pragma once
+// The splash window (`frmSplash`): the first window of the program. It does
+// the earliest start-up work (the settings file, the home folder), shows a
+// picture or a short video, waits a second and then has the main window
+// made and shown. It is not shown while the professional editor runs.
+
+#include <QEventLoop>
+#include <QWidget>
+#include <functional>
+
+class QMediaPlayer;
+class QTimer;
+
+namespace velmora {
+
+class ImageBox;
+
+class SplashWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SplashWindow(QWidget *parent = nullptr);
+
+    // The start: does the earliest work for `homeFolder`, shows the window
+    // and waits; `openMainWindow` makes and shows the main window at the end
+    // of the wait. Returns once it has run (or a termination signal came).
+    void start(const QString &homeFolder, const std::function<void()> &openMainWindow);
+
+    // Shows the pictures without waiting (for a screenshot of the window).
+    void showPictures();
+
+    // True while start() waits for its timer.
+    bool SplashWaiting = false;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void ShowAVI(bool play);
+    void waitForTimer();
+    void timWaitTimer();
+    bool prepareVideo(const QString &file);
+    void centre();
+
+    ImageBox *m_imgSplash;
+    ImageBox *m_memAVI;
+    ImageBox *m_imgPartner;
+    QTimer *m_timWait;
+    QMediaPlayer *m_medAVI = nullptr;
+    QEventLoop m_wait;
+    std::function<void()> m_openMainWindow;
+};
+
+}  // namespace velmora

@@ -1,0 +1,80 @@
+// The ISP preset files of the "servers" folder.
+#include "publish/isppresets.h"
+#include "shell/appfolders.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::test;
+
+class TestIspPresets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsKeysWithDefaults();
+    void listSkipsFoldersAndNamelessFiles();
+    void findIspTakesTheLastOfEqualNames();
+    void missingFolderGivesNoPresets();
+};
+
+void TestIspPresets::readsKeysWithDefaults()
+{
+    TempHome home;
+    WriteTestFile(ServersFolder() + "/a.inf",
+                  "; a provider\r\n[Server Options]\r\nLogin=0\r\n"
+                  "[server details]\r\nNAME = Homestead\r\nAddress=ftp.home.example\r\n"
+                  "Directory=\\www\\%login%\r\nURL=http://home.example/~%LOGIN%, welcome\r\n"
+                  "Password=never read\r\n");
+    const ISPDetails preset = ReadISPFile("a.inf");
+    QCOMPARE(preset.Name, QStringLiteral("Homestead"));
+    QVERIFY(!preset.Login);
+    QVERIFY(!preset.CreateDir);
+    QCOMPARE(preset.Address, QStringLiteral("ftp.home.example"));
+    QCOMPARE(preset.Directory, QStringLiteral("\\www\\%login%"));
+    QCOMPARE(preset.URL, QStringLiteral("http://home.example/~%LOGIN%, welcome"));
+
+    WriteTestFile(ServersFolder() + "/b.inf", "[Server Options]\nCreateDir=1\n[Server Details]\nName=B\n");
+    const ISPDetails b = ReadISPFile("b.inf");
+    QVERIFY(b.CreateDir);
+    QVERIFY(b.Login);  // missing Login means a login is needed
+}
+
+void TestIspPresets::listSkipsFoldersAndNamelessFiles()
+{
+    TempHome home;
+    const QString folder = ServersFolder();
+    WriteTestFile(folder + "/1-first.inf", "[Server Details]\nName=First\n");
+    QVERIFY(QDir().mkpath(folder + "/2-folder.inf"));
+    WriteTestFile(folder + "/3-nameless.inf", "[Server Details]\nAddress=x\n");
+    WriteTestFile(folder + "/4-other.txt", "[Server Details]\nName=Not a preset\n");
+    WriteTestFile(folder + "/5-LAST.INF", "[Server Details]\nName=Last\n");
+    QStringList names;
+    for (const ISPDetails &preset : LoadISPList())
+        names << preset.Name;
+    QCOMPARE(names, (QStringList{"First", "Last"}));
+}
+
+void TestIspPresets::findIspTakesTheLastOfEqualNames()
+{
+    TempHome home;
+    WriteTestFile(ServersFolder() + "/a.inf", "[Server Details]\nName=Same\nAddress=first\n");
+    WriteTestFile(ServersFolder() + "/b.inf", "[Server Details]\nName=Other\n");
+    WriteTestFile(ServersFolder() + "/c.inf", "[Server Details]\nName=Same\nAddress=second\n");
+    const ISPList presets = LoadISPList();
+    QCOMPARE(FindISP(presets, "Same"), 2);
+    QCOMPARE(presets.at(FindISP(presets, "Same")).Address, QStringLiteral("second"));
+    QCOMPARE(FindISP(presets, "same"), -1);
+    QCOMPARE(FindISP(presets, ""), -1);
+}
+
+void TestIspPresets::missingFolderGivesNoPresets()
+{
+    QTemporaryDir dir;
+    QVERIFY(LoadISPList(dir.filePath("no such folder")).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestIspPresets)
+#include "tst_isppresets.moc"

@@ -1,0 +1,191 @@
+// The companion's server and publish commands, run as a program against a
+// real FTP server on 127.0.0.1.
+#include "documents/documentformat.h"
+#include "model/pagestate.h"
+#include "model/webchunk.h"
+#include "shell/stringtable.h"
+#include "support/ftpserverfixture.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+}  // namespace
+
+class TestServerCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void addListRemove();
+    void addFromPreset();
+    void refusals_data();
+    void refusals();
+    void publishUploadsThePage();
+    void publishFailsOnWrongPassword();
+
+private:
+    Run cli(const QStringList &args, const QByteArray &input = QByteArray());
+    QString home() const { return m_dir->filePath("home"); }
+    QString settings() const { return m_dir->filePath("settings.ini"); }
+    QString writeDocument();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestServerCommands::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+}
+
+Run TestServerCommands::cli(const QStringList &args, const QByteArray &input)
+{
+    QProcess process;
+    process.start(qEnvironmentVariable("VELMORA_CLI"),
+                  args + QStringList{"--home", home(), "--settings", settings()});
+    Run run;
+    if (!process.waitForStarted(10000))
+        return run;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+void TestServerCommands::addListRemove()
+{
+    const QString password = "sesame street 7";
+    Run run = cli({"server", "add", "Home/Site \\ one", "--address", "ftp.example.net:2121",
+                   "--directory", "www", "--user", "me", "--password-stdin", "--url", "http://x.example"},
+                  password.toUtf8() + "\n");
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(cli({"server", "add", "Backup", "--address", "backup.example.net"}).exitCode, 0);
+
+    run = cli({"server", "list"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("Home/Site \\ one\tftp.example.net:2121\nBackup\tbackup.example.net\n"));
+    const QByteArray stored = ReadTestFile(settings());
+    QVERIFY(!stored.contains(password.toUtf8()));
+    QVERIFY(stored.contains("sb1:"));
+
+    QCOMPARE(cli({"server", "remove", "Home/Site \\ one"}).exitCode, 0);
+    QCOMPARE(cli({"server", "list"}).out, QStringLiteral("Backup\tbackup.example.net\n"));
+    QCOMPARE(cli({"server", "remove", "Home/Site \\ one"}).exitCode, 1);
+}
+
+void TestServerCommands::addFromPreset()
+{
+    WriteTestFile(home() + "/servers/zz-test.inf",
+                  "[Server Options]\nCreateDir=0\n[Server Details]\nName=TestNet\n"
+                  "Address=ftp.testnet.example\nDirectory=pub\nURL=http://testnet.example/~%Login%\n");
+    QCOMPARE(cli({"server", "add", "Mine", "--isp", "TestNet", "--user", "ann"}).exitCode, 0);
+    const QByteArray stored = ReadTestFile(settings());
+    QVERIFY(stored.contains("Mine\\Address=ftp.testnet.example"));
+    QVERIFY(stored.contains("Mine\\URL=http://testnet.example/~ann"));
+    QVERIFY(stored.contains("Mine\\FlatDir=1"));
+    QVERIFY(stored.contains("Mine\\ISP=TestNet"));
+}
+
+void TestServerCommands::refusals_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("no action") << QStringList{"server"} << 2;
+    QTest::newRow("add without address") << QStringList{"server", "add", "X"} << 2;
+    QTest::newRow("password on the command line") << QStringList{"server", "add", "X", "--address", "h", "--password", "pw"} << 2;
+    QTest::newRow("unknown preset") << QStringList{"server", "add", "X", "--isp", "Nobody"} << 1;
+    QTest::newRow("publish without server") << QStringList{"publish", "doc.qmp"} << 2;
+    QTest::newRow("publish to unknown server") << QStringList{"publish", "doc.qmp", "--server", "None"} << 1;
+}
+
+void TestServerCommands::refusals()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    const Run run = cli(args);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY(!run.err.isEmpty());
+}
+
+QString TestServerCommands::writeDocument()
+{
+    PageState page;
+    page.PageTitle = "Garden";
+    auto heading = NewChunk(TBlockKind(3));
+    heading->Heading()->Text = "My garden";
+    page.BlockList.push_back(std::move(heading));
+    auto image = NewChunk(TBlockKind(2));
+    image->Image()->FileName = "graphics\\sun.gif";
+    page.BlockList.push_back(std::move(image));
+    const QString path = home() + "/save/My Garden.qmp";
+    QDir().mkpath(home() + "/save");
+    WriteDocument(path, page, QString());
+    WriteTestFile(home() + "/HTMLFiles/graphics/sun.gif", "GIF89a sun");
+    if (!QFile::exists(home() + "/HTMLFiles/graphics/button.gif"))
+        WriteTestFile(home() + "/HTMLFiles/graphics/button.gif", "GIF89a logo");
+    return path;
+}
+
+void TestServerCommands::publishUploadsThePage()
+{
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QCOMPARE(cli({"server", "add", "Local", "--address", server.address(), "--directory", "site",
+                  "--user", server.user(), "--password-stdin"},
+                 server.password().toUtf8() + "\n").exitCode, 0);
+    const QString document = writeDocument();
+
+    const Run run = cli({"publish", document, "--server", "Local", "--timeout", "5"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY(run.out.contains("sent: graphics/sun.gif"));
+    QVERIFY(run.out.contains("status: " + LoadStr(211)));
+    QVERIFY(!run.out.contains(server.password()));
+    const QByteArray page = ReadTestFile(server.root() + "/site/MyGarden.html");
+    QVERIFY(page.contains("My garden"));
+    QVERIFY(page.contains("graphics/sun.gif"));
+    QCOMPARE(ReadTestFile(server.root() + "/site/graphics/sun.gif"), QByteArray("GIF89a sun"));
+    QVERIFY(QFile::exists(server.root() + "/site/graphics/button.gif"));  // the logo
+    QVERIFY(QFile::exists(home() + "/HTMLFiles/My Garden.html"));
+
+    // Without the logo its button is not sent.
+    QVERIFY(QFile::remove(server.root() + "/site/graphics/button.gif"));
+    QCOMPARE(cli({"publish", document, "--server", "Local", "--no-logo"}).exitCode, 0);
+    QVERIFY(!QFile::exists(server.root() + "/site/graphics/button.gif"));
+}
+
+void TestServerCommands::publishFailsOnWrongPassword()
+{
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QCOMPARE(cli({"server", "add", "Local", "--address", server.address(), "--user", server.user(),
+                  "--password-stdin"}, "wrong\n").exitCode, 0);
+    const Run run = cli({"publish", writeDocument(), "--server", "Local", "--timeout", "5"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.contains("message: " + LoadStr(212)));
+    QVERIFY(run.out.contains("Upload failed."));
+}
+
+QTEST_GUILESS_MAIN(TestServerCommands)
+#include "tst_servercommands.moc"

@@ -1,0 +1,99 @@
+#include "support/ftpserverfixture.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace velmora::test {
+
+FtpServerFixture::FtpServerFixture(const QString &fault) : m_fault(fault) {}
+
+FtpServerFixture::~FtpServerFixture()
+{
+    stop();
+}
+
+bool FtpServerFixture::start()
+{
+    QStringList arguments{QStringLiteral(VELMORA_SOURCE_DIR "/tests/support/ftptestserver.py"),
+                          QStringLiteral("--root"), m_root.path(),
+                          QStringLiteral("--user"), user(),
+                          QStringLiteral("--password"), password(),
+                          QStringLiteral("--log"), m_logDir.filePath(QStringLiteral("logins"))};
+    if (!m_fault.isEmpty())
+        arguments << QStringLiteral("--fault") << m_fault;
+    // Its own process group, so that stop() reaches everything it started.
+    m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
+    if (!m_process.waitForStarted(5000)) {
+        m_error = QStringLiteral("python3 did not start: ") + m_process.errorString();
+        return false;
+    }
+    const QDeadlineTimer deadline(15000);
+    while (!m_process.canReadLine() && !deadline.hasExpired()
+           && m_process.state() == QProcess::Running)
+        m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    const QByteArray line = m_process.readLine().trimmed();
+    if (!line.startsWith("PORT ")) {
+        m_error = QStringLiteral("the FTP server did not come up: ")
+                  + QString::fromLocal8Bit(m_process.readAllStandardError());
+        stop();
+        return false;
+    }
+    m_port = line.mid(5).toInt();
+    QTcpSocket probe;
+    probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(m_port));
+    if (!probe.waitForConnected(5000)) {
+        m_error = QStringLiteral("the FTP server accepts no connection");
+        stop();
+        return false;
+    }
+    probe.abort();
+    return true;
+}
+
+void FtpServerFixture::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    const qint64 pid = m_process.processId();
+    if (pid > 0)
+        ::kill(-pid_t(pid), SIGTERM);
+    if (!m_process.waitForFinished(3000)) {
+        if (pid > 0)
+            ::kill(-pid_t(pid), SIGKILL);
+        m_process.waitForFinished(3000);
+    }
+}
+
+QString FtpServerFixture::address() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(m_port);
+}
+
+int FtpServerFixture::loginCount() const
+{
+    QFile log(m_logDir.filePath(QStringLiteral("logins")));
+    return log.open(QIODevice::ReadOnly) ? int(log.readAll().count('\n')) : 0;
+}
+
+QString FtpServerFixture::root() const
+{
+    return m_root.path();
+}
+
+QString FtpServerFixture::unusedAddress()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = server.serverPort();
+    server.close();
+    return QStringLiteral("127.0.0.1:%1").arg(port);
+}
+
+}  // namespace velmora::test

@@ -25,7 +25,6 @@ import argparse
 import glob
 import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -95,20 +94,12 @@ def make_templates(cli, thumbnails, style_names):
             sys.exit(f"{source}: the style {style!r} is not in styles.json")
         target = os.path.join(out_dir, name + ".qmt")
         bmp = target + ".bmp"
-        kept = None
-        if os.path.exists(bmp):
-            kept = bmp + ".keep"
-            shutil.copyfile(bmp, kept)
-        args = [cli, "make", source, target]
+        with open(source, "rb") as page:
+            run([cli, "make", target], stdin=page)
         rendered = os.path.join(thumbnails, name + ".png") if thumbnails else None
         if rendered and os.path.exists(rendered):
-            args += ["--thumbnail", rendered]
-        run(args)
-        if kept:
-            if not (rendered and os.path.exists(rendered)):
-                shutil.move(kept, bmp)
-            else:
-                os.remove(kept)
+            # The size the page list shows, as a Windows bitmap.
+            run(["convert", rendered, "-resize", "196x229!", "-type", "TrueColor", "BMP3:" + bmp])
         made.append(target)
         if os.path.exists(bmp):
             made.append(bmp)

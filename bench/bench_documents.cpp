@@ -130,5 +130,25 @@ int main()
                     peakMemoryMiB(), QFileInfo(path).size() / 1048576.0, (long long)found.size());
         QFile::remove(path);
     }
+
+    // Pages made to defeat a scan that searches again from each find.
+    const QList<QPair<const char *, QByteArray>> hostile = {
+        {"10 MB of bare \"src\"", QByteArray("src ").repeated(2621440) + "src=a.gif"},
+        {"10 MB of unclosed comments", QByteArray("<!-- <b> ").repeated(1165085)},
+    };
+    for (const auto &[name, bytes] : hostile) {
+        const QString path = folder + QStringLiteral("/hostile.html");
+        {
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(bytes);
+        }
+        resetPeakMemory();
+        QElapsedTimer timer;
+        timer.start();
+        const QList<ResourceDetail> found = CollectResources(path, folder);
+        std::printf("%-32s %10.3f %10.1f %12.2f  (%lld files)\n", name, timer.nsecsElapsed() / 1e9,
+                    peakMemoryMiB(), bytes.size() / 1048576.0, (long long)found.size());
+    }
     return 0;
 }

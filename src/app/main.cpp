@@ -1,4 +1,5 @@
 // Quomar Velmora: the desktop program.
+#include "html/ui/webengineenvironment.h"
 #include "shell/appfolders.h"
 #include "shell/appinfo.h"
 #include "shell/settingsstore.h"
@@ -47,6 +48,7 @@ int main(int argc, char *argv[])
     QElapsedTimer sinceStart;
     sinceStart.start();
     chooseHeadlessPlatform(argc, argv);
+    PrepareWebEngine();
 
     VelmoraApplication app(argc, argv);
     QApplication::setApplicationName(ApplicationTitle);

@@ -1,5 +1,6 @@
 #include "documents/ui/choosepanel.h"
 
+#include "documents/thumbnailfile.h"
 #include "model/pagestate.h"
 #include "shell/ui/imagebox.h"
 
@@ -33,6 +34,16 @@ void ChoosePanel::enterStage()
     m_imgFrontDog->show();
     m_imgPreView->hide();
     GetTemplates();
+}
+
+void ChoosePanel::ShowThumbnail(const QString &path)
+{
+    const QImage thumbnail = ReadThumbnail(path);
+    if (thumbnail.isNull())
+        return;
+    m_imgPreView->setPicture(thumbnail);
+    m_imgFrontDog->hide();
+    m_imgPreView->show();
 }
 
 void ChoosePanel::GetTemplates()

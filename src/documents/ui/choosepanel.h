@@ -28,6 +28,10 @@ public:
     // Opens the selected entry (asking first whether to save the page shown).
     void openSelectedEntry();
 
+    // Shows the thumbnail kept beside the document at `path` in place of
+    // the mascot; leaves the picture area as it is when there is none.
+    void ShowThumbnail(const QString &path);
+
     ImageBox *imgFrontDog() const { return m_imgFrontDog; }
     ImageBox *imgPreView() const { return m_imgPreView; }
 

@@ -1,32 +1,57 @@
 #include "html/ui/previewpanel.h"
 
+#include "html/htmledits.h"
+#include "html/htmlfilewriter.h"
+#include "html/pagegenerator.h"
+#include "html/previewtext.h"
+#include "html/ui/browseropener.h"
+#include "html/ui/htmlchangealert.h"
+#include "html/ui/pageview.h"
+#include "html/ui/thumbnailrenderer.h"
 #include "model/pagestate.h"
 #include "shell/appfolders.h"
-#include "shell/pathhelpers.h"
+#include "shell/settingsstore.h"
+#include "shell/stringtable.h"
+#include "styles/ui/stylepicker.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 namespace velmora {
-
-namespace {
-const QString kPreviewFileName = QStringLiteral("~tmpprvw.html");
-}
 
 PreviewPanel::PreviewPanel(PageState &page, QWidget *parent) : QWidget(parent), m_page(page)
 {
     setObjectName(QStringLiteral("pnlView"));
 
+    m_lblPreStyle = new QLabel(this);
+    m_lblPreStyle->setObjectName(QStringLiteral("lblPreStyle"));
+    m_lblPreStyle->setGeometry(8, 2, 70, 40);
+    QFont styleFont = m_lblPreStyle->font();
+    styleFont.setPixelSize(19);
+    styleFont.setBold(true);
+    m_lblPreStyle->setFont(styleFont);
+
+    m_lstStyles = new StylePicker(this);
+    m_lstStyles->setGeometry(80, 2, 420, 40);
+    connect(m_lstStyles, &StylePicker::styleClicked, this, &PreviewPanel::lstStylesClick);
+
+    m_btnEditStyle = new QPushButton(this);
+    m_btnEditStyle->setObjectName(QStringLiteral("btnEditStyle"));
+    m_btnEditStyle->setGeometry(508, 9, 115, 25);
+    connect(m_btnEditStyle, &QPushButton::clicked, this, &PreviewPanel::btnEditStyleClick);
+
     m_pagePreview = new QTabWidget(this);
     m_pagePreview->setObjectName(QStringLiteral("pagePreview"));
     m_pagePreview->setGeometry(8, 44, 615, 210);
 
-    auto *tabWebView = new QWidget;
-    tabWebView->setObjectName(QStringLiteral("tabWebView"));
-    m_pagePreview->addTab(tabWebView, QString());
+    m_tabWebView = new QWidget;
+    m_tabWebView->setObjectName(QStringLiteral("tabWebView"));
+    m_pagePreview->addTab(m_tabWebView, QString());
 
     auto *tabHTML = new QWidget;
     tabHTML->setObjectName(QStringLiteral("tabHTML"));
@@ -34,7 +59,10 @@ PreviewPanel::PreviewPanel(PageState &page, QWidget *parent) : QWidget(parent), 
     m_memHTML->setObjectName(QStringLiteral("memHTML"));
     m_memHTML->setGeometry(0, 0, 609, 181);
     m_memHTML->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_memHTML->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_pagePreview->addTab(tabHTML, QString());
+    connect(m_memHTML, &QPlainTextEdit::textChanged, this, &PreviewPanel::memHTMLChange);
+    connect(m_pagePreview, &QTabWidget::currentChanged, this, &PreviewPanel::pagePreviewChange);
 
     m_pnlTitle = new QLabel(this);
     m_pnlTitle->setObjectName(QStringLiteral("pnlTitle"));
@@ -50,37 +78,59 @@ PreviewPanel::PreviewPanel(PageState &page, QWidget *parent) : QWidget(parent), 
     m_txtTitle = new QLineEdit(this);
     m_txtTitle->setObjectName(QStringLiteral("txtTitle"));
     m_txtTitle->setGeometry(154, 260, 300, 21);
+    connect(m_txtTitle, &QLineEdit::textChanged, this, &PreviewPanel::txtTitleChange);
+}
+
+// ---- the HTML text ---------------------------------------------------------
+
+QString PreviewPanel::HTMLText() const
+{
+    // The edit keeps its lines apart by line breaks of its own; the page's
+    // text has CR LF between them.
+    QString text = m_memHTML->toPlainText();
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text;
+}
+
+void PreviewPanel::setHTMLText(const QString &text)
+{
+    const bool was = SettingHTML;
+    SettingHTML = true;
+    if (HTMLText() != text)
+        m_memHTML->setPlainText(text);
+    SettingHTML = was;
 }
 
 void PreviewPanel::clearHTML()
 {
-    SettingHTML = true;
-    m_memHTML->clear();
-    SettingHTML = false;
+    setHTMLText(QString());
 }
 
 void PreviewPanel::enterStage(int fromStage)
 {
-    if (fromStage == 3 || fromStage == 4) {
-        ShowRover();
-    } else {
-        SettingHTML = true;
-        m_memHTML->setPlainText(BuildPageHTML());
-        ShowRover();
-        SettingHTML = false;
+    if (HtmlTextOnStageChange(fromStage, 2, HTMLText()) == HtmlTextAction::Keep) {
+        // Back from the send stages: the text is shown as it stands.
+        render(HTMLText());
+        return;
     }
+    SettingHTML = true;
+    setHTMLText(BuildPageHTML());
+    refresh(true);
+    SettingHTML = false;
 }
 
 void PreviewPanel::prepareForSend(const QString &docFileName)
 {
-    const QString text = m_memHTML->toPlainText();
-    if (!text.isEmpty() && text != QLatin1String("<BODY>"))
+    const HtmlTextAction action = HtmlTextOnStageChange(2, 3, HTMLText());
+    if (!StageChangeWritesPageFile(3, action))
         return;
     SettingHTML = true;
-    m_memHTML->setPlainText(BuildPageHTML());
-    ShowRover();
-    const QString baseName = StripExtension(docFileName.section(u'/', -1));
-    SaveFromHTML(JoinPath(HTMLFolder(), baseName + QStringLiteral(".html")));
+    setHTMLText(BuildPageHTML());
+    // The engine is not started for a page nobody looks at.
+    refresh(m_ctlHTML != nullptr);
+    const QString pageFile = PageHTMLFilePath(docFileName);
+    if (!pageFile.isEmpty())
+        SaveFromHTML(pageFile);
     SettingHTML = false;
 }
 
@@ -93,30 +143,217 @@ void PreviewPanel::showTitle(const QString &title)
 
 QString PreviewPanel::BuildPageHTML()
 {
-    // The generator fills this in.
-    return QString();
+    const bool logo = !m_logoBox || m_logoBox->isChecked();
+    return velmora::BuildPageHTML(m_page.PageTitle, m_page.BlockList, nullptr, logo);
 }
 
-void PreviewPanel::ShowRover() {}
-
-void PreviewPanel::SetHTMLView() {}
-
-bool PreviewPanel::SaveFromHTML(const QString &)
+void PreviewPanel::AddBodyDef()
 {
-    return false;
+    if (m_lstStyles->selectedEntry() < 0)
+        return;
+    setHTMLText(PutBodyTag(HTMLText(), m_lstStyles->selectedStyle()));
+    if (!RefreshingPreview)
+        ShowRover();
+}
+
+void PreviewPanel::ShowRover()
+{
+    refresh(true);
+}
+
+void PreviewPanel::refresh(bool renderPage)
+{
+    RefreshingPreview = true;
+    if (m_lstStyles->selectedEntry() < 0)
+        m_lstStyles->selectEntry(0);
+    AddBodyDef();
+    SaveFromHTML(PreviewCopyPath());
+    if (renderPage)
+        render(DisplayHTML(HTMLText()));
+    HTMLEditAccepted = false;
+    RefreshingPreview = false;
+}
+
+void PreviewPanel::render(const QString &html)
+{
+    ensureView()->showHtml(html, PreviewCopyPath());
+}
+
+PageView *PreviewPanel::ensureView()
+{
+    if (!m_ctlHTML) {
+        m_ctlHTML = new PageView(m_tabWebView);
+        m_ctlHTML->setGeometry(0, 0, PageView::NormalWidth, PageView::NormalHeight);
+        m_ctlHTML->show();
+    }
+    return m_ctlHTML;
+}
+
+void PreviewPanel::SetHTMLView()
+{
+    m_settingTab = true;
+    m_pagePreview->setCurrentWidget(m_tabWebView);
+    m_settingTab = false;
+    if (!m_ctlHTML)
+        return;
+    m_enlarged = false;
+    m_ctlHTML->setParent(m_tabWebView);
+    m_ctlHTML->setGeometry(0, 0, PageView::NormalWidth, PageView::NormalHeight);
+    m_ctlHTML->show();
+    m_ctlHTML->raise();
+}
+
+void PreviewPanel::pagePreviewChange(int index)
+{
+    if (m_settingTab || m_pagePreview->widget(index) != m_tabWebView)
+        return;
+    render(DisplayHTML(HTMLText()));
+}
+
+bool PreviewPanel::SaveFromHTML(const QString &path)
+{
+    return WriteHtmlFile(path, HTMLText());
 }
 
 void PreviewPanel::DeletePreviewFile()
 {
     if (!AppFolder().isEmpty())
-        QFile::remove(JoinPath(HTMLFolder(), kPreviewFileName));
+        QFile::remove(PreviewCopyPath());
 }
+
+void PreviewPanel::memHTMLChange()
+{
+    if (SettingHTML || UndoingHTML || HTMLEditAccepted)
+        return;
+    // Only the user's typing can be undone: a text the program put in
+    // clears the undo history.
+    if (!m_memHTML->document()->isUndoAvailable())
+        return;
+    if (ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning")) == QLatin1String("No")) {
+        // Not asked, but the edit still counts: going back to the build
+        // stage asks before throwing it away.
+        HTMLEditAccepted = true;
+        return;
+    }
+    if (HtmlChangeAlert::current().ask(window())) {
+        HTMLEditAccepted = true;
+        return;
+    }
+    UndoingHTML = true;
+    m_memHTML->undo();
+    UndoingHTML = false;
+}
+
+// ---- style, title and logo ---------------------------------------------------
+
+void PreviewPanel::LoadStyles()
+{
+    m_lstStyles->LoadStyles(StylesFile());
+}
+
+void PreviewPanel::ShowStyles()
+{
+    m_lstStyles->ShowStyles();
+}
+
+void PreviewPanel::lstStylesClick()
+{
+    if (m_page.Populating)
+        return;
+    m_lstStyles->setEnabled(false);
+    AddBodyDef();
+    m_page.DocumentChanged = true;
+    m_lstStyles->setEnabled(true);
+    m_lstStyles->setFocus();
+}
+
+void PreviewPanel::btnEditStyleClick()
+{
+    if (m_lstStyles->selectedEntry() < 0)
+        m_lstStyles->selectEntry(0);
+    const QString chosen = m_lstStyles->selectedText();
+    if (m_styleWizard)
+        m_styleWizard();
+    LoadStyles();
+    ShowStyles();
+    if (!m_lstStyles->SelectStyleByName(chosen))
+        m_lstStyles->selectEntry(0);
+    AddBodyDef();
+}
+
+void PreviewPanel::SelectStyleByName(const QString &name)
+{
+    m_lstStyles->SelectStyleByName(name);
+}
+
+void PreviewPanel::txtTitleChange(const QString &text)
+{
+    if (m_page.Populating || TitleUpdating)
+        return;
+    m_page.PageTitle = text;
+    setHTMLText(ReplaceTitle(HTMLText(), text));
+    m_page.DocumentChanged = true;
+}
+
+void PreviewPanel::chkLogoClick(bool ticked, const QString &docFileName)
+{
+    SettingHTML = true;
+    const QString text = HTMLText();
+    setHTMLText(ticked ? InsertLogo(text) : RemoveLogo(text));
+    // A page without a document has no HTML file of its own yet.
+    const QString pageFile = PageHTMLFilePath(docFileName);
+    if (!pageFile.isEmpty())
+        SaveFromHTML(pageFile);
+    SettingHTML = false;
+    emit pageFileWritten();
+}
+
+void PreviewPanel::ExternalPreview(int stage)
+{
+    if (ExternalPreviewRegenerates(stage))
+        setHTMLText(BuildPageHTML());
+    const QString file = ExternalPreviewFile(stage, m_page.DocFileName);
+    SaveFromHTML(file);
+    ShowFileInBrowser(file, window());
+}
+
+QImage PreviewPanel::RenderThumbnail()
+{
+    if (HTMLText().isEmpty()) {
+        setHTMLText(BuildPageHTML());
+        refresh(m_ctlHTML != nullptr);
+    }
+    return velmora::RenderThumbnail(DisplayHTML(HTMLText()), PreviewCopyPath());
+}
+
+// ---- the full-window preview -------------------------------------------------
 
 bool PreviewPanel::isWebTabActive() const
 {
-    return m_pagePreview->currentIndex() == 0;
+    return m_pagePreview->currentWidget() == m_tabWebView;
 }
 
-void PreviewPanel::toggleFullWindow() {}
+void PreviewPanel::toggleFullWindow()
+{
+    if (m_enlarged) {
+        SetHTMLView();
+    } else {
+        ensureView();
+        m_enlarged = true;
+        m_ctlHTML->setParent(parentWidget());
+        fitFullWindow();
+        m_ctlHTML->show();
+    }
+    m_ctlHTML->raise();
+    ShowRover();
+}
+
+void PreviewPanel::fitFullWindow()
+{
+    QWidget *area = parentWidget();
+    if (!m_enlarged || !m_ctlHTML || !area)
+        return;
+    m_ctlHTML->setGeometry(2, 2, area->width() - 4, area->height() - m_bottomBarHeight - 2);
+}
 
 }  // namespace velmora

@@ -1,19 +1,29 @@
 #pragma once
-// The preview stage (`pnlView`): the page rendered on the Web tab, its HTML
-// text on the HTML tab (`memHTML`, the page's working HTML), and the page
-// title. The rendering view is made the first time it is needed, so that
-// start-up stays fast.
+// The preview stage (`pnlView`): the page rendered on the Web tab
+// (`ctlHTML`), its HTML text on the HTML tab (`memHTML`, the page's working
+// HTML), the style list and the page title.
+//
+// From the moment it is generated, the text in memHTML, not the block list,
+// is the page's HTML: it is rendered, written to the page's HTML file and
+// uploaded. The rendering view is made the first time a page is shown, so
+// that start-up does not pay for the browser engine.
 
+#include <QImage>
 #include <QWidget>
+#include <functional>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QTabWidget;
 
 namespace velmora {
 
 class PageState;
+class PageView;
+class StylePicker;
 
 class PreviewPanel : public QWidget
 {
@@ -25,10 +35,20 @@ public:
     // Raised while the program itself changes memHTML: its change handler
     // stands still.
     bool SettingHTML = false;
-    // The user has edited the HTML text (and agreed to the warning).
+    // The user has edited the HTML text (and agreed to the warning); no
+    // further alerts until the next refresh.
     bool HTMLEditAccepted = false;
+    // The alert's No is undoing the user's edit.
+    bool UndoingHTML = false;
+    // ShowRover is running: applying the style must not refresh again.
+    bool RefreshingPreview = false;
     // Raised while the main window writes the page title into txtTitle.
     bool TitleUpdating = false;
+
+    // The logo box of the send stage, read when the page is generated.
+    void setLogoBox(QCheckBox *box) { m_logoBox = box; }
+    // Shows the style wizard (the main window's); run by "Edit Styles".
+    void setStyleWizard(std::function<void()> wizard) { m_styleWizard = std::move(wizard); }
 
     // Empties memHTML (leaving the preview or build stage behind).
     void clearHTML();
@@ -42,33 +62,90 @@ public:
     // Shows `title` in txtTitle without counting it as an edit.
     void showTitle(const QString &title);
 
-    // The generated page, from the block list, the style and the logo box.
+    // The generated page, from the block list and the logo box (the style
+    // reaches it through AddBodyDef).
     QString BuildPageHTML();
-    // Shows the current text on the Web tab.
+    // Puts the chosen style's body tag into the text; refreshes the view
+    // unless ShowRover itself asked.
+    void AddBodyDef();
+    // Refreshes the Web tab from the text, with the chosen style applied.
     void ShowRover();
-    // Puts the tab last used in front.
+    // Makes the Web tab active with the view back in it at its normal size.
     void SetHTMLView();
-    // Writes the HTML text to `path`.
+    // Writes the HTML text to `path` (replaced whole). False when it could
+    // not be written.
     bool SaveFromHTML(const QString &path);
     // Removes the preview copy in the HTML folder.
     void DeletePreviewFile();
 
+    // The style list: read the style file (start-up and after the wizard)
+    // and show it.
+    void LoadStyles();
+    void ShowStyles();
+    void lstStylesClick();
+    void btnEditStyleClick();
+    // Selects the stored style of an opened document (any letter case).
+    void SelectStyleByName(const QString &name);
+    // Updates the title in the text (and the page) as the user types.
+    void txtTitleChange(const QString &text);
+    // The logo box was ticked or unticked: the text and the page's HTML
+    // file for `docFileName` follow.
+    void chkLogoClick(bool ticked, const QString &docFileName);
+    // Handler of every change of the HTML text.
+    void memHTMLChange();
+    // The "External Preview" menu item in `stage`.
+    void ExternalPreview(int stage);
+
+    // The page as a thumbnail for a saved document: generated (with its
+    // style) first when the text is empty.
+    QImage RenderThumbnail();
+
     // The preview-size picture: only the Web tab can be enlarged.
     bool isWebTabActive() const;
     bool isEnlarged() const { return m_enlarged; }
-    // Enlarges the rendered page over the whole window, or puts it back.
+    // Enlarges the rendered page over the main panel (this panel's parent)
+    // above its bottom bar, or puts it back on the Web tab.
     void toggleFullWindow();
+    // Fits the enlarged view to the main panel again (after a resize).
+    void fitFullWindow();
+    void setBottomBarHeight(int height) { m_bottomBarHeight = height; }
+
+    // The HTML text, with CR LF line breaks.
+    QString HTMLText() const;
 
     QPlainTextEdit *memHTML() const { return m_memHTML; }
     QLineEdit *txtTitle() const { return m_txtTitle; }
+    QTabWidget *pagePreview() const { return m_pagePreview; }
+    StylePicker *lstStyles() const { return m_lstStyles; }
+    // The view, or null before the first page was shown.
+    PageView *ctlHTML() const { return m_ctlHTML; }
+
+signals:
+    // The page's HTML file was written by the logo box.
+    void pageFileWritten();
 
 private:
+    void setHTMLText(const QString &text);
+    void refresh(bool render);
+    void render(const QString &html);
+    PageView *ensureView();
+    void pagePreviewChange(int index);
+
     PageState &m_page;
     QTabWidget *m_pagePreview;
+    QWidget *m_tabWebView;
     QPlainTextEdit *m_memHTML;
+    QLabel *m_lblPreStyle;
+    StylePicker *m_lstStyles;
+    QPushButton *m_btnEditStyle;
     QLabel *m_pnlTitle;
     QLineEdit *m_txtTitle;
+    PageView *m_ctlHTML = nullptr;
+    QCheckBox *m_logoBox = nullptr;
+    std::function<void()> m_styleWizard;
     bool m_enlarged = false;
+    bool m_settingTab = false;
+    int m_bottomBarHeight = 49;
 };
 
 }  // namespace velmora

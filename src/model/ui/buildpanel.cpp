@@ -79,7 +79,8 @@ BuildPanel::BuildPanel(PageState &page, QWidget *parent) : QWidget(parent), m_pa
     QFont panelFont(QStringLiteral("Arial"));
     panelFont.setPixelSize(11);
     setFont(panelFont);
-    setFixedSize(631, 296);
+    // The controls reach down to y 293; the main window decides the size.
+    resize(631, 296);
 
     lblBuildRight = new QLabel(LoadStr(5013), this);
     lblBuildRight->setObjectName(QStringLiteral("lblBuildRight"));

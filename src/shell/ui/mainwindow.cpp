@@ -21,6 +21,7 @@
 #include "shell/ui/topicpopup.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -150,6 +151,16 @@ void MainWindow::buildWindow()
         panel->hide();
     }
     connect(m_buildPanel, &BuildPanel::whatsThisRequested, this, &MainWindow::PopupAtTopic);
+    m_previewPanel->setLogoBox(m_sendPanel->chkLogo());
+    m_previewPanel->setBottomBarHeight(kBottomBarHeight);
+    connect(m_sendPanel->chkLogo(), &QCheckBox::toggled, this,
+            [this](bool ticked) { m_previewPanel->chkLogoClick(ticked, m_page.DocFileName); });
+    connect(m_previewPanel, &PreviewPanel::pageFileWritten, this, [this] {
+        m_sendPanel->CollectResources();
+        m_sendPanel->UpdateFileList();
+    });
+    // The enlarged preview follows the main panel's size.
+    m_pnlMain->installEventFilter(this);
 
     m_panel3 = new QFrame(m_pnlMain);
     m_panel3->setObjectName(QStringLiteral("Panel3"));
@@ -198,6 +209,7 @@ void MainWindow::buildMenus()
     action(m_menFile, "menFileSaveAs");
     action(m_menFile, "menFileMake");
     m_externalPreview = action(m_menFile, "ExternalPreview1");
+    connect(m_externalPreview, &QAction::triggered, this, [this] { m_previewPanel->ExternalPreview(m_currentStage); });
     m_sounds = action(m_menFile, "Sounds");
     m_sounds->setText(QStringLiteral("Sounds"));
     m_sounds->setCheckable(true);
@@ -300,7 +312,9 @@ void MainWindow::FormCreate()
     StringEmUp();
     PaintArtwork();
     m_previewPanel->DeletePreviewFile();
-    // The style list and the server list are loaded here once they exist.
+    m_previewPanel->LoadStyles();
+    m_previewPanel->ShowStyles();
+    // The server list is loaded here once it exists.
 
     ShowRedPill(StageChoose);
 }
@@ -706,8 +720,39 @@ void MainWindow::imgViewClick()
 {
     if (!previewSizeActive())
         return;
+    const bool enlarge = !m_previewPanel->isEnlarged();
+    if (enlarge) {
+        // The window grows over the whole screen, its menu put aside while
+        // the page fills it.
+        m_normalGeometry = geometry();
+        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+        m_pnlMain->setMinimumSize(kClientWidth, kClientHeight);
+        m_pnlMain->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        m_menFile->menuAction()->setEnabled(false);
+        showMaximized();
+        if (!isMaximized() && screen())
+            setGeometry(screen()->availableGeometry());
+    } else {
+        showNormal();
+        m_pnlMain->setFixedSize(kClientWidth, kClientHeight);
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+        if (m_normalGeometry.isValid())
+            setGeometry(m_normalGeometry);
+        m_menFile->menuAction()->setEnabled(true);
+    }
+    fitBottomBar();
     m_previewPanel->toggleFullWindow();
     m_imgView->drawResource(m_previewPanel->isEnlarged() ? QStringLiteral("Min_Up") : QStringLiteral("Max_Up"));
+}
+
+void MainWindow::fitBottomBar()
+{
+    if (!m_panel3)
+        return;
+    m_panel3->setGeometry(0, m_pnlMain->height() - kBottomBarHeight, m_pnlMain->width(), kBottomBarHeight);
+    placeLowerBar();
+    m_previewPanel->fitFullWindow();
 }
 
 // ---- help -----------------------------------------------------------------
@@ -820,6 +865,8 @@ bool MainWindow::event(QEvent *event)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_pnlMain && event->type() == QEvent::Resize)
+        fitBottomBar();
     if (event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         auto *control = qobject_cast<QWidget *>(watched);

@@ -122,6 +122,8 @@ private:
     void imgViewMouseDown(Qt::MouseButton button, const QPoint &pos);
     void imgViewMouseUp(Qt::MouseButton button, const QPoint &pos);
     void imgViewClick();
+    // The bottom bar along the main panel's foot, its pictures centred.
+    void fitBottomBar();
     bool previewSizeActive() const;
     void popMenWhatsThisClick();
     void showF1Help();
@@ -140,6 +142,7 @@ private:
     bool m_proEditorRunning = false;
     int m_whatsThisTopic = 1;
     QPointer<QWidget> m_lockedWindow;
+    QRect m_normalGeometry;
 
     QWidget *m_pnlMain = nullptr;
     QWidget *m_pnlTopDog = nullptr;

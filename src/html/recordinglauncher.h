@@ -1,0 +1,23 @@
+#pragma once
+// A Launcher for tests: records every path it is asked to open and answers
+// with `succeeds`. Installs itself for its lifetime.
+
+#include "html/launcher.h"
+
+#include <QStringList>
+
+namespace velmora {
+
+class RecordingLauncher : public Launcher
+{
+public:
+    RecordingLauncher();
+    ~RecordingLauncher() override;
+
+    bool openFile(const QString &path) override;
+
+    bool succeeds = true;
+    QStringList openedFiles;
+};
+
+}  // namespace velmora

@@ -1,0 +1,38 @@
+#include "html/ui/browseropener.h"
+
+#include "html/browserhandoff.h"
+#include "html/htmlfilewriter.h"
+#include "html/launcher.h"
+#include "shell/pathhelpers.h"
+#include "shell/stringhelpers.h"
+#include "shell/stringtable.h"
+#include "shell/ui/prompt.h"
+
+namespace velmora {
+
+bool ShowFileInBrowser(const QString &path, QWidget *parent)
+{
+    if (Launcher::current().openFile(path))
+        return true;
+    ExecFileFail(parent);
+    return false;
+}
+
+bool OpenAddress(const QString &address, QWidget *parent)
+{
+    const QString link = PreviewLinkFile();
+    // A page that could not be written would send the browser to the
+    // address handed over before.
+    if (!IsOpenableAddress(address) || !WriteHtmlFile(link, RefreshPageText(address) + CRLF)) {
+        ExecFileFail(parent);
+        return false;
+    }
+    return ShowFileInBrowser(link, parent);
+}
+
+void ExecFileFail(QWidget *parent)
+{
+    Prompt::current().ask(parent, PromptKind::Plain, PromptButtons::Ok, LoadStr(5079));
+}
+
+}  // namespace velmora

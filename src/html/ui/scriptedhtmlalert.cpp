@@ -1,0 +1,30 @@
+#include "html/ui/scriptedhtmlalert.h"
+
+#include "html/ui/htmlwarnwindow.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace velmora {
+
+ScriptedHtmlAlert::ScriptedHtmlAlert()
+{
+    HtmlChangeAlert::install(this);
+}
+
+ScriptedHtmlAlert::~ScriptedHtmlAlert()
+{
+    HtmlChangeAlert::install(nullptr);
+}
+
+bool ScriptedHtmlAlert::ask(QWidget *parent)
+{
+    ++asked;
+    HtmlWarnWindow window(parent);
+    window.chkHTML()->setChecked(dontShowAgain);
+    const bool yes = answers.isEmpty() ? false : answers.dequeue();
+    (yes ? window.butYes() : window.butNo())->click();
+    return window.answeredYes();
+}
+
+}  // namespace velmora

@@ -1,0 +1,32 @@
+#include "html/ui/thumbnailrenderer.h"
+
+#include "documents/documentformat.h"
+#include "html/ui/pageview.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace velmora {
+
+QImage RenderThumbnail(const QString &html, const QString &baseFile, int timeoutMs, QSize renderSize)
+{
+    QElapsedTimer clock;
+    clock.start();
+    PageView view;
+    view.setObjectName(QStringLiteral("ctlThumbnail"));
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.setPlain(true);
+    view.resize(renderSize);
+    view.show();
+    view.showHtml(html, baseFile);
+    view.waitForLoad(timeoutMs);
+    view.waitForPaint(qMax(200, timeoutMs - int(clock.elapsed())));
+
+    QImage shot = view.grab().toImage();
+    if (shot.isNull())
+        return QImage();
+    return shot.scaled(ThumbnailWidth, ThumbnailHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace velmora

@@ -1,0 +1,167 @@
+// The rules for the page's working HTML text, the browser hand-off page and
+// the launcher.
+#include "html/browserhandoff.h"
+#include "html/launcher.h"
+#include "html/previewtext.h"
+#include "shell/appfolders.h"
+#include "shell/pathhelpers.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velmora;
+
+class TestPreviewText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void displayVersion_data();
+    void displayVersion();
+    void stageChanges_data();
+    void stageChanges();
+    void previewFiles();
+    void openableAddresses_data();
+    void openableAddresses();
+    void refreshPageEscapesTheAddress();
+    void systemLauncherPassesThePathAsOneArgument();
+};
+
+void TestPreviewText::displayVersion_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("aligned link") << "<DIV ALIGN=Center>\r\nx\r\n</DIV>\r\n"
+                                  << "<P ALIGN=Center>\r\nx\r\n</P>\r\n";
+    QTest::newRow("aligned email with new line") << "<DIV ALIGN=Right>\r\nx\r\n</DIV><BR>\r\n"
+                                                 << "<P ALIGN=Right>\r\nx\r\n</P>\r\n";
+    QTest::newRow("lower case typed by hand") << "<div align=center>a</div><br>b</Div>"
+                                              << "<P align=center>a</P>b</P>";
+    QTest::newRow("nothing to change") << "<P>x</P>" << "<P>x</P>";
+}
+
+void TestPreviewText::displayVersion()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, shown);
+    QCOMPARE(DisplayHTML(html), shown);
+}
+
+void TestPreviewText::stageChanges_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("writesPageFile");
+    const int empty = int(HtmlTextAction::Empty);
+    const int keep = int(HtmlTextAction::Keep);
+    const int regenerate = int(HtmlTextAction::Regenerate);
+    const QString page = QStringLiteral("<HTML><BODY>edited</BODY></HTML>");
+    QTest::newRow("preview to choose") << 2 << 0 << page << empty << false;
+    QTest::newRow("preview to build") << 2 << 1 << page << empty << false;
+    QTest::newRow("build to preview") << 1 << 2 << QString() << regenerate << false;
+    QTest::newRow("choose to preview") << 0 << 2 << QString() << regenerate << false;
+    QTest::newRow("preview again") << 2 << 2 << page << regenerate << false;
+    QTest::newRow("send back to preview") << 3 << 2 << page << keep << false;
+    QTest::newRow("sent back to preview") << 4 << 2 << page << keep << false;
+    QTest::newRow("send with text") << 2 << 3 << page << keep << false;
+    QTest::newRow("send with none") << 1 << 3 << QString() << regenerate << true;
+    QTest::newRow("send with bare body") << 1 << 3 << "<BODY>" << regenerate << true;
+    QTest::newRow("send with body and line break") << 1 << 3 << "<BODY>\r\n" << keep << false;
+    QTest::newRow("sent") << 3 << 4 << page << keep << false;
+}
+
+void TestPreviewText::stageChanges()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, html);
+    QFETCH(int, action);
+    QFETCH(bool, writesPageFile);
+    const HtmlTextAction got = HtmlTextOnStageChange(from, to, html);
+    QCOMPARE(int(got), action);
+    QCOMPARE(StageChangeWritesPageFile(to, got), writesPageFile);
+}
+
+void TestPreviewText::previewFiles()
+{
+    test::TempHome home;
+    QCOMPARE(PreviewCopyPath(), JoinPath(HTMLFolder(), QStringLiteral("~tmpprvw.html")));
+    const QString doc = JoinPath(DocumentFolder(), QStringLiteral("My.Page.qmp"));
+    const QString pageFile = JoinPath(HTMLFolder(), QStringLiteral("My.Page.html"));
+    QCOMPARE(PageHTMLFilePath(doc), pageFile);
+    QCOMPARE(PageHTMLFilePath(QStringLiteral("C:\\pages\\Index.qmp")),
+             JoinPath(HTMLFolder(), QStringLiteral("Index.html")));
+    QCOMPARE(PageHTMLFilePath(QString()), QString());
+
+    // The external preview regenerates in choose and build, into the copy;
+    // later it shows the page's own file when there is one.
+    QVERIFY(ExternalPreviewRegenerates(1));
+    QVERIFY(!ExternalPreviewRegenerates(2));
+    QCOMPARE(ExternalPreviewFile(1, doc), PreviewCopyPath());
+    QCOMPARE(ExternalPreviewFile(2, doc), pageFile);
+    QCOMPARE(ExternalPreviewFile(3, doc), pageFile);
+    QCOMPARE(ExternalPreviewFile(2, QString()), PreviewCopyPath());
+}
+
+void TestPreviewText::openableAddresses_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("openable");
+    QTest::newRow("http") << "http://www.example.com/page.html" << true;
+    QTest::newRow("https with query") << "https://example.com/a?b=1&c=2" << true;
+    QTest::newRow("ftp") << "ftp://ftp.example.com/pub/" << true;
+    QTest::newRow("mailto") << "mailto:someone@example.com" << true;
+    QTest::newRow("upper-case scheme") << "HTTP://EXAMPLE.COM/" << true;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("local file") << "file:///etc/passwd" << false;
+    QTest::newRow("no scheme") << "www.example.com" << false;
+    QTest::newRow("http without host") << "http://" << false;
+    QTest::newRow("mailto without address") << "mailto:" << false;
+    QTest::newRow("blank inside") << "http://example.com/a b" << false;
+    QTest::newRow("line break inside") << "http://example.com/\r\n<script>" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestPreviewText::openableAddresses()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, openable);
+    QCOMPARE(IsOpenableAddress(address), openable);
+}
+
+void TestPreviewText::refreshPageEscapesTheAddress()
+{
+    QCOMPARE(RefreshPageText(QStringLiteral("http://example.com/")),
+             QStringLiteral("<html>\r\n<head><meta http-equiv=\"refresh\" content=\"0; URL=http://example.com/\">\r\n"
+                            "<title>Preview</title>\r\n</head>\r\n<BODY>\r\n</body>\r\n</html>\r\n"));
+    // A quote cannot close the attribute and start markup of its own.
+    const QString page = RefreshPageText(QStringLiteral("http://example.com/?q=\"><script>x</script>&a=1"));
+    QVERIFY(!page.contains(QLatin1String("<script>")));
+    QVERIFY(page.contains(QLatin1String("URL=http://example.com/?q=&quot;&gt;&lt;script&gt;x&lt;/script&gt;&amp;a=1\">")));
+}
+
+void TestPreviewText::systemLauncherPassesThePathAsOneArgument()
+{
+    QTemporaryDir dir;
+    const QString record = dir.filePath(QStringLiteral("args.txt"));
+    const QString opener = dir.filePath(QStringLiteral("opener.sh"));
+    test::WriteTestFile(opener, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '%1'\n").arg(record).toUtf8());
+    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // Blanks and shell characters stay part of the one path.
+    const QString page = dir.filePath(QStringLiteral("my page; $(touch x) & 'q'.html"));
+    SystemLauncher launcher(opener);
+    QVERIFY(launcher.openFile(page));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record) && !test::ReadTestFile(record).isEmpty(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromUtf8(test::ReadTestFile(record)), QStringLiteral("1\n%1\n").arg(page), 5000);
+
+    SystemLauncher missing(dir.filePath(QStringLiteral("no-such-program")));
+    QVERIFY(!missing.openFile(page));
+}
+
+QTEST_MAIN(TestPreviewText)
+#include "tst_previewtext.moc"

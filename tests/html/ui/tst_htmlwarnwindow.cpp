@@ -1,0 +1,129 @@
+// The HTML change alert window and the browser hand-off, driven through
+// their buttons and seams.
+#include "html/recordinglauncher.h"
+#include "html/ui/browseropener.h"
+#include "html/ui/htmlwarnwindow.h"
+#include "shell/pathhelpers.h"
+#include "shell/settingsstore.h"
+#include "shell/ui/scriptedprompt.h"
+#include "support/testsupport.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace velmora;
+
+class TestHtmlWarnWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsItsTexts();
+    void answers_data();
+    void answers();
+    void escapeAnswersNo();
+    void openAddressHandsOverARefreshPage();
+    void refusedOrFailedOpeningTellsTheUser_data();
+    void refusedOrFailedOpeningTellsTheUser();
+};
+
+void TestHtmlWarnWindow::showsItsTexts()
+{
+    HtmlWarnWindow window;
+    QCOMPARE(window.size(), QSize(387, 140));
+    QCOMPARE(window.windowTitle(), QStringLiteral("HTML Change Alert"));
+    QVERIFY(window.findChild<QLabel *>(QStringLiteral("lbl1"))->text().startsWith(QLatin1String("If you make changes")));
+    QVERIFY(window.findChild<QLabel *>(QStringLiteral("lbl2"))->text().startsWith(QLatin1String("Any changes you make")));
+    QCOMPARE(window.butYes()->text(), QStringLiteral("&Yes"));
+    QCOMPARE(window.butNo()->text(), QStringLiteral("&No"));
+    QVERIFY(!window.chkHTML()->isChecked());
+    QVERIFY(!window.answeredYes());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (!qEnvironmentVariableIsEmpty("VELMORA_SCREENSHOTS"))
+        window.grab().save(qEnvironmentVariable("VELMORA_SCREENSHOTS") + QStringLiteral("/htmlwarn.png"));
+}
+
+void TestHtmlWarnWindow::answers_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("tick");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("yes") << true << false << "ERROR";
+    QTest::newRow("no") << false << false << "ERROR";
+    QTest::newRow("yes, not again") << true << true << "No";
+    QTest::newRow("no, not again") << false << true << "No";
+}
+
+void TestHtmlWarnWindow::answers()
+{
+    QFETCH(bool, yes);
+    QFETCH(bool, tick);
+    QFETCH(QString, stored);
+    test::TempHome home;
+    OpenAppSubKey(QString(), true);
+    HtmlWarnWindow window;
+    window.show();
+    if (tick)
+        QTest::mouseClick(window.chkHTML(), Qt::LeftButton, {}, QPoint(6, window.chkHTML()->height() / 2));
+    QCOMPARE(window.chkHTML()->isChecked(), tick);
+    QTest::mouseClick(yes ? window.butYes() : window.butNo(), Qt::LeftButton);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.answeredYes(), yes);
+    QCOMPARE(ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning")), stored);
+}
+
+void TestHtmlWarnWindow::escapeAnswersNo()
+{
+    test::TempHome home;
+    OpenAppSubKey(QString(), true);
+    HtmlWarnWindow window;
+    window.show();
+    window.chkHTML()->setChecked(true);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
+    QVERIFY(!window.answeredYes());
+    // Only an answer stores the choice.
+    QCOMPARE(ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning")), QStringLiteral("ERROR"));
+}
+
+void TestHtmlWarnWindow::openAddressHandsOverARefreshPage()
+{
+    ScriptedPrompt prompt;
+    RecordingLauncher launcher;
+    QVERIFY(OpenAddress(QStringLiteral("http://www.example.com/me/"), nullptr));
+    QCOMPARE(launcher.openedFiles, QStringList{PreviewLinkFile()});
+    const QByteArray page = test::ReadTestFile(PreviewLinkFile());
+    QVERIFY(page.contains("content=\"0; URL=http://www.example.com/me/\">\r\n"));
+    QVERIFY(page.endsWith("</html>\r\n\r\n"));
+    QVERIFY(prompt.questions.isEmpty());
+}
+
+void TestHtmlWarnWindow::refusedOrFailedOpeningTellsTheUser_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("launcherWorks");
+    QTest::addColumn<int>("opened");
+    QTest::newRow("no browser") << "http://www.example.com/" << false << 1;
+    QTest::newRow("script address") << "javascript:alert(1)" << true << 0;
+    QTest::newRow("local file") << "file:///etc/passwd" << true << 0;
+}
+
+void TestHtmlWarnWindow::refusedOrFailedOpeningTellsTheUser()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, launcherWorks);
+    QFETCH(int, opened);
+    ScriptedPrompt prompt;
+    RecordingLauncher launcher;
+    launcher.succeeds = launcherWorks;
+    QVERIFY(!OpenAddress(address, nullptr));
+    QCOMPARE(launcher.openedFiles.size(), opened);
+    QCOMPARE(prompt.questionTexts(),
+             QStringList{QStringLiteral("There has been an error previewing this site with your Web Browser.")});
+}
+
+QTEST_MAIN(TestHtmlWarnWindow)
+#include "tst_htmlwarnwindow.moc"

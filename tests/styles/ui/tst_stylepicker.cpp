@@ -1,0 +1,154 @@
+// The style list of the preview stage.
+#include "shell/ui/scriptedprompt.h"
+#include "styles/stylefile.h"
+#include "styles/ui/stylepicker.h"
+#include "support/testsupport.h"
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace velmora;
+
+namespace {
+
+TStyleChunk style(const QString &name, quint32 bg)
+{
+    TStyleChunk s;
+    s.Name = name;
+    s.BgColor = bg;
+    s.TextColor = 0x000000;
+    s.LinkColor = 0xFF0000;
+    s.ActiveColor = 0x0000FF;
+    s.VisitedColor = 0x800080;
+    return s;
+}
+
+// The file a list of styles makes.
+QByteArray styleFileBytes(const QList<TStyleChunk> &styles)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    WriteStyles(buffer, styles);
+    return buffer.data();
+}
+
+}  // namespace
+
+class TestStylePicker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listsNoneThenTheStylesInSixColumns();
+    void damagedFileKeepsTheStylesBeforeItAndSaysSoOnce_data();
+    void damagedFileKeepsTheStylesBeforeItAndSaysSoOnce();
+    void onlyTheUsersChoiceCounts();
+};
+
+void TestStylePicker::listsNoneThenTheStylesInSixColumns()
+{
+    test::TempHome home;
+    QList<TStyleChunk> styles;
+    for (int i = 0; i < 13; ++i)
+        styles.append(style(QStringLiteral("Style %1").arg(i), 0xFFFFFF));
+    const QString path = home.path(QStringLiteral("Styles.data"));
+    test::WriteTestFile(path, styleFileBytes(styles));
+
+    ScriptedPrompt prompt;
+    StylePicker picker;
+    picker.resize(600, 80);
+    QCOMPARE(picker.LoadStyles(path), QString());
+    picker.ShowStyles();
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QVERIFY(prompt.questions.isEmpty());
+    QCOMPARE(picker.objectName(), QStringLiteral("lstStyles"));
+    QCOMPARE(picker.count(), 14);
+    QCOMPARE(picker.item(0)->text(), QStringLiteral("[None]"));
+    QCOMPARE(picker.item(13)->text(), QStringLiteral("Style 12"));
+    QCOMPARE(picker.selectedEntry(), -1);
+    QVERIFY(!picker.selectedStyle());
+
+    // Entries run down a column and on into the next; six columns fit.
+    const QRect first = picker.visualItemRect(picker.item(0));
+    const QRect second = picker.visualItemRect(picker.item(1));
+    QCOMPARE(second.left(), first.left());
+    QVERIFY(second.top() > first.top());
+    // Six columns share the visible width.
+    QCOMPARE(picker.gridSize().width(), picker.viewport()->width() / StylePicker::Columns);
+    const int rows = picker.viewport()->height() / picker.gridSize().height();
+    QVERIFY(rows >= 2);
+    QCOMPARE(picker.visualItemRect(picker.item(rows)).left(), picker.gridSize().width());
+
+    picker.selectEntry(2);
+    QCOMPARE(picker.selectedStyle()->Name, QStringLiteral("Style 1"));
+    QCOMPARE(picker.selectedText(), QStringLiteral("Style 1"));
+    picker.selectEntry(0);
+    QVERIFY(!picker.selectedStyle());
+    QVERIFY(picker.SelectStyleByName(QStringLiteral("sTYLE 12")));
+    QCOMPARE(picker.selectedEntry(), 13);
+    QVERIFY(!picker.SelectStyleByName(QStringLiteral("Gone")));
+    QCOMPARE(picker.selectedEntry(), 13);
+}
+
+void TestStylePicker::damagedFileKeepsTheStylesBeforeItAndSaysSoOnce_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("styles");
+    QTest::addColumn<bool>("told");
+    const QByteArray two = styleFileBytes({style(QStringLiteral("Sea"), 0xFF0000), style(QStringLiteral("Sun"), 0x00FFFF)});
+    QByteArray badColour = two;
+    badColour.replace("clYellow", "clYelloo");  // the second style's background
+    QTest::newRow("bad colour") << badColour << 1 << true;
+    QTest::newRow("cut short") << two.left(two.size() - 3) << 1 << true;
+    QTest::newRow("missing") << QByteArray() << 0 << false;
+    QTest::newRow("shorter than the count") << QByteArray("\x01\x00", 2) << 0 << false;
+}
+
+void TestStylePicker::damagedFileKeepsTheStylesBeforeItAndSaysSoOnce()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, styles);
+    QFETCH(bool, told);
+    test::TempHome home;
+    const QString path = home.path(QStringLiteral("Styles.data"));
+    if (!bytes.isEmpty() || QTest::currentDataTag() != QLatin1String("missing"))
+        test::WriteTestFile(path, bytes);
+    ScriptedPrompt prompt;
+    StylePicker picker;
+    const QString message = picker.LoadStyles(path);
+    picker.ShowStyles();
+    QCOMPARE(picker.StyleList.size(), styles);
+    QCOMPARE(picker.count(), styles + 1);
+    QCOMPARE(prompt.questions.size(), told ? 1 : 0);
+    if (told) {
+        QCOMPARE(prompt.questions.first().text, message);
+        QVERIFY(!message.isEmpty());
+    }
+}
+
+void TestStylePicker::onlyTheUsersChoiceCounts()
+{
+    test::TempHome home;
+    StylePicker picker;
+    picker.StyleList = {style(QStringLiteral("Sea"), 0xFF0000), style(QStringLiteral("Sun"), 0x00FFFF)};
+    picker.resize(600, 80);
+    picker.ShowStyles();
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QSignalSpy clicked(&picker, &StylePicker::styleClicked);
+    picker.selectEntry(1);
+    picker.SelectStyleByName(QStringLiteral("Sun"));
+    QCOMPARE(clicked.size(), 0);
+
+    QTest::mouseClick(picker.viewport(), Qt::LeftButton, {}, picker.visualItemRect(picker.item(1)).center());
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(picker.selectedStyle()->Name, QStringLiteral("Sea"));
+    QTest::keyClick(&picker, Qt::Key_Down);
+    QCOMPARE(clicked.size(), 2);
+    QCOMPARE(picker.selectedStyle()->Name, QStringLiteral("Sun"));
+}
+
+QTEST_MAIN(TestStylePicker)
+#include "tst_stylepicker.moc"

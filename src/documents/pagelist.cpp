@@ -38,13 +38,6 @@ QList<PageListEntry> GetTemplates(const QString &templateFolder, const QString &
     return entries;
 }
 
-QImage LoadThumbnail(const QString &path)
-{
-    if (!QFileInfo(path).isFile() || !HasDocumentHeader(path))
-        return {};
-    return QImage(ThumbnailPath(path));
-}
-
 QString RenamePageFile(const QString &path, const QString &newCaption)
 {
     const QFileInfo info(path);

@@ -4,7 +4,6 @@
 // of renaming and deleting a listed page, which always takes its thumbnail
 // (the page's full file name with ".bmp" appended) along.
 
-#include <QImage>
 #include <QList>
 #include <QString>
 
@@ -28,10 +27,6 @@ inline const QString DocumentExtension = QStringLiteral("qmp");
 // each folder's files in name order (letter case ignored). A missing folder
 // gives no entries.
 QList<PageListEntry> GetTemplates(const QString &templateFolder, const QString &documentFolder);
-
-// The thumbnail the page list shows for `path`: the picture beside it, when
-// the file is a page this program reads. A null image otherwise.
-QImage LoadThumbnail(const QString &path);
 
 // Renames the page file at `path` to `newCaption` plus its old extension in
 // the same folder, then its thumbnail when it has one. The thumbnail moves

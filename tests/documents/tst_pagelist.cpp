@@ -115,22 +115,6 @@ private slots:
         QVERIFY(DeletePageFile(index));  // nothing left to delete
     }
 
-    void thumbnailOnlyForPagesThisProgramReads()
-    {
-        QTemporaryDir dir;
-        const QString index = writePage(dir.filePath("Index.qmp"));
-        QImage picture(ThumbnailWidth, ThumbnailHeight, QImage::Format_RGB32);
-        picture.fill(Qt::red);
-        QVERIFY(picture.save(ThumbnailPath(index), "BMP"));
-        QCOMPARE(LoadThumbnail(index).size(), QSize(ThumbnailWidth, ThumbnailHeight));
-
-        const QString notAPage = dir.filePath("Other.qmp");
-        WriteTestFile(notAPage, "Some other file");
-        QVERIFY(picture.save(ThumbnailPath(notAPage), "BMP"));
-        QVERIFY(LoadThumbnail(notAPage).isNull());
-        QVERIFY(LoadThumbnail(dir.filePath("Missing.qmp")).isNull());
-    }
-
     void captionsAndTexts()
     {
         QCOMPARE(DocumentCaption("Quomar Velmora", "/home/u/save/Index.qmp", "Untitled"),

@@ -8,6 +8,7 @@
 #include "documents/ui/saveinfodialog.h"
 #include "model/pagestate.h"
 #include "shell/appfolders.h"
+#include "shell/appinfo.h"
 #include "shell/stringtable.h"
 
 #include <QDir>
@@ -18,7 +19,6 @@ namespace velmora {
 
 namespace {
 
-const QString kApplicationTitle = QStringLiteral("Quomar Velmora");
 const QString kDocumentFilter = QStringLiteral("Quomar Velmora Files (*.qmp)|*.qmp");
 const QString kTemplateFilter = QStringLiteral("Quomar Velmora Template (*.qmt)|*.qmt");
 constexpr int kStageBuild = 1;
@@ -38,7 +38,7 @@ FileCommands::FileCommands(PageState &page, FileCommandsHost &host) : m_page(pag
 
 QString FileCommands::caption() const
 {
-    return DocumentCaption(kApplicationTitle, m_page.DocFileName, LoadStr(33));
+    return DocumentCaption(ApplicationTitle, m_page.DocFileName, LoadStr(33));
 }
 
 void FileCommands::showCaption()

@@ -19,6 +19,12 @@ const QString kSection = QStringLiteral("General");
 const QString kSaveInfo = QStringLiteral("SaveInfo");
 constexpr int kTutorialTopic = 102;
 
+TfrmSaveInfo::Runner &installedRunner()
+{
+    static TfrmSaveInfo::Runner runner;
+    return runner;
+}
+
 }  // namespace
 
 TfrmSaveInfo::TfrmSaveInfo(QWidget *parent)
@@ -61,6 +67,19 @@ TfrmSaveInfo::TfrmSaveInfo(QWidget *parent)
 bool TfrmSaveInfo::wanted()
 {
     return ReadSetting(kSection, kSaveInfo) != QLatin1String("No");
+}
+
+void TfrmSaveInfo::run()
+{
+    if (installedRunner())
+        installedRunner()(*this);
+    else
+        exec();
+}
+
+void TfrmSaveInfo::setRunner(Runner runner)
+{
+    installedRunner() = std::move(runner);
 }
 
 void TfrmSaveInfo::btnJoyClick()

@@ -4,6 +4,7 @@
 // and can be switched off for good (the setting SaveInfo becomes "No").
 
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -20,6 +21,12 @@ public:
 
     // Whether the window is to be shown: the setting SaveInfo is not "No".
     static bool wanted();
+
+    // Shows the window modally. Tests install a runner that answers it
+    // instead (null puts the modal loop back).
+    void run();
+    using Runner = std::function<void(TfrmSaveInfo &)>;
+    static void setRunner(Runner runner);
 
     QCheckBox *chkDontShow() const { return m_chkDontShow; }
     QPushButton *btnJoy() const { return m_btnJoy; }

@@ -14,7 +14,14 @@ Colours in styles.json are "#rrggbb"; the style file keeps Windows colour
 values (red in the lowest byte). With --thumbnails DIR, DIR/NAME.png (as
 the program renders the page NAME) becomes the template's thumbnail
 NAME.qmt.bmp; without it, thumbnails already in resources/seed/template are
-kept and templates that have none stay without.
+kept. The program renders them in the seed-page test:
+
+    VELMORA_SEED_THUMBNAILS=/tmp/thumbs QT_QPA_PLATFORM=offscreen \
+        build/tests/documents_ui_tst_seedpages
+    python3 tools/make_seed.py --thumbnails /tmp/thumbs
+
+(run the maker once without --thumbnails first when a template is new, and
+rebuild, so that the test finds it).
 
 Pictures are rendered with rsvg-convert and converted with ImageMagick's
 convert (Debian packages librsvg2-bin and imagemagick); the results are

@@ -2,6 +2,7 @@
 
 #include "shell/settingsstore.h"
 #include "shell/stringtable.h"
+#include "shell/ui/prompt.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -73,8 +74,10 @@ void TfrmSaveInfo::run()
 {
     if (installedRunner())
         installedRunner()(*this);
-    else
+    else if (dynamic_cast<DialogPrompt *>(&Prompt::current()))
         exec();
+    // Otherwise questions are answered from a script (tests, unattended
+    // runs): the window is passed by as if OK were pressed, box unticked.
 }
 
 void TfrmSaveInfo::setRunner(Runner runner)

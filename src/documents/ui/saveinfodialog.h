@@ -23,7 +23,9 @@ public:
     static bool wanted();
 
     // Shows the window modally. Tests install a runner that answers it
-    // instead (null puts the modal loop back).
+    // instead (null puts the modal loop back); while questions are answered
+    // from a script (a Prompt other than the dialogs) and no runner is
+    // installed, it is passed by as if OK were pressed.
     void run();
     using Runner = std::function<void(TfrmSaveInfo &)>;
     static void setRunner(Runner runner);

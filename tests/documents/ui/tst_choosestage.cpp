@@ -262,6 +262,7 @@ private slots:
         clickStage(2);
         QVERIFY(m_window->previewPanel()->HTMLText().contains(QStringLiteral("Sam's Corner of the Web")));
         QVERIFY(m_window->previewPanel()->lstStyles()->SelectStyleByName(QStringLiteral("Garden Green")));
+        m_window->previewPanel()->lstStylesClick();
 
         // Save As "Index": the information window, then the chooser.
         const QString index = QDir(DocumentFolder()).filePath("Index");

@@ -1,4 +1,6 @@
 // Quomar Velmora: the desktop program.
+#include "html/ui/pageview.h"
+#include "html/ui/previewpanel.h"
 #include "html/ui/webengineenvironment.h"
 #include "shell/appfolders.h"
 #include "shell/appinfo.h"
@@ -98,6 +100,9 @@ int main(int argc, char *argv[])
         // for is entered the usual way, animations and all.
         if (options.screenshotStage >= 0)
             window->ShowRedPill(options.screenshotStage);
+        // A rendered page is part of the picture only once it has painted.
+        if (PageView *view = window->previewPanel()->ctlHTML(); view && view->isVisible())
+            view->waitForPaint(5000);
         return saveGrab(*window, options.screenshot) ? 0 : 1;
     }
     return app.exec();

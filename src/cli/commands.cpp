@@ -21,7 +21,6 @@ const CliCommand kCommands[] = {
     {"make", "DOC.qmp < PAGE.json", RunMake},
     {"dump", "DOC.qmp", RunDump},
     {"version", "", RunVersion},
-    {"html", "--json PAGE.json [--no-logo] [--style NAME --styles FILE]", RunHtml},
     {"art-sheet", "OUT.png", RunArtSheet},
     {"server", "add NAME --address HOST[:PORT] [--directory D] [--user U] [--password-stdin] [--url U] [--flat] [--isp PRESET] | list | remove NAME", RunServer},
     {"publish", "DOC.qmp --server NAME [--no-logo] [--timeout SECONDS]", RunPublish},

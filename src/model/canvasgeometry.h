@@ -8,6 +8,10 @@
 
 namespace velmora::canvas {
 
+// Where the canvas, the scroll bar and the detail panels start in the build
+// stage, under the two hint lines.
+inline constexpr int ContentTop = 14;
+
 inline constexpr int CanvasWidth = 301;
 inline constexpr int CanvasHeight = 273;
 

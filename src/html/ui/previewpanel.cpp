@@ -183,6 +183,8 @@ PageView *PreviewPanel::ensureView()
 {
     if (!m_ctlHTML) {
         m_ctlHTML = new PageView(m_tabWebView);
+        // F1 on the page opens its help topic, as for the other controls.
+        m_ctlHTML->setProperty("HelpContext", 21);
         m_ctlHTML->setGeometry(0, 0, PageView::NormalWidth, PageView::NormalHeight);
         m_ctlHTML->show();
     }

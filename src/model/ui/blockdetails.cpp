@@ -1,6 +1,7 @@
 #include "model/ui/blockdetails.h"
 
 #include "model/blockitems.h"
+#include "model/canvasgeometry.h"
 #include "model/imageimport.h"
 #include "model/pagestate.h"
 #include "model/ui/canvasart.h"
@@ -27,7 +28,7 @@ namespace velmora {
 namespace {
 
 constexpr int PanelLeft = 338;
-constexpr int PanelTop = 20;
+constexpr int PanelTop = canvas::ContentTop;
 constexpr int PanelWidth = 281;
 constexpr int PanelHeight = 273;
 constexpr int EditHeight = 20;

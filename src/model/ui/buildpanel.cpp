@@ -29,9 +29,10 @@ const char *const kindCaptions[] = {"Paragraph", "Link", "Image", "Heading", "Em
 const char *const brickArt[] = {"Para", "Link", "Image", "Heading", "Email", "Line"};
 
 // Where the canvas sits in the build panel; the scroll bar stands right of
-// the page column at (315, 20).
+// the page column. Canvas, scroll bar and detail panels start 14 pixels down
+// so that all of them fit the 287 pixels between toolbar and bottom bar.
 constexpr int ToolBoxLeft = 14;
-constexpr int ToolBoxTop = 20;
+constexpr int ToolBoxTop = ContentTop;
 
 // The hand the bricks show: open over a palette brick, closed while held.
 QCursor handCursor(bool closed)
@@ -79,21 +80,21 @@ BuildPanel::BuildPanel(PageState &page, QWidget *parent) : QWidget(parent), m_pa
     QFont panelFont(QStringLiteral("Arial"));
     panelFont.setPixelSize(11);
     setFont(panelFont);
-    // The controls reach down to y 293; the main window decides the size.
-    resize(631, 296);
+    // The main window decides the size; the controls fit 631 x 287.
+    resize(631, 287);
 
     lblBuildRight = new QLabel(LoadStr(5013), this);
     lblBuildRight->setObjectName(QStringLiteral("lblBuildRight"));
-    lblBuildRight->setGeometry(ToolBoxLeft, 2, CanvasWidth + 20, 16);
+    lblBuildRight->setGeometry(ToolBoxLeft, 0, CanvasWidth + 20, ContentTop);
     lblBuildLeft = new QLabel(LoadStr(5012), this);
     lblBuildLeft->setObjectName(QStringLiteral("lblBuildLeft"));
-    lblBuildLeft->setGeometry(338, 2, 281, 16);
+    lblBuildLeft->setGeometry(338, 0, 281, ContentTop);
 
     buildCanvas();
 
     ScrollBar1 = new QScrollBar(Qt::Vertical, this);
     ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
-    ScrollBar1->setGeometry(315, 20, 18, 271);
+    ScrollBar1->setGeometry(315, ContentTop, 18, 271);
     ScrollBar1->setRange(0, 0);
     ScrollBar1->setPageStep(1);
     ScrollBar1->setProperty("Tag", 74);

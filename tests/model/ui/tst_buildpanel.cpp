@@ -186,8 +186,8 @@ private slots:
 
     void controlsAreWhereTheyBelong()
     {
-        QCOMPARE(panel->pnlToolBox->geometry(), QRect(14, 20, 301, 273));
-        QCOMPARE(panel->ScrollBar1->geometry(), QRect(315, 20, 18, 271));
+        QCOMPARE(panel->pnlToolBox->geometry(), QRect(14, ContentTop, 301, 273));
+        QCOMPARE(panel->ScrollBar1->geometry(), QRect(315, ContentTop, 18, 271));
         QVERIFY(panel->ScrollBar1->isHidden());
         for (int kind = 0; kind < BlockKindCount; ++kind) {
             TWebBlock *brick = panel->PaletteBricks[kind];
@@ -198,7 +198,7 @@ private slots:
         for (const char *name : {"pnlBlank", "pnlPara", "pnlLink", "pnlImage", "pnlHeading", "pnlEmail", "pnlLine"}) {
             auto *p = panel->findChild<QWidget *>(QLatin1String(name));
             QVERIFY2(p, name);
-            QCOMPARE(p->geometry(), QRect(338, 20, 281, 273));
+            QCOMPARE(p->geometry(), QRect(338, ContentTop, 281, 273));
         }
         QVERIFY(panel->details().pnlBlank->isVisible());
         QCOMPARE(panel->findChild<QWidget *>("imgShredderBack")->geometry(), QRect(-10, 248, 96, 24));

@@ -1,10 +1,13 @@
 #include "documents/ui/choosepanel.h"
 
+#include "documents/pagelist.h"
 #include "documents/thumbnailfile.h"
+#include "documents/ui/pagelistview.h"
 #include "model/pagestate.h"
 #include "shell/ui/imagebox.h"
 
 #include <QFrame>
+#include <QLabel>
 
 namespace velmora {
 
@@ -12,8 +15,37 @@ ChoosePanel::ChoosePanel(PageState &page, QWidget *parent) : QWidget(parent), m_
 {
     setObjectName(QStringLiteral("pnlChoose"));
 
+    // The welcome; the texts come from the string table by control name.
+    auto *desc1 = new QLabel(this);
+    desc1->setObjectName(QStringLiteral("lblChooseDesc1"));
+    QFont bold = desc1->font();
+    bold.setBold(true);
+    bold.setPixelSize(13);
+    desc1->setFont(bold);
+    desc1->setGeometry(10, 6, 395, 18);
+
+    auto *desc2 = new QLabel(this);
+    desc2->setObjectName(QStringLiteral("lblChooseDesc2"));
+    desc2->setWordWrap(true);
+    desc2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    desc2->setGeometry(10, 27, 395, 44);
+
+    auto *pages = new QLabel(this);
+    pages->setObjectName(QStringLiteral("lblChoosePages"));
+    pages->setGeometry(6, 74, 395, 14);
+
+    m_lvTemplates = new PageListView(this);
+    m_lvTemplates->setGeometry(10, 90, 395, 190);
+    connect(m_lvTemplates, &PageListView::thumbnailRequested, this, &ChoosePanel::ShowThumbnail);
+    connect(m_lvTemplates, &PageListView::openRequested, this, &ChoosePanel::openRequested);
+
+    m_lblChoosePreview = new QLabel(this);
+    m_lblChoosePreview->setObjectName(QStringLiteral("lblChoosePreview"));
+    m_lblChoosePreview->setGeometry(411, 12, 200, 16);
+    m_lblChoosePreview->hide();
+
     // The picture area on the right: the mascot, or the thumbnail of the
-    // selected page (196 x 219, the size thumbnails are made for).
+    // selected page (196 x 229, the size thumbnails are made for).
     auto *frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("Panel2"));
     frame->setFrameShape(QFrame::Panel);
@@ -33,6 +65,7 @@ void ChoosePanel::enterStage()
 {
     m_imgFrontDog->show();
     m_imgPreView->hide();
+    m_lblChoosePreview->hide();
     GetTemplates();
 }
 
@@ -44,18 +77,25 @@ void ChoosePanel::ShowThumbnail(const QString &path)
     m_imgPreView->setPicture(thumbnail);
     m_imgFrontDog->hide();
     m_imgPreView->show();
+    m_lblChoosePreview->show();
 }
 
 void ChoosePanel::GetTemplates()
 {
-    // The page list arrives with the document commands.
+    m_lvTemplates->GetTemplates();
 }
 
 bool ChoosePanel::hasSelectedEntry() const
 {
-    return false;
+    return m_lvTemplates->hasSelectedEntry();
 }
 
-void ChoosePanel::openSelectedEntry() {}
+void ChoosePanel::openSelectedEntry()
+{
+    if (!hasSelectedEntry())
+        return;
+    const PageListEntry entry = m_lvTemplates->selectedEntry();
+    emit openRequested(entry.Path, entry.Kind == PageKind::Document);
+}
 
 }  // namespace velmora

@@ -1,13 +1,16 @@
 #pragma once
-// The choose stage (`pnlChoose`): the list of templates and saved pages and
-// the picture area beside it that shows the mascot or the selected page's
-// thumbnail.
+// The choose stage (`pnlChoose`): a welcome, the list of templates and
+// saved pages, and the picture area beside it that shows the mascot or the
+// selected page's thumbnail.
 
 #include <QWidget>
+
+class QLabel;
 
 namespace velmora {
 
 class ImageBox;
+class PageListView;
 class PageState;
 
 class ChoosePanel : public QWidget
@@ -32,11 +35,19 @@ public:
     // the mascot; leaves the picture area as it is when there is none.
     void ShowThumbnail(const QString &path);
 
+    PageListView *lvTemplates() const { return m_lvTemplates; }
     ImageBox *imgFrontDog() const { return m_imgFrontDog; }
     ImageBox *imgPreView() const { return m_imgPreView; }
 
+signals:
+    // A page of the list is to be opened: as the named document it is, or
+    // (a template) as a new page.
+    void openRequested(const QString &path, bool asDocument);
+
 private:
     PageState &m_page;
+    PageListView *m_lvTemplates;
+    QLabel *m_lblChoosePreview;
     QWidget *m_panel2;
     ImageBox *m_imgFrontDog;
     ImageBox *m_imgPreView;

@@ -1,6 +1,9 @@
 #include "shell/ui/mainwindow.h"
 
 #include "documents/ui/choosepanel.h"
+#include "documents/ui/filecommands.h"
+#include "documents/ui/pagelistview.h"
+#include "documents/ui/windowfilehost.h"
 #include "html/ui/previewpanel.h"
 #include "model/ui/buildpanel.h"
 #include "publish/ui/sendpanel.h"
@@ -151,6 +154,18 @@ void MainWindow::buildWindow()
         panel->hide();
     }
     connect(m_buildPanel, &BuildPanel::whatsThisRequested, this, &MainWindow::PopupAtTopic);
+    m_fileHost = std::make_unique<WindowFileHost>(*this);
+    m_fileCommands = std::make_unique<FileCommands>(m_page, *m_fileHost);
+    connect(m_choosePanel, &ChoosePanel::openRequested, this,
+            [this](const QString &path, bool asDocument) { m_fileCommands->DoTemplate(path, asDocument); });
+    connect(m_choosePanel->lvTemplates(), &PageListView::popupRequested, this,
+            [this](const QPoint &globalPos, bool onEntry) {
+                QWidget *list = m_choosePanel->lvTemplates();
+                if (onEntry)
+                    m_popFiles->popup(globalPos);
+                else
+                    PopupAtCursor(list, list->mapFromGlobal(globalPos));
+            });
     m_previewPanel->setLogoBox(m_sendPanel->chkLogo());
     m_previewPanel->setBottomBarHeight(kBottomBarHeight);
     connect(m_sendPanel->chkLogo(), &QCheckBox::toggled, this,
@@ -203,11 +218,16 @@ void MainWindow::buildMenus()
     m_menFile->setObjectName(QStringLiteral("menFile"));
     // New, Open, Save, Save As and Make Template are the document commands';
     // they connect to these items by name.
-    action(m_menFile, "mnuFileNew");
-    action(m_menFile, "menFileOpen");
-    action(m_menFile, "menFileSave");
-    action(m_menFile, "menFileSaveAs");
-    action(m_menFile, "menFileMake");
+    connect(action(m_menFile, "mnuFileNew"), &QAction::triggered, this,
+            [this] { m_fileCommands->mnuFileNewClick(); });
+    connect(action(m_menFile, "menFileOpen"), &QAction::triggered, this,
+            [this] { m_fileCommands->menFileOpenClick(); });
+    connect(action(m_menFile, "menFileSave"), &QAction::triggered, this,
+            [this] { m_fileCommands->menFileSaveClick(); });
+    connect(action(m_menFile, "menFileSaveAs"), &QAction::triggered, this,
+            [this] { m_fileCommands->menFileSaveAsClick(); });
+    connect(action(m_menFile, "menFileMake"), &QAction::triggered, this,
+            [this] { m_fileCommands->menFileMakeClick(); });
     m_externalPreview = action(m_menFile, "ExternalPreview1");
     connect(m_externalPreview, &QAction::triggered, this, [this] { m_previewPanel->ExternalPreview(m_currentStage); });
     m_sounds = action(m_menFile, "Sounds");
@@ -231,8 +251,10 @@ void MainWindow::buildMenus()
     // The page list's menu; Delete and Rename belong to the document commands.
     m_popFiles = new QMenu(this);
     m_popFiles->setObjectName(QStringLiteral("popFiles"));
-    action(m_popFiles, "Delete1");
-    action(m_popFiles, "Rename1");
+    connect(action(m_popFiles, "Delete1"), &QAction::triggered, this,
+            [this] { m_choosePanel->lvTemplates()->Delete1Click(); });
+    connect(action(m_popFiles, "Rename1"), &QAction::triggered, this,
+            [this] { m_choosePanel->lvTemplates()->Rename1Click(); });
     m_popFiles->addSeparator();
     QAction *whatsThis1 = action(m_popFiles, "WhatsThis1");
     whatsThis1->setText(QStringLiteral("What's This?"));
@@ -337,11 +359,10 @@ void MainWindow::FormShow()
     m_page.Populating = false;
 }
 
-void MainWindow::openDocument(const QString &)
+void MainWindow::openDocument(const QString &path)
 {
-    // The document commands read the file into the page here (clearing the
-    // page first, then setting the caption and DocFileName); until they
-    // exist the page stays empty and the build stage opens on it.
+    // Page cleared, the file read when it exists, caption and DocFileName set.
+    m_fileCommands->OpenDocument(path);
 }
 
 bool MainWindow::handOffToProEditor()
@@ -824,31 +845,27 @@ void MainWindow::menHelpAboutClick()
 
 bool MainWindow::SaveDocument()
 {
-    // The document commands ask for a name or for saving the changes here.
-    return true;
+    return m_fileCommands->SaveDocument();
 }
 
 PromptAnswer MainWindow::AskForSave()
 {
-    // The document commands ask whether to save a changed page here.
-    return PromptAnswer::No;
+    return m_fileCommands->AskForSave();
 }
 
-void MainWindow::FileSaveAs() {}
+bool MainWindow::FileSaveAs()
+{
+    return m_fileCommands->FileSaveAs();
+}
 
 // ---- events ---------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    switch (AskForSave()) {
-    case PromptAnswer::Yes:
-        FileSaveAs();
-        break;
-    case PromptAnswer::Cancel:
+    // Cancel, or a save that failed, keeps the window and the page.
+    if (!m_fileCommands->FormClose()) {
         event->ignore();
         return;
-    default:
-        break;
     }
     m_previewPanel->DeletePreviewFile();
     if (m_helpWindow)

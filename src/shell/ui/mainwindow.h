@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -18,6 +19,8 @@ namespace velmora {
 
 class BuildPanel;
 class ChoosePanel;
+class FileCommands;
+class WindowFileHost;
 class HelpWindow;
 class ImageBox;
 class PreviewPanel;
@@ -65,7 +68,9 @@ public:
     // Questions about the page that the document commands answer.
     bool SaveDocument();
     PromptAnswer AskForSave();
-    void FileSaveAs();
+    bool FileSaveAs();
+    // New, Open, Save, Save As, Make Template and the page list's opening.
+    FileCommands *fileCommands() const { return m_fileCommands.get(); }
 
     int CurrentStage() const { return m_currentStage; }
     bool StageChanging() const { return m_stageChanging; }
@@ -165,6 +170,8 @@ private:
     QMenu *m_menFile = nullptr;
     QMenu *m_popWhatsThis = nullptr;
     QMenu *m_popFiles = nullptr;
+    std::unique_ptr<WindowFileHost> m_fileHost;
+    std::unique_ptr<FileCommands> m_fileCommands;
     HelpWindow *m_helpWindow = nullptr;
 
     QTimer *m_timTopDog = nullptr;

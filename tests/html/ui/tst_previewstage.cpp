@@ -196,7 +196,13 @@ private slots:
         const QString edited = text();
         QVERIFY(edited.endsWith(QLatin1String("<!-- mine -->")));
 
+        // The send stage wants the page saved first: message 100, then a name.
+        m_prompt->answers.enqueue(PromptAnswer::Ok);
+        m_prompt->saveFiles.enqueue(JoinPath(DocumentFolder(), QStringLiteral("Page.qmp")));
         m_window->ShowRedPill(3);
+        QCOMPARE(m_window->CurrentStage(), 3);
+        QCOMPARE(m_prompt->questionTexts(), QStringList{LoadStr(100)});
+        m_prompt->questions.clear();
         QCOMPARE(text(), edited);
         m_window->ShowRedPill(2);
         QCOMPARE(text(), edited);

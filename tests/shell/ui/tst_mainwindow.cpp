@@ -9,6 +9,8 @@
 #include "shell/ui/aboutwindow.h"
 #include "shell/ui/helpwindow.h"
 #include "shell/ui/imagebox.h"
+#include "shell/appfolders.h"
+#include "shell/pathhelpers.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/scriptedprompt.h"
 #include "shell/ui/soundplayer.h"
@@ -54,6 +56,8 @@ private slots:
         OpenAppSubKey(QString(), true);
         m_prompt = std::make_unique<ScriptedPrompt>();
         m_window = std::make_unique<MainWindow>();
+        // A saved, unchanged page: the send stage needs no save question.
+        m_window->page().DocFileName = JoinPath(DocumentFolder(), QStringLiteral("Page.qmp"));
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }

@@ -1,0 +1,299 @@
+#include "documents/ui/filecommands.h"
+
+#include "documents/documentformat.h"
+#include "documents/pagelist.h"
+#include "documents/pagenames.h"
+#include "documents/ui/filecommandshost.h"
+#include "documents/ui/openfiledialog.h"
+#include "documents/ui/saveinfodialog.h"
+#include "model/pagestate.h"
+#include "shell/appfolders.h"
+#include "shell/appinfo.h"
+#include "shell/stringtable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtDebug>
+
+namespace velmora {
+
+namespace {
+
+const QString kDocumentFilter = QStringLiteral("Quomar Velmora Files (*.qmp)|*.qmp");
+const QString kTemplateFilter = QStringLiteral("Quomar Velmora Template (*.qmt)|*.qmt");
+constexpr int kStageBuild = 1;
+constexpr int kStageSend = 3;
+
+// The chooser's answer with the default extension when none was typed.
+QString withExtension(const QString &path, const QString &extension)
+{
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + u'.' + extension;
+}
+
+}  // namespace
+
+FileCommands::FileCommands(PageState &page, FileCommandsHost &host) : m_page(page), m_host(host) {}
+
+QString FileCommands::caption() const
+{
+    return DocumentCaption(ApplicationTitle, m_page.DocFileName, LoadStr(33));
+}
+
+void FileCommands::showCaption()
+{
+    m_host.setWindowCaption(caption());
+}
+
+void FileCommands::clearPage()
+{
+    m_page.ClearPage();
+    m_host.clearPageView();
+}
+
+// ---- opening ----------------------------------------------------------------
+
+void FileCommands::readFile(const QString &path)
+{
+    const DocumentReadResult result =
+        ReadDocument(path, m_page, [this](int index) { m_host.chunkLoaded(index); });
+    if (result.HasStyleName)
+        m_host.selectStyleByName(result.StyleName);
+    if (result.HasPageTitle)
+        m_host.showPageTitle(m_page.PageTitle);
+}
+
+void FileCommands::OpenDocument(const QString &path)
+{
+    m_host.tickLogo();
+    clearPage();
+    m_page.DocFileName.clear();
+    showCaption();
+    m_page.DocumentChanged = false;
+    if (!QFileInfo(path).isFile())
+        return;
+    readFile(path);
+    m_page.DocFileName = path;
+    showCaption();
+}
+
+void FileCommands::LoadTemplate(const QString &path)
+{
+    clearPage();
+    m_host.tickLogo();
+    // The page stays unnamed: its first save asks for a name, and the
+    // template is never overwritten by it.
+    m_page.DocFileName.clear();
+    showCaption();
+    m_page.DocumentChanged = false;
+    if (QFileInfo(path).isFile())
+        readFile(path);
+}
+
+void FileCommands::DoTemplate(const QString &path, bool asDocument)
+{
+    m_page.LoadingPage = true;
+    m_page.Populating = true;
+    if (settleChanges()) {
+        // A file that names no style, or one not in the list, keeps the first.
+        m_host.selectFirstStyle();
+        if (asDocument)
+            OpenDocument(path);
+        else
+            LoadTemplate(path);
+        if (!m_page.BlockList.empty())
+            m_host.selectFirstBlock();
+        if (!m_host.openingFromList())
+            m_host.showRedPill(kStageBuild);
+    }
+    m_page.LoadingPage = false;
+    m_page.Populating = false;
+}
+
+void FileCommands::FileNew()
+{
+    m_page.Populating = true;
+    m_host.tickLogo();
+    clearPage();
+    m_page.DocFileName.clear();
+    showCaption();
+    m_page.DocumentChanged = false;
+    m_host.selectFirstStyle();
+    // Still populating: the stage switch must not open the list's entry.
+    m_host.showRedPill(kStageBuild);
+    m_page.Populating = false;
+}
+
+void FileCommands::mnuFileNewClick()
+{
+    if (settleChanges())
+        FileNew();
+}
+
+void FileCommands::menFileOpenClick()
+{
+    TfrmOpenDlg dialog;
+    if (dialog.execute(m_host.dialogParent(), DocumentFolder()))
+        DoTemplate(dialog.fileName(), dialog.filterIndex() == 1);
+}
+
+// ---- the save question --------------------------------------------------------
+
+PromptAnswer FileCommands::AskForSave()
+{
+    if (!m_page.DocumentChanged)
+        return PromptAnswer::No;
+    return Prompt::current().ask(m_host.dialogParent(), PromptKind::Confirmation,
+                                 PromptButtons::YesNoCancel, LoadStr(103));
+}
+
+bool FileCommands::settleChanges()
+{
+    switch (AskForSave()) {
+    case PromptAnswer::Cancel:
+        return false;
+    case PromptAnswer::Yes:
+        // A chooser the user cancels lets the changes go, as they chose; a
+        // save that failed keeps the page, which exists nowhere else.
+        return saveAs() != SaveOutcome::Failed;
+    default:
+        return true;
+    }
+}
+
+bool FileCommands::FormClose()
+{
+    return settleChanges();
+}
+
+// ---- saving -------------------------------------------------------------------
+
+bool FileCommands::SaveBuilder(const QString &path)
+{
+    const QImage thumbnail = m_host.renderThumbnail();
+    const DocumentWriteResult result =
+        WriteDocument(path, m_page, m_host.currentStyleName(), thumbnail);
+    if (!result.DocumentWritten) {
+        const QString text =
+            QStringLiteral("Your page was not saved.\n\nIt was to be saved as:\n%1\n\n%2\n\n"
+                           "Any file of that name is as it was before. Your page is still open "
+                           "with all its changes; save it under another name or in another "
+                           "folder.")
+                .arg(QDir::toNativeSeparators(path), result.Error);
+        Prompt::current().ask(m_host.dialogParent(), PromptKind::Error, PromptButtons::Ok, text);
+        return false;
+    }
+    if (!thumbnail.isNull() && !result.ThumbnailWritten)
+        qWarning().noquote() << "The page's thumbnail was not written:" << result.ThumbnailError;
+    m_page.DocumentChanged = false;
+    m_page.DocFileName = path;
+    showCaption();
+    if (m_host.currentStage() == kStageSend)
+        m_host.refreshSendLists();
+    return true;
+}
+
+QString FileCommands::chooseDocumentPath(const QString &fileName)
+{
+    FileChoice choice;
+    choice.folder = DocumentFolder();
+    choice.fileName = fileName;
+    choice.filter = kDocumentFilter;
+    choice.defaultSuffix = DocumentExtension;
+    choice.confirmOverwrite = true;
+    return withExtension(Prompt::current().chooseSaveFile(m_host.dialogParent(), choice),
+                         DocumentExtension);
+}
+
+void FileCommands::showSaveInfoIfWanted()
+{
+    if (TfrmSaveInfo::wanted())
+        m_host.showSaveInfo();
+}
+
+bool FileCommands::writeHTMLFile()
+{
+    const QString path = PageHTMLPath(HTMLFolder(), m_page.DocFileName);
+    QString error;
+    if (m_host.saveFromHTML(path, &error))
+        return true;
+    Prompt::current().ask(m_host.dialogParent(), PromptKind::Error, PromptButtons::Ok,
+                          QStringLiteral("The web page file was not written:\n%1\n\n%2")
+                              .arg(QDir::toNativeSeparators(path), error));
+    return false;
+}
+
+void FileCommands::menFileSaveClick()
+{
+    if (!m_page.DocFileName.isEmpty() && QFileInfo(m_page.DocFileName).isFile()) {
+        SaveBuilder(m_page.DocFileName);
+        return;
+    }
+    showSaveInfoIfWanted();
+    const QString path = chooseDocumentPath(QString());
+    if (!path.isEmpty())
+        SaveBuilder(path);
+}
+
+FileCommands::SaveOutcome FileCommands::saveAs()
+{
+    showSaveInfoIfWanted();
+    const QString path = chooseDocumentPath(m_page.DocFileName);
+    if (path.isEmpty())
+        return SaveOutcome::Cancelled;
+    if (!SaveBuilder(path))
+        return SaveOutcome::Failed;
+    writeHTMLFile();
+    m_host.refreshSendLists();
+    return SaveOutcome::Saved;
+}
+
+void FileCommands::menFileSaveAsClick()
+{
+    saveAs();
+    m_host.refreshPageList();
+}
+
+bool FileCommands::SaveChanges()
+{
+    const QString path = chooseDocumentPath(m_page.DocFileName);
+    if (path.isEmpty())
+        return false;
+    return SaveBuilder(path);
+}
+
+bool FileCommands::SaveDocument()
+{
+    bool saved = false;
+    if (!m_page.DocFileName.isEmpty()) {
+        if (!m_page.DocumentChanged)
+            saved = true;
+        else if (Prompt::current().ask(m_host.dialogParent(), PromptKind::Warning,
+                                       PromptButtons::OkCancel, LoadStr(101))
+                 == PromptAnswer::Ok)
+            saved = SaveChanges();
+    } else {
+        Prompt::current().ask(m_host.dialogParent(), PromptKind::Warning, PromptButtons::Ok,
+                              LoadStr(100));
+        saved = FileSaveAs();
+    }
+    // Without its HTML file the page cannot be sent.
+    return saved && writeHTMLFile();
+}
+
+void FileCommands::menFileMakeClick()
+{
+    FileChoice choice;
+    choice.folder = TemplateFolder();
+    choice.filter = kTemplateFilter;
+    choice.defaultSuffix = TemplateExtension;
+    choice.confirmOverwrite = true;
+    const QString path = withExtension(
+        Prompt::current().chooseSaveFile(m_host.dialogParent(), choice), TemplateExtension);
+    if (!path.isEmpty())
+        SaveBuilder(path);
+    m_host.refreshPageList();
+}
+
+}  // namespace velmora

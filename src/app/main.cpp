@@ -8,6 +8,7 @@
 #include "shell/startoptions.h"
 #include "shell/ui/aboutwindow.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/scriptedprompt.h"
 #include "shell/ui/splashwindow.h"
 #include "shell/ui/terminationwatch.h"
 #include "shell/ui/velmoraapplication.h"
@@ -67,6 +68,11 @@ int main(int argc, char *argv[])
     SettingsStore::setSharedPath(options.settings.isEmpty() ? SettingsStore::defaultPath() : options.settings);
     const QString home = DefaultAppFolder(options.home);
     TerminationWatch termination;
+    // A screenshot run is unattended: a question it meets (say, the save
+    // that the send stage asks for) is answered as if cancelled.
+    std::unique_ptr<ScriptedPrompt> unattended;
+    if (!options.screenshot.isEmpty())
+        unattended = std::make_unique<ScriptedPrompt>();
 
     if (!options.screenshotAbout.isEmpty()) {
         InitAppFolder(home);

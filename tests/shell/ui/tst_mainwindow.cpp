@@ -75,7 +75,7 @@ private slots:
         QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("pnlChoose"))->isVisible());
         QCOMPARE(ReadSetting(QStringLiteral("General"), QStringLiteral("PlaySounds")), QStringLiteral("Yes"));
         QVERIFY(!m_window->findChild<QAction *>(QStringLiteral("ExternalPreview1"))->isEnabled());
-        // The Part 2.2 and 6.4 timers exist with their intervals.
+        // The builder's and the send screen's timers exist with their intervals.
         QCOMPARE(m_window->findChild<QTimer *>(QStringLiteral("timTopDog"))->interval(), 25);
         QCOMPARE(m_window->findChild<QTimer *>(QStringLiteral("timFlashPage"))->interval(), 500);
         QVERIFY(m_window->findChild<QTimer *>(QStringLiteral("timInit"))->isActive());

@@ -40,28 +40,6 @@ qsizetype indexOfNoCase(const QString &text, const QString &needle, qsizetype fr
     return -1;
 }
 
-// The value that starts just behind an "=" at `first`, read as an attribute
-// value of a tag: a double quote ends it and belongs to it, ">" ends it and
-// does not, and a blank, CR or LF ends a value that is not quoted. The end
-// of the text ends it too. Quotes and outer blanks are then stripped.
-QString attributeValueAt(const QString &text, qsizetype first)
-{
-    const bool quoted = first < text.size() && text.at(first) == u'"';
-    qsizetype end = text.size();
-    for (qsizetype i = first + 1; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'"') {
-            end = i + 1;
-            break;
-        }
-        if (c == u'>' || (!quoted && (c == u' ' || c == u'\r' || c == u'\n'))) {
-            end = i;
-            break;
-        }
-    }
-    return StripQuotes(text.mid(first, std::max<qsizetype>(0, end - first)));
-}
-
 bool isInsideFolder(const QString &path, const QString &folder)
 {
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
@@ -177,7 +155,7 @@ void ScanAttribute(const QString &text, const QString &name, const QString &page
             valueAt = indexOfNoCase(text, withEquals, at);
             if (valueAt < 0)
                 break;  // no value follows any later occurrence either
-            value = attributeValueAt(text, valueAt + withEquals.size());
+            value = AttributeValueAt(text, valueAt + withEquals.size());
         }
         if (!value.isEmpty() && !value.contains(http) && found.firstSight(value, pagePath))
             AddResource(value, pagePath, htmlFolder, found);

@@ -118,7 +118,11 @@ QString GetTagAttribute(const QString &tag, const QString &attribute)
     const qsizetype at = lower.indexOf(asciiLower(attribute) + u'=');
     if (at < 0)
         return {};
-    const qsizetype first = at + attribute.size() + 1;  // 0-based, just behind "="
+    return AttributeValueAt(text, at + attribute.size() + 1);
+}
+
+QString AttributeValueAt(const QString &text, qsizetype first)
+{
     const bool quoted = first < text.size() && text.at(first) == u'"';
     qsizetype end = text.size();  // one past the last character of the value
     for (qsizetype i = first + 1; i < text.size(); ++i) {

@@ -40,6 +40,12 @@ QString ReplaceSpan(const QString &s, const QString &startMark, const QString &e
 // The value of `attribute` in one HTML tag (SRC, HREF ...), unquoted.
 QString GetTagAttribute(const QString &tag, const QString &attribute);
 
+// The attribute value that starts at 0-based `first` (just behind its "="):
+// a double quote ends it and belongs to it, ">" ends it and does not, and a
+// blank, CR or LF ends a value that is not quoted; so does the end of the
+// text. Quotes and outer blanks are then stripped.
+QString AttributeValueAt(const QString &text, qsizetype first);
+
 // Trims blanks and control characters, then removes enclosing double quotes.
 QString StripQuotes(const QString &s);
 

@@ -12,18 +12,8 @@ using namespace velmora;
 
 namespace {
 
-QByteArray le(std::int32_t v)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    WriteInteger(buffer, v);
-    return buffer.data();
-}
-
-QByteArray str(const QByteArray &utf8)
-{
-    return le(std::int32_t(utf8.size()) - 1) + utf8;
-}
+using test::le;
+using test::str;
 
 // A page holding one block of every kind, with texts that are empty,
 // non-ASCII and multi-line, so that every field can be told apart.

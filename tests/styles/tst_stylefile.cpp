@@ -10,18 +10,8 @@ using namespace velmora;
 
 namespace {
 
-QByteArray le(std::int32_t v)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    WriteInteger(buffer, v);
-    return buffer.data();
-}
-
-QByteArray str(const QByteArray &text)
-{
-    return le(std::int32_t(text.size()) - 1) + text;
-}
+using test::le;
+using test::str;
 
 TStyleChunk ocean()
 {

@@ -1,8 +1,10 @@
 #include "support/testsupport.h"
 
+#include "documents/fileprimitives.h"
 #include "shell/appfolders.h"
 #include "shell/settingsstore.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +36,19 @@ QString TempHome::settingsFile() const
 QString TempHome::path(const QString &relative) const
 {
     return m_dir.path() + u'/' + relative;
+}
+
+QByteArray le(std::int32_t value)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    WriteInteger(buffer, value);
+    return buffer.data();
+}
+
+QByteArray str(const QByteArray &bytes)
+{
+    return le(std::int32_t(bytes.size()) - 1) + bytes;
 }
 
 void WriteTestFile(const QString &path, const QByteArray &bytes)

@@ -1,7 +1,9 @@
 #pragma once
 // Small fixtures shared by the tests.
 
+#include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <QTemporaryDir>
 
 namespace velmora::test {
@@ -20,6 +22,11 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// File bytes as the document and style formats hold them: a 32-bit
+// little-endian integer, and a string (its count minus one, then its bytes).
+QByteArray le(std::int32_t value);
+QByteArray str(const QByteArray &bytes);
 
 // Writes `bytes` to `path`, making folders as needed.
 void WriteTestFile(const QString &path, const QByteArray &bytes);

@@ -8,9 +8,9 @@
 //
 // Text is written as UTF-8 and the count is the number of BYTES minus one,
 // so the same primitive reads a string back without knowing its characters,
-// and plain ASCII text stays byte for byte what the Windows program wrote.
+// and plain ASCII text stays byte for byte what older files hold.
 // On reading, bytes that are not valid UTF-8 are taken as Windows-1252
-// (files from the Windows program).
+// (older files).
 //
 // Readers return false when the device ends before the item is whole; the
 // value is then left untouched. ReadString also refuses, without allocating,

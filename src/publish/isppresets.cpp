@@ -11,8 +11,8 @@ namespace velmora {
 
 namespace {
 
-// "section/key" in lower case -> value, as INI files on the original
-// platform read: no escapes, no quotes, ";" starts a comment line.
+// "section/key" in lower case -> value, read the way preset files have
+// always been read: no escapes, ";" starts a comment line.
 QHash<QString, QString> readIni(const QString &path)
 {
     QHash<QString, QString> values;

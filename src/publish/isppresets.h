@@ -6,8 +6,8 @@
 //                     Login     (number, non-zero = true, default 1)
 //   [Server Details]  Name, Address, Directory, URL (text, default empty)
 //
-// Section and key names are matched without regard to case, as the INI files
-// of the original platform were. Nothing else is read.
+// Section and key names are matched without regard to case, as preset files
+// have always been read. Nothing else is read.
 
 #include "publish/serverrecords.h"
 

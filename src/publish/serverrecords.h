@@ -15,6 +15,14 @@ struct tWWWServerType1 {
     QString Directory;  // relative to the login directory; empty = stay there
     QString UserName;
     QString Password;   // as typed; only the protected form is ever stored
+    // The stored password could not be opened (the key file beside the
+    // settings is missing, damaged or another user's): `Password` is empty,
+    // `StoredPassword` keeps the stored text, which every save writes back
+    // unchanged until the user types a new password, and `PasswordProblem`
+    // says why for the user. An upload never logs in with such a record.
+    bool PasswordUnreadable = false;
+    QString StoredPassword;
+    QString PasswordProblem;
     QString URL;        // web address of the site
     QString ISP;        // name of the preset the server was made from
     bool FlatDir = false;  // "Don't create directories."

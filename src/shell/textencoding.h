@@ -1,8 +1,7 @@
 #pragma once
 // How text meets bytes. Files this program writes carry UTF-8 (documents,
-// styles) or pure ASCII (HTML); files from the original Windows program
-// carry Windows-1252, which is what bytes that are not valid UTF-8 are
-// taken to be.
+// styles) or pure ASCII (HTML); older files carry Windows-1252, which is
+// what bytes that are not valid UTF-8 are taken to be.
 
 #include <QByteArray>
 #include <QString>

@@ -6,7 +6,7 @@
 
 using namespace velmora;
 
-// The Part's examples are written with "\"; each row runs once with "\" and
+// The examples are written with "\"; each row runs once with "\" and
 // once with the same paths written with "/".
 class TestPathHelpers : public QObject
 {

@@ -1,6 +1,7 @@
 #include "html/ui/pageview.h"
 
 #include "html/htmlfilewriter.h"
+#include "html/ui/pagequestion.h"
 #include "shell/stringtable.h"
 
 #include <QElapsedTimer>
@@ -114,13 +115,10 @@ bool PageView::waitForPaint(int timeoutMs)
         "requestAnimationFrame(function(){requestAnimationFrame(function(){window.__velmoraPainted = true;});});"));
     bool painted = false;
     while (!painted && remaining() > 0) {
-        bool answered = false;
-        page()->runJavaScript(QStringLiteral("window.__velmoraPainted === true"), [&](const QVariant &value) {
-            painted = value.toBool();
-            answered = true;
-        });
-        while (!answered && remaining() > 0)
-            pause(10);
+        // A question left unanswered when the time is up is answered into
+        // its own record later, never into this function's variables.
+        PageQuestion question(page(), QStringLiteral("window.__velmoraPainted === true"));
+        painted = question.wait(remaining()) && question.answer().toBool();
         if (!painted)
             pause(10);
     }

@@ -4,8 +4,6 @@
 #include "html/ui/pageview.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 namespace velmora {
 

@@ -91,6 +91,15 @@ SplashWindow::SplashWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
 void SplashWindow::start(const QString &homeFolder, const std::function<void()> &openMainWindow)
 {
     m_openMainWindow = openMainWindow;
+    showAndWait(homeFolder);
+    // The callback refers to the caller's variables: neither it nor the
+    // timer that runs it is kept past this call.
+    m_timWait->stop();
+    m_openMainWindow = nullptr;
+}
+
+void SplashWindow::showAndWait(const QString &homeFolder)
+{
     if (ProEditorWindowOpen()) {
         // The professional editor runs: no splash, but the settings and the
         // home folder are made all the same.

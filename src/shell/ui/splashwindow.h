@@ -24,7 +24,8 @@ public:
 
     // The start: does the earliest work for `homeFolder`, shows the window
     // and waits; `openMainWindow` makes and shows the main window at the end
-    // of the wait. Returns once it has run (or a termination signal came).
+    // of the wait. Returns once it has run (or a termination signal came);
+    // no copy of `openMainWindow` is kept.
     void start(const QString &homeFolder, const std::function<void()> &openMainWindow);
 
     // Shows the pictures without waiting (for a screenshot of the window).
@@ -37,6 +38,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void showAndWait(const QString &homeFolder);
     void ShowAVI(bool play);
     void waitForTimer();
     void timWaitTimer();

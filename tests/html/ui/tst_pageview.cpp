@@ -1,5 +1,6 @@
 // The rendered page and the thumbnail, on the real engine, offscreen.
 #include "html/previewtext.h"
+#include "html/ui/pagequestion.h"
 #include "html/ui/pageview.h"
 #include "html/ui/thumbnailrenderer.h"
 #include "shell/appfolders.h"
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
+#include <memory>
 
 using namespace velmora;
 
@@ -30,15 +32,23 @@ void writePicture(const QString &path, QSize size, QColor colour)
 
 QVariant evaluate(QWebEnginePage *page, const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 5000))
-        return QVariant();
-    return result;
+    PageQuestion question(page, script);
+    question.wait(5000);
+    return question.answer();
+}
+
+// How long the busy page keeps the engine busy once it has loaded.
+constexpr int BusyMs = 3000;
+
+// A page that keeps the engine busy for BusyMs once loaded: it neither
+// paints nor answers a question before then, as a page too large to lay out
+// within a wait.
+QString busyPage()
+{
+    return QStringLiteral("<HTML><BODY>Busy<SCRIPT>window.onload = function () { setTimeout(function () {"
+                          " var end = Date.now() + %1; while (Date.now() < end) {} }, 0); };</SCRIPT>"
+                          "</BODY></HTML>")
+        .arg(BusyMs);
 }
 
 bool near(QColor a, QColor b, int tolerance = 24)
@@ -57,6 +67,9 @@ private slots:
     void picturesAreLoadedWhenThePageSaysSo();
     void lowerCaseCentredDivShowsCentred();
     void thumbnailHasThePageColoursAndPicture();
+    void lateAnswerAfterTheWaitGaveUp_data();
+    void lateAnswerAfterTheWaitGaveUp();
+    void thumbnailOfAPageTooSlowToPaint();
 };
 
 void TestPageView::picturesAreLoadedWhenThePageSaysSo()
@@ -111,6 +124,43 @@ void TestPageView::thumbnailHasThePageColoursAndPicture()
     // The picture covers about the left half and top half of the thumbnail.
     QVERIFY2(near(thumb.pixelColor(30, 40), QColor(0, 0, 255)), qPrintable(thumb.pixelColor(30, 40).name()));
     QVERIFY2(near(thumb.pixelColor(170, 200), QColor(0, 0x60, 0)), qPrintable(thumb.pixelColor(170, 200).name()));
+}
+
+void TestPageView::lateAnswerAfterTheWaitGaveUp_data()
+{
+    QTest::addColumn<bool>("destroyView");
+    QTest::newRow("view kept") << false;
+    QTest::newRow("view destroyed") << true;
+}
+
+void TestPageView::lateAnswerAfterTheWaitGaveUp()
+{
+    QFETCH(bool, destroyView);
+    test::TempHome home;
+    auto view = std::make_unique<PageView>();
+    view->show();
+    view->showHtml(busyPage(), PreviewCopyPath());
+    QVERIFY(view->waitForLoad(15000));
+    // The wait gives up while its question to the page is still unanswered.
+    QVERIFY(!view->waitForPaint(300));
+    if (destroyView)
+        view.reset();
+    // The late answer (or the empty one the engine hands out when it drops
+    // the page) comes while the program runs on.
+    QTest::qWait(BusyMs + 500);
+    // A later wait is not misled by the earlier question.
+    if (view)
+        QVERIFY(view->waitForPaint(15000));
+}
+
+void TestPageView::thumbnailOfAPageTooSlowToPaint()
+{
+    test::TempHome home;
+    // The renderer gives up waiting and drops its view while the page still
+    // owes it an answer.
+    const QImage thumb = RenderThumbnail(busyPage(), PreviewCopyPath(), 1500);
+    QCOMPARE(thumb.size(), QSize(196, 229));
+    QTest::qWait(BusyMs);
 }
 
 QTEST_MAIN(TestPageView)

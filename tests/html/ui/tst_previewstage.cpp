@@ -5,6 +5,7 @@
 #include "html/pagegenerator.h"
 #include "html/previewtext.h"
 #include "html/recordinglauncher.h"
+#include "html/ui/pagequestion.h"
 #include "html/ui/pageview.h"
 #include "html/ui/previewpanel.h"
 #include "html/ui/scriptedhtmlalert.h"
@@ -76,15 +77,9 @@ void writePicture(const QString &path, QSize size, QColor colour, QColor stripe)
 
 QVariant evaluate(QWebEnginePage *page, const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 5000))
-        return QVariant();
-    return result;
+    PageQuestion question(page, script);
+    question.wait(5000);
+    return question.answer();
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ struct TBlockPara {
     QString Text;
     std::uint8_t Align = 0;
     std::uint8_t NewLine = 0;
+
+    bool operator==(const TBlockPara &) const = default;
 };
 
 struct TBlockLink {
@@ -34,6 +36,8 @@ struct TBlockLink {
     QString PostText;
     std::uint8_t Align = 0;
     std::uint8_t NewLine = 0;
+
+    bool operator==(const TBlockLink &) const = default;
 };
 
 struct TBlockImage {
@@ -44,6 +48,8 @@ struct TBlockImage {
     QString LinkURL;
     std::uint8_t Align = 0;
     std::uint8_t NewLine = 0;
+
+    bool operator==(const TBlockImage &) const = default;
 };
 
 struct TBlockHeading {
@@ -51,6 +57,8 @@ struct TBlockHeading {
     QString Text;
     std::uint8_t Align = 0;
     std::uint8_t NewLine = 0;  // the panel's toggle; neither saved nor generated
+
+    bool operator==(const TBlockHeading &) const = default;
 };
 
 struct TBlockEmail {
@@ -60,11 +68,15 @@ struct TBlockEmail {
     QString PostText;
     std::uint8_t Align = 0;
     std::uint8_t NewLine = 0;
+
+    bool operator==(const TBlockEmail &) const = default;
 };
 
 struct TBlockLine {
     QString Width;
     QString Thickness;
+
+    bool operator==(const TBlockLine &) const = default;
 };
 
 // The texts a new block starts with.

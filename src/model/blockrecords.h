@@ -1,6 +1,8 @@
 #pragma once
 // The Web Block kinds and the details record of each kind, with the
-// defaults a block dropped from the palette starts with.
+// defaults a block dropped from the palette starts with. The order a
+// document stores each record's fields in, and their names, are listed once
+// in model/blockfields.h.
 
 #include <QString>
 #include <cstdint>

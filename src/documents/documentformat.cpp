@@ -1,5 +1,6 @@
 #include "documents/documentformat.h"
 
+#include "model/blockfields.h"
 #include "shell/atomicfile.h"
 
 #include <QBuffer>
@@ -11,39 +12,32 @@ namespace velmora {
 
 namespace {
 
-// Reads a sequence of fields, remembering the first failure so that a record
-// reader stays a plain list of fields.
+// Reads a record's fields in stored order. The first failure is kept and
+// the fields after it are not read.
 class FieldReader
 {
 public:
     explicit FieldReader(QIODevice &in) : m_in(in) {}
 
-    FieldReader &text(QString &value)
-    {
-        if (m_status == ReadStatus::Ok) {
-            QString read;
-            m_status = ReadString(m_in, read);
-            if (m_status == ReadStatus::Ok)
-                value = read;
-        }
-        return *this;
-    }
-    // Align is stored as an integer; only its low byte is kept.
-    FieldReader &align(std::uint8_t &value)
-    {
-        if (m_status == ReadStatus::Ok) {
-            std::int32_t read = 0;
-            m_status = ReadInteger(m_in, read);
-            if (m_status == ReadStatus::Ok)
-                value = std::uint8_t(std::uint32_t(read) & 0xFF);
-        }
-        return *this;
-    }
-    FieldReader &byte(std::uint8_t &value)
+    void operator()(const char *, StoredAs, QString &value)
     {
         if (m_status == ReadStatus::Ok)
+            m_status = ReadString(m_in, value);
+    }
+    void operator()(const char *, StoredAs storedAs, std::uint8_t &value)
+    {
+        if (m_status != ReadStatus::Ok)
+            return;
+        if (storedAs == StoredAs::Integer) {
+            // Align is held in a byte but stored as an integer: only its low
+            // byte is kept.
+            std::int32_t stored = 0;
+            m_status = ReadInteger(m_in, stored);
+            if (m_status == ReadStatus::Ok)
+                value = std::uint8_t(std::uint32_t(stored) & 0xFF);
+        } else if (storedAs == StoredAs::Byte) {
             m_status = ReadByte(m_in, value);
-        return *this;
+        }
     }
     ReadStatus status() const { return m_status; }
 
@@ -56,20 +50,17 @@ class FieldWriter
 {
 public:
     explicit FieldWriter(QIODevice &out) : m_out(out) {}
-    FieldWriter &text(const QString &value)
+
+    void operator()(const char *, StoredAs, const QString &value)
     {
         m_ok = m_ok && WriteString(m_out, value);
-        return *this;
     }
-    FieldWriter &align(std::uint8_t value)
+    void operator()(const char *, StoredAs storedAs, std::uint8_t value)
     {
-        m_ok = m_ok && WriteInteger(m_out, value);
-        return *this;
-    }
-    FieldWriter &byte(std::uint8_t value)
-    {
-        m_ok = m_ok && WriteByte(m_out, value);
-        return *this;
+        if (storedAs == StoredAs::Integer)
+            m_ok = m_ok && WriteInteger(m_out, value);
+        else if (storedAs == StoredAs::Byte)
+            m_ok = m_ok && WriteByte(m_out, value);
     }
     bool ok() const { return m_ok; }
 
@@ -151,112 +142,6 @@ DocumentStop readHeader(QIODevice &in, DocumentReadResult &result)
 
 }  // namespace
 
-// ---- records ----------------------------------------------------------------
-
-ReadStatus ReadPara(QIODevice &in, TBlockPara &para)
-{
-    return FieldReader(in).text(para.Text).align(para.Align).byte(para.NewLine).status();
-}
-
-ReadStatus ReadLink(QIODevice &in, TBlockLink &link)
-{
-    return FieldReader(in)
-        .text(link.PreText)
-        .text(link.URL)
-        .text(link.LinkText)
-        .text(link.PostText)
-        .align(link.Align)
-        .byte(link.NewLine)
-        .status();
-}
-
-ReadStatus ReadImage(QIODevice &in, TBlockImage &image)
-{
-    return FieldReader(in)
-        .text(image.FileName)
-        .text(image.Height)
-        .text(image.Width)
-        .text(image.AltText)
-        .text(image.LinkURL)
-        .align(image.Align)
-        .byte(image.NewLine)
-        .status();
-}
-
-ReadStatus ReadHeading(QIODevice &in, TBlockHeading &heading)
-{
-    return FieldReader(in).text(heading.Size).text(heading.Text).align(heading.Align).status();
-}
-
-ReadStatus ReadEmail(QIODevice &in, TBlockEmail &email)
-{
-    return FieldReader(in)
-        .text(email.Address)
-        .text(email.PreText)
-        .text(email.LinkText)
-        .text(email.PostText)
-        .align(email.Align)
-        .byte(email.NewLine)
-        .status();
-}
-
-ReadStatus ReadLine(QIODevice &in, TBlockLine &line)
-{
-    return FieldReader(in).text(line.Width).text(line.Thickness).status();
-}
-
-bool WritePara(QIODevice &out, const TBlockPara &para)
-{
-    return FieldWriter(out).text(para.Text).align(para.Align).byte(para.NewLine).ok();
-}
-
-bool WriteLink(QIODevice &out, const TBlockLink &link)
-{
-    return FieldWriter(out)
-        .text(link.PreText)
-        .text(link.URL)
-        .text(link.LinkText)
-        .text(link.PostText)
-        .align(link.Align)
-        .byte(link.NewLine)
-        .ok();
-}
-
-bool WriteImage(QIODevice &out, const TBlockImage &image)
-{
-    return FieldWriter(out)
-        .text(image.FileName)
-        .text(image.Height)
-        .text(image.Width)
-        .text(image.AltText)
-        .text(image.LinkURL)
-        .align(image.Align)
-        .byte(image.NewLine)
-        .ok();
-}
-
-bool WriteHeading(QIODevice &out, const TBlockHeading &heading)
-{
-    return FieldWriter(out).text(heading.Size).text(heading.Text).align(heading.Align).ok();
-}
-
-bool WriteEmail(QIODevice &out, const TBlockEmail &email)
-{
-    return FieldWriter(out)
-        .text(email.Address)
-        .text(email.PreText)
-        .text(email.LinkText)
-        .text(email.PostText)
-        .align(email.Align)
-        .byte(email.NewLine)
-        .ok();
-}
-
-bool WriteLine(QIODevice &out, const TBlockLine &line)
-{
-    return FieldWriter(out).text(line.Width).text(line.Thickness).ok();
-}
-
 // ---- block entries ------------------------------------------------------------
 
 std::unique_ptr<TWebChunk> ReadChunk(QIODevice &in, DocumentStop &stop)
@@ -275,24 +160,9 @@ std::unique_ptr<TWebChunk> ReadChunk(QIODevice &in, DocumentStop &stop)
         return nullptr;
     }
     auto chunk = TWebChunk::blank(TBlockKind(kind));
-    const ReadStatus status = std::visit(
-        [&in](auto &record) {
-            using R = std::decay_t<decltype(record)>;
-            if constexpr (std::is_same_v<R, TBlockPara>)
-                return ReadPara(in, record);
-            else if constexpr (std::is_same_v<R, TBlockLink>)
-                return ReadLink(in, record);
-            else if constexpr (std::is_same_v<R, TBlockImage>)
-                return ReadImage(in, record);
-            else if constexpr (std::is_same_v<R, TBlockHeading>)
-                return ReadHeading(in, record);
-            else if constexpr (std::is_same_v<R, TBlockEmail>)
-                return ReadEmail(in, record);
-            else
-                return ReadLine(in, record);
-        },
-        chunk->details());
-    if (status != ReadStatus::Ok) {
+    FieldReader reader(in);
+    forEachField(chunk->details(), reader);
+    if (const ReadStatus status = reader.status(); status != ReadStatus::Ok) {
         stop = stopFor(status);
         return nullptr;
     }
@@ -304,23 +174,9 @@ bool WriteChunk(QIODevice &out, const TWebChunk &chunk)
 {
     if (!WriteInteger(out, chunk.Kind()))
         return false;
-    return std::visit(
-        [&out](const auto &record) {
-            using R = std::decay_t<decltype(record)>;
-            if constexpr (std::is_same_v<R, TBlockPara>)
-                return WritePara(out, record);
-            else if constexpr (std::is_same_v<R, TBlockLink>)
-                return WriteLink(out, record);
-            else if constexpr (std::is_same_v<R, TBlockImage>)
-                return WriteImage(out, record);
-            else if constexpr (std::is_same_v<R, TBlockHeading>)
-                return WriteHeading(out, record);
-            else if constexpr (std::is_same_v<R, TBlockEmail>)
-                return WriteEmail(out, record);
-            else
-                return WriteLine(out, record);
-        },
-        chunk.details());
+    FieldWriter writer(out);
+    forEachField(chunk.details(), writer);
+    return writer.ok();
 }
 
 // ---- documents --------------------------------------------------------------

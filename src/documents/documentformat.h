@@ -10,15 +10,9 @@
 //   4, -1                            integers
 //   "End of Quomar Velmora File >=)" trailer, 30 bytes
 //
-// Records, in file order (strings, Align as a 4-byte integer, NewLine as one
-// byte):
-//   0 Paragraph  Text, Align, NewLine
-//   1 Link       PreText, URL, LinkText, PostText, Align, NewLine
-//   2 Image      FileName, Height, Width, AltText, LinkURL, Align, NewLine
-//   3 Heading    Size, Text, Align              (its NewLine is not stored)
-//   4 Email      Address, PreText, LinkText, PostText, Align, NewLine
-//   5 Line       Width, Thickness
-// Note the Email record: the address comes first.
+// A record is its kind's stored fields in the order forEachField lists them
+// (model/blockfields.h): a text as a string, Align as a 4-byte integer,
+// NewLine as one byte.
 //
 // The reader never throws and never trusts the file: it stops at the first
 // item the file does not hold whole and keeps the blocks read before it.
@@ -97,25 +91,11 @@ DocumentReadResult ReadDocument(const QString &path, PageState &page,
 // (what the page list checks before it shows a thumbnail).
 bool HasDocumentHeader(const QString &path);
 
-// One block entry. ReadChunk returns null and sets `stop` when the entry is
-// not a whole block of a known kind.
+// One block entry: the kind, then its record. ReadChunk returns null and sets
+// `stop` when the entry is not a whole block of a known kind; it keeps only
+// the low byte of a stored Align.
 std::unique_ptr<TWebChunk> ReadChunk(QIODevice &in, DocumentStop &stop);
 bool WriteChunk(QIODevice &out, const TWebChunk &chunk);
-
-// The records of the six kinds. Readers fill a blank record (the caller's)
-// and keep only the low byte of the stored Align.
-ReadStatus ReadPara(QIODevice &in, TBlockPara &para);
-ReadStatus ReadLink(QIODevice &in, TBlockLink &link);
-ReadStatus ReadImage(QIODevice &in, TBlockImage &image);
-ReadStatus ReadHeading(QIODevice &in, TBlockHeading &heading);
-ReadStatus ReadEmail(QIODevice &in, TBlockEmail &email);
-ReadStatus ReadLine(QIODevice &in, TBlockLine &line);
-bool WritePara(QIODevice &out, const TBlockPara &para);
-bool WriteLink(QIODevice &out, const TBlockLink &link);
-bool WriteImage(QIODevice &out, const TBlockImage &image);
-bool WriteHeading(QIODevice &out, const TBlockHeading &heading);
-bool WriteEmail(QIODevice &out, const TBlockEmail &email);
-bool WriteLine(QIODevice &out, const TBlockLine &line);
 
 // The whole document, version "1.11", into an open device.
 bool WriteDocument(QIODevice &out, const QString &styleName, const QString &pageTitle,

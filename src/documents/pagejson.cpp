@@ -1,5 +1,6 @@
 #include "documents/pagejson.h"
 
+#include "model/blockfields.h"
 #include "shell/stringtable.h"
 
 #include <QJsonArray>
@@ -8,7 +9,6 @@
 #include <QJsonParseError>
 #include <array>
 #include <cmath>
-#include <span>
 
 namespace velmora {
 
@@ -18,106 +18,21 @@ const std::array<const char *, BlockKindCount> kKindNames = {
     "Paragraph", "Link", "Image", "Heading", "Email", "Line",
 };
 
-// One field of a details record: a text or a byte. `stored` is false for a
-// field the document file does not keep (a heading's NewLine): it is read
-// from JSON but not written.
-template <typename Record>
-struct Field {
-    const char *name;
-    QString Record::*text;
-    std::uint8_t Record::*byte;
-    bool stored = true;
-};
-
-template <typename Record>
-constexpr Field<Record> text(const char *name, QString Record::*member)
-{
-    return {name, member, nullptr};
-}
-
-template <typename Record>
-constexpr Field<Record> byte(const char *name, std::uint8_t Record::*member, bool stored = true)
-{
-    return {name, nullptr, member, stored};
-}
-
-// The fields of each record in the order the document file stores them.
-template <typename Record>
-std::span<const Field<Record>> fieldsOf();
-
-template <>
-std::span<const Field<TBlockPara>> fieldsOf<TBlockPara>()
-{
-    static const Field<TBlockPara> fields[] = {
-        text("Text", &TBlockPara::Text),
-        byte("Align", &TBlockPara::Align),
-        byte("NewLine", &TBlockPara::NewLine),
-    };
-    return fields;
-}
-
-template <>
-std::span<const Field<TBlockLink>> fieldsOf<TBlockLink>()
-{
-    static const Field<TBlockLink> fields[] = {
-        text("PreText", &TBlockLink::PreText),   text("URL", &TBlockLink::URL),
-        text("LinkText", &TBlockLink::LinkText), text("PostText", &TBlockLink::PostText),
-        byte("Align", &TBlockLink::Align),       byte("NewLine", &TBlockLink::NewLine),
-    };
-    return fields;
-}
-
-template <>
-std::span<const Field<TBlockImage>> fieldsOf<TBlockImage>()
-{
-    static const Field<TBlockImage> fields[] = {
-        text("FileName", &TBlockImage::FileName), text("Height", &TBlockImage::Height),
-        text("Width", &TBlockImage::Width),       text("AltText", &TBlockImage::AltText),
-        text("LinkURL", &TBlockImage::LinkURL),   byte("Align", &TBlockImage::Align),
-        byte("NewLine", &TBlockImage::NewLine),
-    };
-    return fields;
-}
-
-template <>
-std::span<const Field<TBlockHeading>> fieldsOf<TBlockHeading>()
-{
-    static const Field<TBlockHeading> fields[] = {
-        text("Size", &TBlockHeading::Size),
-        text("Text", &TBlockHeading::Text),
-        byte("Align", &TBlockHeading::Align),
-        byte("NewLine", &TBlockHeading::NewLine, false),
-    };
-    return fields;
-}
-
-template <>
-std::span<const Field<TBlockEmail>> fieldsOf<TBlockEmail>()
-{
-    static const Field<TBlockEmail> fields[] = {
-        text("Address", &TBlockEmail::Address),   text("PreText", &TBlockEmail::PreText),
-        text("LinkText", &TBlockEmail::LinkText), text("PostText", &TBlockEmail::PostText),
-        byte("Align", &TBlockEmail::Align),       byte("NewLine", &TBlockEmail::NewLine),
-    };
-    return fields;
-}
-
-template <>
-std::span<const Field<TBlockLine>> fieldsOf<TBlockLine>()
-{
-    static const Field<TBlockLine> fields[] = {
-        text("Width", &TBlockLine::Width),
-        text("Thickness", &TBlockLine::Thickness),
-    };
-    return fields;
-}
-
 // ---- reading --------------------------------------------------------------
 
-bool readByte(const QJsonValue &value, std::uint8_t &out)
+// Reads a field's value; false when the JSON value does not fit the field.
+bool readJsonValue(const QJsonValue &value, QString &field)
+{
+    if (!value.isString())
+        return false;
+    field = value.toString();
+    return true;
+}
+
+bool readJsonValue(const QJsonValue &value, std::uint8_t &field)
 {
     if (value.isBool()) {
-        out = value.toBool() ? 1 : 0;
+        field = value.toBool() ? 1 : 0;
         return true;
     }
     if (!value.isDouble())
@@ -125,36 +40,46 @@ bool readByte(const QJsonValue &value, std::uint8_t &out)
     const double number = value.toDouble();
     if (number < 0 || number > 255 || std::floor(number) != number)
         return false;
-    out = static_cast<std::uint8_t>(number);
+    field = static_cast<std::uint8_t>(number);
     return true;
 }
 
-template <typename Record>
-bool readRecord(const QJsonObject &object, Record &record, const QString &where, QString &error)
+// What a field's value must be, for the error.
+QString expectedValue(const QString &)
+{
+    return QStringLiteral("a text");
+}
+
+QString expectedValue(std::uint8_t)
+{
+    return QStringLiteral("a whole number from 0 to 255");
+}
+
+// Fills the record from the block's keys; each key other than Kind must
+// name a field of the block's kind.
+bool readRecord(const QJsonObject &object, TWebChunk::Details &record, const QString &where,
+                QString &error)
 {
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (it.key() == QLatin1String("Kind"))
             continue;
-        const Field<Record> *field = nullptr;
-        for (const Field<Record> &candidate : fieldsOf<Record>()) {
-            if (it.key() == QLatin1String(candidate.name))
-                field = &candidate;
-        }
-        if (!field) {
+        bool known = false;
+        bool fits = true;
+        forEachField(record, [&](const char *name, StoredAs, auto &field) {
+            if (known || it.key() != QLatin1String(name))
+                return;
+            known = true;
+            fits = readJsonValue(it.value(), field);
+            if (!fits)
+                error = QStringLiteral("%1: \"%2\" must be %3")
+                            .arg(where, it.key(), expectedValue(field));
+        });
+        if (!known) {
             error = QStringLiteral("%1: unknown key \"%2\"").arg(where, it.key());
             return false;
         }
-        if (field->text) {
-            if (!it.value().isString()) {
-                error = QStringLiteral("%1: \"%2\" must be a text").arg(where, it.key());
-                return false;
-            }
-            record.*(field->text) = it.value().toString();
-        } else if (!readByte(it.value(), record.*(field->byte))) {
-            error = QStringLiteral("%1: \"%2\" must be a whole number from 0 to 255")
-                        .arg(where, it.key());
+        if (!fits)
             return false;
-        }
     }
     return true;
 }
@@ -181,14 +106,14 @@ std::unique_ptr<TWebChunk> readBlock(const QJsonValue &value, int number, QStrin
     }
     where += QStringLiteral(" (%1)").arg(kindName);
     auto chunk = NewChunk(static_cast<TBlockKind>(kind));
-    const bool ok = std::visit(
-        [&](auto &record) { return readRecord(object, record, where, error); }, chunk->details());
-    return ok ? std::move(chunk) : nullptr;
+    if (!readRecord(object, chunk->details(), where, error))
+        return nullptr;
+    return chunk;
 }
 
 // ---- writing --------------------------------------------------------------
 
-void appendJsonString(QByteArray &out, const QString &text)
+void appendJson(QByteArray &out, const QString &text)
 {
     out += '"';
     for (const char c : text.toUtf8()) {
@@ -208,20 +133,22 @@ void appendJsonString(QByteArray &out, const QString &text)
     out += '"';
 }
 
-template <typename Record>
-void appendRecord(QByteArray &out, const Record &record)
+void appendJson(QByteArray &out, std::uint8_t byte)
 {
-    for (const Field<Record> &field : fieldsOf<Record>()) {
-        if (!field.stored)
-            continue;
+    out += QByteArray::number(byte);
+}
+
+// The fields a document stores, in its order.
+void appendRecord(QByteArray &out, const TWebChunk::Details &record)
+{
+    forEachField(record, [&out](const char *name, StoredAs storedAs, const auto &field) {
+        if (storedAs == StoredAs::Nothing)
+            return;
         out += ", \"";
-        out += field.name;
+        out += name;
         out += "\": ";
-        if (field.text)
-            appendJsonString(out, record.*(field.text));
-        else
-            out += QByteArray::number(record.*(field.byte));
-    }
+        appendJson(out, field);
+    });
 }
 
 }  // namespace
@@ -291,16 +218,16 @@ QByteArray WritePageJson(const QString &pageTitle, const QString &style,
 {
     QByteArray out;
     out += "{\n  \"PageTitle\": ";
-    appendJsonString(out, pageTitle);
+    appendJson(out, pageTitle);
     out += ",\n  \"Style\": ";
-    appendJsonString(out, style);
+    appendJson(out, style);
     out += ",\n  \"Blocks\": [";
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const TWebChunk &chunk = *blocks[i];
         out += i == 0 ? "\n    {\"Kind\": \"" : ",\n    {\"Kind\": \"";
         out += kKindNames[chunk.Kind()];
         out += '"';
-        std::visit([&out](const auto &record) { appendRecord(out, record); }, chunk.details());
+        appendRecord(out, chunk.details());
         out += '}';
     }
     out += blocks.empty() ? "]\n}\n" : "\n  ]\n}\n";

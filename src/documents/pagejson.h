@@ -4,13 +4,14 @@
 //   {"PageTitle": "...", "Style": "...",
 //    "Blocks": [{"Kind": "Paragraph", "Text": "...", "Align": 2, "NewLine": 1}, ...]}
 //
-// Block keys are the record field names; Kind is one of Paragraph, Link,
-// Image, Heading, Email, Line. Texts are JSON strings, Align and NewLine
-// integers 0 to 255 (NewLine also true or false). On reading, a missing
-// field keeps the value of a new block of its kind, a missing title is the
-// default page title and a missing style is "" (none); an unknown key or
-// kind is an error. Writing gives exactly the fields a document file stores
-// for each block, in the document's order, one block per line.
+// Block keys are the field names forEachField gives (model/blockfields.h);
+// Kind is one of Paragraph, Link, Image, Heading, Email, Line. Texts are
+// JSON strings, Align and NewLine integers 0 to 255 (NewLine also true or
+// false). On reading, a missing field keeps the value of a new block of its
+// kind, a missing title is the default page title and a missing style is ""
+// (none); an unknown key or kind is an error. Writing gives exactly the
+// fields a document file stores for each block, in the document's order,
+// one block per line.
 
 #include "model/webchunk.h"
 

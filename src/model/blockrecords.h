@@ -1,6 +1,8 @@
 #pragma once
 // The Web Block kinds and the details record of each kind, with the
-// defaults a block dropped from the palette starts with.
+// defaults a block dropped from the palette starts with. The order a
+// document stores each record's fields in, and their names, are listed once
+// in model/blockfields.h.
 
 #include <QString>
 #include <cstdint>
@@ -25,6 +27,8 @@ struct TBlockPara {
     QString Text;
     std::uint8_t Align = 0;
     std::uint8_t NewLine = 0;
+
+    bool operator==(const TBlockPara &) const = default;
 };
 
 struct TBlockLink {
@@ -34,6 +38,8 @@ struct TBlockLink {
     QString PostText;
     std::uint8_t Align = 0;
     std::uint8_t NewLine = 0;
+
+    bool operator==(const TBlockLink &) const = default;
 };
 
 struct TBlockImage {
@@ -44,6 +50,8 @@ struct TBlockImage {
     QString LinkURL;
     std::uint8_t Align = 0;
     std::uint8_t NewLine = 0;
+
+    bool operator==(const TBlockImage &) const = default;
 };
 
 struct TBlockHeading {
@@ -51,6 +59,8 @@ struct TBlockHeading {
     QString Text;
     std::uint8_t Align = 0;
     std::uint8_t NewLine = 0;  // the panel's toggle; neither saved nor generated
+
+    bool operator==(const TBlockHeading &) const = default;
 };
 
 struct TBlockEmail {
@@ -60,11 +70,15 @@ struct TBlockEmail {
     QString PostText;
     std::uint8_t Align = 0;
     std::uint8_t NewLine = 0;
+
+    bool operator==(const TBlockEmail &) const = default;
 };
 
 struct TBlockLine {
     QString Width;
     QString Thickness;
+
+    bool operator==(const TBlockLine &) const = default;
 };
 
 // The texts a new block starts with.

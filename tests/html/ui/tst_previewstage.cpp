@@ -315,6 +315,26 @@ private slots:
         QVERIFY(!panel()->HTMLEditAccepted);
     }
 
+    // A title or style the page gets from elsewhere (not typed or clicked
+    // here) shows as if it had been.
+    void titleAndStyleFollowThePage()
+    {
+        m_window->ShowRedPill(2);
+        QVERIFY(waitForPage());
+        m_window->document().setTitle(QStringLiteral("From elsewhere"));
+        QCOMPARE(panel()->txtTitle()->text(), QStringLiteral("From elsewhere"));
+        QVERIFY(text().contains(QLatin1String("<TITLE>From elsewhere</TITLE>")));
+
+        m_window->document().setStyle(QStringLiteral("Plum"));
+        QCOMPARE(panel()->lstStyles()->selectedText(), QStringLiteral("Plum"));
+        QVERIFY(text().contains(BuildBodyWithStyle(plumStyle()).trimmed()));
+        QCOMPARE(m_alert->asked, 0);
+
+        // A page opened anew shows its own title.
+        m_window->document().clearPage();
+        QCOMPARE(panel()->txtTitle()->text(), LoadStr(104));
+    }
+
     void centredDivShowsCentredWhileTheTextKeepsIt()
     {
         m_window->ShowRedPill(2);

@@ -8,7 +8,7 @@
 #include "html/ui/pageview.h"
 #include "html/ui/previewpanel.h"
 #include "html/ui/webengineenvironment.h"
-#include "model/pagestate.h"
+#include "model/pagedocument.h"
 #include "shell/appfolders.h"
 #include "shell/pathhelpers.h"
 #include "shell/settingsstore.h"
@@ -30,9 +30,9 @@ using namespace velmora;
 
 namespace {
 
-void fillPage(PageState &page, int blocks)
+void fillPage(PageDocument &document, int blocks)
 {
-    page.BlockList.clear();
+    PageDocument::Blocks page;
     for (int i = 0; i < blocks; ++i) {
         std::unique_ptr<TWebChunk> chunk;
         switch (i % 3) {
@@ -50,8 +50,9 @@ void fillPage(PageState &page, int blocks)
             chunk->Image()->FileName = QStringLiteral("graphics\\picture%1.png").arg(i % 20);
             break;
         }
-        page.BlockList.push_back(std::move(chunk));
+        page.push_back(std::move(chunk));
     }
+    document.replacePage(std::move(page), document.title());
 }
 
 double median(std::vector<double> values)
@@ -106,7 +107,7 @@ int main(int argc, char *argv[])
                 static_cast<long long>(window.findChildren<QWebEngineView *>().size()));
 
     for (const int blocks : {10, 200}) {
-        fillPage(window.page(), blocks);
+        fillPage(window.document(), blocks);
         std::vector<double> times;
         const bool first = window.previewPanel()->ctlHTML() == nullptr;
         if (first)
@@ -120,7 +121,7 @@ int main(int argc, char *argv[])
 
     // The same without the mascot's walk: the stage's own work.
     for (const int blocks : {10, 200}) {
-        fillPage(window.page(), blocks);
+        fillPage(window.document(), blocks);
         std::vector<double> times;
         for (int run = 0; run < 5; ++run) {
             window.ShowRedPill(1);

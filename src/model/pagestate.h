@@ -1,6 +1,7 @@
 #pragma once
-// The page being built: its blocks in page order and the state around them.
-// The main window owns one for the whole run and hands it to the stages.
+// A page: its blocks in page order and the state around them. The page
+// being built lives in a PageDocument, which changes it and tells the views;
+// the document reader and writer and the companion work on a plain one.
 
 #include "model/webchunk.h"
 
@@ -20,9 +21,7 @@ public:
     int CurrentIndex = -1;  // the selected block, -1 for none
     QString PageTitle;
     bool DocumentChanged = false;
-    QString DocFileName;     // empty for a new page or one started from a template
-    bool Populating = false;  // the program is filling controls: change handlers stand still
-    bool LoadingPage = false; // a page is being opened: showing a panel keeps the focus
+    QString DocFileName;  // empty for a new page or one started from a template
 
     // The selected block, or null.
     TWebChunk *CurrentChunk();

@@ -3,7 +3,7 @@
 #include "documents/pagelist.h"
 #include "documents/thumbnailfile.h"
 #include "documents/ui/pagelistview.h"
-#include "model/pagestate.h"
+#include "model/pagedocument.h"
 #include "shell/ui/imagebox.h"
 
 #include <QFrame>
@@ -11,7 +11,7 @@
 
 namespace velmora {
 
-ChoosePanel::ChoosePanel(PageState &page, QWidget *parent) : QWidget(parent), m_page(page)
+ChoosePanel::ChoosePanel(PageDocument &page, QWidget *parent) : QWidget(parent), m_page(page)
 {
     setObjectName(QStringLiteral("pnlChoose"));
 

@@ -11,14 +11,14 @@ namespace velmora {
 
 class ImageBox;
 class PageListView;
-class PageState;
+class PageDocument;
 
 class ChoosePanel : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit ChoosePanel(PageState &page, QWidget *parent = nullptr);
+    explicit ChoosePanel(PageDocument &page, QWidget *parent = nullptr);
 
     // The choose stage was entered: the mascot picture comes back in place of
     // a thumbnail and the page list is filled afresh.
@@ -45,7 +45,7 @@ signals:
     void openRequested(const QString &path, bool asDocument);
 
 private:
-    PageState &m_page;
+    PageDocument &m_page;
     PageListView *m_lvTemplates;
     QLabel *m_lblChoosePreview;
     QWidget *m_panel2;

@@ -6,7 +6,7 @@
 #include "documents/ui/filecommandshost.h"
 #include "documents/ui/openfiledialog.h"
 #include "documents/ui/saveinfodialog.h"
-#include "model/pagestate.h"
+#include "model/pagedocument.h"
 #include "shell/appfolders.h"
 #include "shell/appinfo.h"
 #include "shell/stringtable.h"
@@ -34,11 +34,11 @@ QString withExtension(const QString &path, const QString &extension)
 
 }  // namespace
 
-FileCommands::FileCommands(PageState &page, FileCommandsHost &host) : m_page(page), m_host(host) {}
+FileCommands::FileCommands(PageDocument &page, FileCommandsHost &host) : m_page(page), m_host(host) {}
 
 QString FileCommands::caption() const
 {
-    return DocumentCaption(ApplicationTitle, m_page.DocFileName, LoadStr(33));
+    return DocumentCaption(ApplicationTitle, m_page.fileName(), LoadStr(33));
 }
 
 void FileCommands::showCaption()
@@ -48,33 +48,32 @@ void FileCommands::showCaption()
 
 void FileCommands::clearPage()
 {
-    m_page.ClearPage();
-    m_host.clearPageView();
+    m_page.clearPage();
 }
 
 // ---- opening ----------------------------------------------------------------
 
 void FileCommands::readFile(const QString &path)
 {
-    const DocumentReadResult result =
-        ReadDocument(path, m_page, [this](int index) { m_host.chunkLoaded(index); });
+    // Read whole, then put in place of the (cleared) page at once.
+    PageState read;
+    const DocumentReadResult result = ReadDocument(path, read);
     if (result.HasStyleName)
         m_host.selectStyleByName(result.StyleName);
-    if (result.HasPageTitle)
-        m_host.showPageTitle(m_page.PageTitle);
+    m_page.replacePage(std::move(read.BlockList), read.PageTitle);
 }
 
 void FileCommands::OpenDocument(const QString &path)
 {
     m_host.tickLogo();
     clearPage();
-    m_page.DocFileName.clear();
+    m_page.setFileName(QString());
     showCaption();
-    m_page.DocumentChanged = false;
+    m_page.setModified(false);
     if (!QFileInfo(path).isFile())
         return;
     readFile(path);
-    m_page.DocFileName = path;
+    m_page.setFileName(path);
     showCaption();
 }
 
@@ -84,17 +83,16 @@ void FileCommands::LoadTemplate(const QString &path)
     m_host.tickLogo();
     // The page stays unnamed: its first save asks for a name, and the
     // template is never overwritten by it.
-    m_page.DocFileName.clear();
+    m_page.setFileName(QString());
     showCaption();
-    m_page.DocumentChanged = false;
+    m_page.setModified(false);
     if (QFileInfo(path).isFile())
         readFile(path);
 }
 
 void FileCommands::DoTemplate(const QString &path, bool asDocument)
 {
-    m_page.LoadingPage = true;
-    m_page.Populating = true;
+    m_page.setLoadingPage(true);
     if (settleChanges()) {
         // A file that names no style, or one not in the list, keeps the first.
         m_host.selectFirstStyle();
@@ -102,27 +100,26 @@ void FileCommands::DoTemplate(const QString &path, bool asDocument)
             OpenDocument(path);
         else
             LoadTemplate(path);
-        if (!m_page.BlockList.empty())
+        if (m_page.blockCount() > 0)
             m_host.selectFirstBlock();
         if (!m_host.openingFromList())
             m_host.showRedPill(kStageBuild);
     }
-    m_page.LoadingPage = false;
-    m_page.Populating = false;
+    m_page.setLoadingPage(false);
 }
 
 void FileCommands::FileNew()
 {
-    m_page.Populating = true;
+    m_page.setLoadingPage(true);
     m_host.tickLogo();
     clearPage();
-    m_page.DocFileName.clear();
+    m_page.setFileName(QString());
     showCaption();
-    m_page.DocumentChanged = false;
+    m_page.setModified(false);
     m_host.selectFirstStyle();
-    // Still populating: the stage switch must not open the list's entry.
+    // Still starting the page: the stage switch must not open the list's entry.
     m_host.showRedPill(kStageBuild);
-    m_page.Populating = false;
+    m_page.setLoadingPage(false);
 }
 
 void FileCommands::mnuFileNewClick()
@@ -142,7 +139,7 @@ void FileCommands::menFileOpenClick()
 
 PromptAnswer FileCommands::AskForSave()
 {
-    if (!m_page.DocumentChanged)
+    if (!m_page.isModified())
         return PromptAnswer::No;
     return Prompt::current().ask(m_host.dialogParent(), PromptKind::Confirmation,
                                  PromptButtons::YesNoCancel, LoadStr(103));
@@ -173,7 +170,7 @@ bool FileCommands::SaveBuilder(const QString &path)
 {
     const QImage thumbnail = m_host.renderThumbnail();
     const DocumentWriteResult result =
-        WriteDocument(path, m_page, m_host.currentStyleName(), thumbnail);
+        WriteDocument(path, m_page.state(), m_host.currentStyleName(), thumbnail);
     if (!result.DocumentWritten) {
         const QString text =
             QStringLiteral("Your page was not saved.\n\nIt was to be saved as:\n%1\n\n%2\n\n"
@@ -186,8 +183,8 @@ bool FileCommands::SaveBuilder(const QString &path)
     }
     if (!thumbnail.isNull() && !result.ThumbnailWritten)
         qWarning().noquote() << "The page's thumbnail was not written:" << result.ThumbnailError;
-    m_page.DocumentChanged = false;
-    m_page.DocFileName = path;
+    m_page.setModified(false);
+    m_page.setFileName(path);
     showCaption();
     if (m_host.currentStage() == kStageSend)
         m_host.refreshSendLists();
@@ -214,7 +211,7 @@ void FileCommands::showSaveInfoIfWanted()
 
 bool FileCommands::writeHTMLFile()
 {
-    const QString path = PageHTMLPath(HTMLFolder(), m_page.DocFileName);
+    const QString path = PageHTMLPath(HTMLFolder(), m_page.fileName());
     QString error;
     if (m_host.saveFromHTML(path, &error))
         return true;
@@ -226,8 +223,8 @@ bool FileCommands::writeHTMLFile()
 
 void FileCommands::menFileSaveClick()
 {
-    if (!m_page.DocFileName.isEmpty() && QFileInfo(m_page.DocFileName).isFile()) {
-        SaveBuilder(m_page.DocFileName);
+    if (!m_page.fileName().isEmpty() && QFileInfo(m_page.fileName()).isFile()) {
+        SaveBuilder(m_page.fileName());
         return;
     }
     showSaveInfoIfWanted();
@@ -239,7 +236,7 @@ void FileCommands::menFileSaveClick()
 FileCommands::SaveOutcome FileCommands::saveAs()
 {
     showSaveInfoIfWanted();
-    const QString path = chooseDocumentPath(m_page.DocFileName);
+    const QString path = chooseDocumentPath(m_page.fileName());
     if (path.isEmpty())
         return SaveOutcome::Cancelled;
     if (!SaveBuilder(path))
@@ -257,7 +254,7 @@ void FileCommands::menFileSaveAsClick()
 
 bool FileCommands::SaveChanges()
 {
-    const QString path = chooseDocumentPath(m_page.DocFileName);
+    const QString path = chooseDocumentPath(m_page.fileName());
     if (path.isEmpty())
         return false;
     return SaveBuilder(path);
@@ -266,8 +263,8 @@ bool FileCommands::SaveChanges()
 bool FileCommands::SaveDocument()
 {
     bool saved = false;
-    if (!m_page.DocFileName.isEmpty()) {
-        if (!m_page.DocumentChanged)
+    if (!m_page.fileName().isEmpty()) {
+        if (!m_page.isModified())
             saved = true;
         else if (Prompt::current().ask(m_host.dialogParent(), PromptKind::Warning,
                                        PromptButtons::OkCancel, LoadStr(101))

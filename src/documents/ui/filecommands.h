@@ -2,7 +2,7 @@
 // The commands that open, start and save pages: the File menu (New, Open,
 // Save, Save As, Make Template), the opening of a page-list entry, the
 // question whether to save the changes, and the save the send stage needs.
-// They work on the page state and reach the windows through a
+// They work on the page document and reach the windows through a
 // FileCommandsHost; every question and file chooser goes through Prompt.
 //
 // A save that fails leaves the previous document and its thumbnail whole,
@@ -16,14 +16,14 @@
 namespace velmora {
 
 class FileCommandsHost;
-class PageState;
+class PageDocument;
 
 class FileCommands
 {
 public:
     enum class SaveOutcome { Saved, Cancelled, Failed };
 
-    FileCommands(PageState &page, FileCommandsHost &host);
+    FileCommands(PageDocument &page, FileCommandsHost &host);
 
     // File menu.
     void mnuFileNewClick();
@@ -75,7 +75,7 @@ private:
     void showSaveInfoIfWanted();
     bool writeHTMLFile();
 
-    PageState &m_page;
+    PageDocument &m_page;
     FileCommandsHost &m_host;
 };
 

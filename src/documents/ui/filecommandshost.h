@@ -1,7 +1,8 @@
 #pragma once
-// What the file commands need from the windows around them: the canvas,
-// the style list, the logo box, the stage switch, the preview's HTML text
-// and the page list. The main window implements it; tests use a small one.
+// What the file commands need from the windows around them: the canvas's
+// selection, the style list, the logo box, the stage switch, the preview's
+// HTML text and the page list. (The views follow the page document by
+// themselves.) The main window implements it; tests use a small one.
 
 #include <QImage>
 #include <QString>
@@ -19,14 +20,8 @@ public:
     virtual QWidget *dialogParent() = 0;
     virtual void setWindowCaption(const QString &caption) = 0;
 
-    // The canvas half of clearing the page (the page state is cleared by
-    // the commands themselves).
-    virtual void clearPageView() = 0;
-    // Block `index` was just read into the page: it goes on the canvas.
-    virtual void chunkLoaded(int index) = 0;
     // The first block becomes the selected one, highlighted on the canvas.
     virtual void selectFirstBlock() = 0;
-    virtual void showPageTitle(const QString &title) = 0;
     // The logo box is ticked for a page opened or started.
     virtual void tickLogo() = 0;
 

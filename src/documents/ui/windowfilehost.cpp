@@ -3,6 +3,7 @@
 #include "documents/ui/choosepanel.h"
 #include "documents/ui/saveinfodialog.h"
 #include "html/ui/previewpanel.h"
+#include "model/ui/buildcanvas.h"
 #include "model/ui/buildpanel.h"
 #include "publish/ui/sendpanel.h"
 #include "shell/ui/mainwindow.h"
@@ -23,25 +24,11 @@ void WindowFileHost::setWindowCaption(const QString &caption)
     m_window.setWindowTitle(caption);
 }
 
-void WindowFileHost::clearPageView()
-{
-    m_window.buildPanel()->clearPage();
-}
-
-void WindowFileHost::chunkLoaded(int index)
-{
-    m_window.buildPanel()->LoadChunk(index, false);
-}
-
 void WindowFileHost::selectFirstBlock()
 {
-    m_window.buildPanel()->SelectChunk(0);
-    m_window.buildPanel()->HighLightBlock(0);
-}
-
-void WindowFileHost::showPageTitle(const QString &title)
-{
-    m_window.previewPanel()->showTitle(title);
+    BuildCanvas &canvas = m_window.buildPanel()->canvas();
+    canvas.SelectChunk(0);
+    canvas.HighLightBlock(0);
 }
 
 void WindowFileHost::tickLogo()
@@ -56,7 +43,7 @@ QString WindowFileHost::currentStyleName()
 
 void WindowFileHost::selectFirstStyle()
 {
-    m_window.previewPanel()->lstStyles()->selectEntry(0);
+    m_window.previewPanel()->selectFirstStyle();
 }
 
 void WindowFileHost::selectStyleByName(const QString &name)

@@ -15,10 +15,7 @@ public:
 
     QWidget *dialogParent() override;
     void setWindowCaption(const QString &caption) override;
-    void clearPageView() override;
-    void chunkLoaded(int index) override;
     void selectFirstBlock() override;
-    void showPageTitle(const QString &title) override;
     void tickLogo() override;
     QString currentStyleName() override;
     void selectFirstStyle() override;

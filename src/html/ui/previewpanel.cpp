@@ -8,7 +8,7 @@
 #include "html/ui/htmlchangealert.h"
 #include "html/ui/pageview.h"
 #include "html/ui/thumbnailrenderer.h"
-#include "model/pagestate.h"
+#include "model/pagedocument.h"
 #include "shell/appfolders.h"
 #include "shell/settingsstore.h"
 #include "shell/stringtable.h"
@@ -20,11 +20,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 namespace velmora {
 
-PreviewPanel::PreviewPanel(PageState &page, QWidget *parent) : QWidget(parent), m_page(page)
+PreviewPanel::PreviewPanel(PageDocument &document, QWidget *parent) : QWidget(parent), m_document(document)
 {
     setObjectName(QStringLiteral("pnlView"));
 
@@ -79,6 +80,10 @@ PreviewPanel::PreviewPanel(PageState &page, QWidget *parent) : QWidget(parent), 
     m_txtTitle->setObjectName(QStringLiteral("txtTitle"));
     m_txtTitle->setGeometry(154, 260, 300, 21);
     connect(m_txtTitle, &QLineEdit::textChanged, this, &PreviewPanel::txtTitleChange);
+
+    connect(&document, &PageDocument::titleChanged, this, &PreviewPanel::titleChanged);
+    connect(&document, &PageDocument::styleChanged, this, &PreviewPanel::styleChanged);
+    connect(&document, &PageDocument::pageReplaced, this, [this] { showTitle(m_document.title()); });
 }
 
 // ---- the HTML text ---------------------------------------------------------
@@ -136,15 +141,14 @@ void PreviewPanel::prepareForSend(const QString &docFileName)
 
 void PreviewPanel::showTitle(const QString &title)
 {
-    TitleUpdating = true;
+    const QSignalBlocker blocker(m_txtTitle);
     m_txtTitle->setText(title);
-    TitleUpdating = false;
 }
 
 QString PreviewPanel::BuildPageHTML()
 {
     const bool logo = !m_logoBox || m_logoBox->isChecked();
-    return velmora::BuildPageHTML(m_page.PageTitle, m_page.BlockList, nullptr, logo);
+    return velmora::BuildPageHTML(m_document.title(), m_document.blocks(), nullptr, logo);
 }
 
 void PreviewPanel::AddBodyDef()
@@ -164,8 +168,10 @@ void PreviewPanel::ShowRover()
 void PreviewPanel::refresh(bool renderPage)
 {
     RefreshingPreview = true;
-    if (m_lstStyles->selectedEntry() < 0)
+    if (m_lstStyles->selectedEntry() < 0) {
         m_lstStyles->selectEntry(0);
+        adoptSelectedStyle();
+    }
     AddBodyDef();
     SaveFromHTML(PreviewCopyPath());
     if (renderPage)
@@ -260,13 +266,24 @@ void PreviewPanel::ShowStyles()
 
 void PreviewPanel::lstStylesClick()
 {
-    if (m_page.Populating)
+    if (m_document.isLoadingPage())
         return;
     m_lstStyles->setEnabled(false);
-    AddBodyDef();
-    m_page.DocumentChanged = true;
+    m_document.setStyle(m_lstStyles->selectedText());
     m_lstStyles->setEnabled(true);
     m_lstStyles->setFocus();
+}
+
+void PreviewPanel::styleChanged(const QString &name)
+{
+    if (m_lstStyles->selectedText() != name)
+        m_lstStyles->SelectStyleByName(name);
+    AddBodyDef();
+}
+
+void PreviewPanel::adoptSelectedStyle()
+{
+    m_document.adoptStyle(m_lstStyles->selectedText());
 }
 
 void PreviewPanel::btnEditStyleClick()
@@ -280,21 +297,34 @@ void PreviewPanel::btnEditStyleClick()
     ShowStyles();
     if (!m_lstStyles->SelectStyleByName(chosen))
         m_lstStyles->selectEntry(0);
+    adoptSelectedStyle();
     AddBodyDef();
 }
 
 void PreviewPanel::SelectStyleByName(const QString &name)
 {
     m_lstStyles->SelectStyleByName(name);
+    adoptSelectedStyle();
+}
+
+void PreviewPanel::selectFirstStyle()
+{
+    m_lstStyles->selectEntry(0);
+    adoptSelectedStyle();
 }
 
 void PreviewPanel::txtTitleChange(const QString &text)
 {
-    if (m_page.Populating || TitleUpdating)
+    if (m_document.isLoadingPage())
         return;
-    m_page.PageTitle = text;
-    setHTMLText(ReplaceTitle(HTMLText(), text));
-    m_page.DocumentChanged = true;
+    m_document.setTitle(text);
+}
+
+void PreviewPanel::titleChanged(const QString &title)
+{
+    if (m_txtTitle->text() != title)
+        showTitle(title);
+    setHTMLText(ReplaceTitle(HTMLText(), title));
 }
 
 void PreviewPanel::chkLogoClick(bool ticked, const QString &docFileName)
@@ -314,7 +344,7 @@ void PreviewPanel::ExternalPreview(int stage)
 {
     if (ExternalPreviewRegenerates(stage))
         setHTMLText(BuildPageHTML());
-    const QString file = ExternalPreviewFile(stage, m_page.DocFileName);
+    const QString file = ExternalPreviewFile(stage, m_document.fileName());
     SaveFromHTML(file);
     ShowFileInBrowser(file, window());
 }

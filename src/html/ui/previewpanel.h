@@ -21,7 +21,7 @@ class QTabWidget;
 
 namespace velmora {
 
-class PageState;
+class PageDocument;
 class PageView;
 class StylePicker;
 
@@ -30,7 +30,7 @@ class PreviewPanel : public QWidget
     Q_OBJECT
 
 public:
-    explicit PreviewPanel(PageState &page, QWidget *parent = nullptr);
+    explicit PreviewPanel(PageDocument &document, QWidget *parent = nullptr);
 
     // Raised while the program itself changes memHTML: its change handler
     // stands still.
@@ -42,8 +42,6 @@ public:
     bool UndoingHTML = false;
     // ShowRover is running: applying the style must not refresh again.
     bool RefreshingPreview = false;
-    // Raised while the main window writes the page title into txtTitle.
-    bool TitleUpdating = false;
 
     // The logo box of the send stage, read when the page is generated.
     void setLogoBox(QCheckBox *box) { m_logoBox = box; }
@@ -84,9 +82,11 @@ public:
     void ShowStyles();
     void lstStylesClick();
     void btnEditStyleClick();
-    // Selects the stored style of an opened document (any letter case).
+    // Selects the stored style of an opened document (any letter case), or
+    // the first entry for a new page; the page takes it without a change.
     void SelectStyleByName(const QString &name);
-    // Updates the title in the text (and the page) as the user types.
+    void selectFirstStyle();
+    // The title typed is the page's new title.
     void txtTitleChange(const QString &text);
     // The logo box was ticked or unticked: the text and the page's HTML
     // file for `docFileName` follow.
@@ -130,8 +130,13 @@ private:
     void render(const QString &html);
     PageView *ensureView();
     void pagePreviewChange(int index);
+    // The page document's title or style changed.
+    void titleChanged(const QString &title);
+    void styleChanged(const QString &name);
+    // The style list selected an entry by itself: the page takes it.
+    void adoptSelectedStyle();
 
-    PageState &m_page;
+    PageDocument &m_document;
     QTabWidget *m_pagePreview;
     QWidget *m_tabWebView;
     QPlainTextEdit *m_memHTML;

@@ -1,13 +1,13 @@
 #include "publish/ui/sendpanel.h"
 
-#include "model/pagestate.h"
+#include "model/pagedocument.h"
 #include "shell/ui/imagebox.h"
 
 #include <QCheckBox>
 
 namespace velmora {
 
-SendPanel::SendPanel(PageState &page, QWidget *parent) : QWidget(parent), m_page(page)
+SendPanel::SendPanel(PageDocument &page, QWidget *parent) : QWidget(parent), m_page(page)
 {
     setObjectName(QStringLiteral("pnlSend"));
 

@@ -10,14 +10,14 @@ class QCheckBox;
 namespace velmora {
 
 class ImageBox;
-class PageState;
+class PageDocument;
 
 class SendPanel : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit SendPanel(PageState &page, QWidget *parent = nullptr);
+    explicit SendPanel(PageDocument &page, QWidget *parent = nullptr);
 
     // The send stage was entered: the flashing page is shown and the server
     // box and the list of files are filled afresh.
@@ -37,7 +37,7 @@ public:
     ImageBox *imgUpload() const { return m_imgUpload; }
 
 private:
-    PageState &m_page;
+    PageDocument &m_page;
     QCheckBox *m_chkLogo;
     ImageBox *m_imgWebBack;
     ImageBox *m_imgUpload;

@@ -5,6 +5,7 @@
 #include "documents/ui/pagelistview.h"
 #include "documents/ui/windowfilehost.h"
 #include "html/ui/previewpanel.h"
+#include "model/ui/buildcanvas.h"
 #include "model/ui/buildpanel.h"
 #include "publish/ui/sendpanel.h"
 #include "shell/appfolders.h"
@@ -144,10 +145,10 @@ void MainWindow::buildWindow()
     m_picWindy->setGeometry(QRect(QPoint(24, MascotTop), kMascotSize));
     m_picWindy->hide();
 
-    m_choosePanel = new ChoosePanel(m_page, m_pnlMain);
-    m_buildPanel = new BuildPanel(m_page, m_pnlMain);
-    m_previewPanel = new PreviewPanel(m_page, m_pnlMain);
-    m_sendPanel = new SendPanel(m_page, m_pnlMain);
+    m_choosePanel = new ChoosePanel(m_document, m_pnlMain);
+    m_buildPanel = new BuildPanel(m_document, m_pnlMain);
+    m_previewPanel = new PreviewPanel(m_document, m_pnlMain);
+    m_sendPanel = new SendPanel(m_document, m_pnlMain);
     for (QWidget *panel : {static_cast<QWidget *>(m_choosePanel), static_cast<QWidget *>(m_buildPanel),
                            static_cast<QWidget *>(m_previewPanel), static_cast<QWidget *>(m_sendPanel)}) {
         panel->setGeometry(kStageRect);
@@ -155,7 +156,7 @@ void MainWindow::buildWindow()
     }
     connect(m_buildPanel, &BuildPanel::whatsThisRequested, this, &MainWindow::PopupAtTopic);
     m_fileHost = std::make_unique<WindowFileHost>(*this);
-    m_fileCommands = std::make_unique<FileCommands>(m_page, *m_fileHost);
+    m_fileCommands = std::make_unique<FileCommands>(m_document, *m_fileHost);
     connect(m_choosePanel, &ChoosePanel::openRequested, this,
             [this](const QString &path, bool asDocument) { m_fileCommands->DoTemplate(path, asDocument); });
     connect(m_choosePanel->lvTemplates(), &PageListView::popupRequested, this,
@@ -169,7 +170,7 @@ void MainWindow::buildWindow()
     m_previewPanel->setLogoBox(m_sendPanel->chkLogo());
     m_previewPanel->setBottomBarHeight(kBottomBarHeight);
     connect(m_sendPanel->chkLogo(), &QCheckBox::toggled, this,
-            [this](bool ticked) { m_previewPanel->chkLogoClick(ticked, m_page.DocFileName); });
+            [this](bool ticked) { m_previewPanel->chkLogoClick(ticked, m_document.fileName()); });
     connect(m_previewPanel, &PreviewPanel::pageFileWritten, this, [this] {
         m_sendPanel->CollectResources();
         m_sendPanel->UpdateFileList();
@@ -312,7 +313,7 @@ void MainWindow::FormCreate()
 
     m_openingFromList = false;
     m_paletteBusy = false;
-    m_page.CurrentIndex = -1;
+    m_document.setCurrentIndex(-1);
     m_whatsThisTopic = 1;
 
     if (AppFolder().isEmpty())
@@ -348,15 +349,13 @@ void MainWindow::FormShow()
     m_formShown = true;
     if (m_startDocument.isEmpty())
         return;
-    m_page.LoadingPage = true;
-    m_page.Populating = true;
+    m_document.setLoadingPage(true);
     openDocument(m_startDocument);
-    if (!m_page.BlockList.empty())
-        m_buildPanel->HighLightBlock(0);
-    m_page.LoadingPage = false;
+    if (m_document.blockCount() > 0)
+        m_buildPanel->canvas().HighLightBlock(0);
     if (!m_openingFromList)
         ShowRedPill(StageBuild);
-    m_page.Populating = false;
+    m_document.setLoadingPage(false);
 }
 
 void MainWindow::openDocument(const QString &path)
@@ -461,7 +460,8 @@ void MainWindow::ShowRedPill(int stage)
         return;
 
     // Leaving the choose stage opens the entry selected in the page list.
-    if (m_currentStage == StageChoose && !m_page.Populating && m_choosePanel->hasSelectedEntry()) {
+    // (Not while a command opens or starts a page itself.)
+    if (m_currentStage == StageChoose && !m_document.isLoadingPage() && m_choosePanel->hasSelectedEntry()) {
         m_openingFromList = true;
         m_choosePanel->openSelectedEntry();
         m_openingFromList = false;
@@ -539,7 +539,7 @@ void MainWindow::ChangeState(int stage)
         m_previewPanel->clearHTML();
         break;
     case StageBuild:
-        if (m_page.DocFileName.isEmpty())
+        if (m_document.fileName().isEmpty())
             setWindowTitle(ApplicationTitle + QStringLiteral(" - ") + LoadStr(33));
         m_choosePanel->hide();
         m_previewPanel->hide();
@@ -560,7 +560,7 @@ void MainWindow::ChangeState(int stage)
         m_sendPanel->hide();
         break;
     case StageSend:
-        m_previewPanel->prepareForSend(m_page.DocFileName);
+        m_previewPanel->prepareForSend(m_document.fileName());
         m_previewPanel->hide();
         m_buildPanel->hide();
         m_choosePanel->hide();
@@ -573,7 +573,7 @@ void MainWindow::ChangeState(int stage)
         break;  // stage 4: the send panel stays as it is
     }
 
-    m_previewPanel->showTitle(m_page.PageTitle);
+    m_previewPanel->showTitle(m_document.title());
     m_currentStage = stage;
     LockWindow(nullptr);
     PaletteUpkeep();

@@ -4,7 +4,7 @@
 // bottom bar with the preview-size, logo and exit pictures, and the menus.
 // It owns the page for the whole run and performs every stage change.
 
-#include "model/pagestate.h"
+#include "model/pagedocument.h"
 #include "shell/ui/prompt.h"
 
 #include <QMainWindow>
@@ -80,7 +80,7 @@ public:
     int WhatsThisTopic() const { return m_whatsThisTopic; }
     bool OpeningFromList() const { return m_openingFromList; }
 
-    PageState &page() { return m_page; }
+    PageDocument &document() { return m_document; }
     ChoosePanel *choosePanel() const { return m_choosePanel; }
     BuildPanel *buildPanel() const { return m_buildPanel; }
     PreviewPanel *previewPanel() const { return m_previewPanel; }
@@ -134,7 +134,7 @@ private:
     void showF1Help();
     void menHelpAboutClick();
 
-    PageState m_page;
+    PageDocument m_document;
     QString m_startDocument;
     bool m_formShown = false;
 

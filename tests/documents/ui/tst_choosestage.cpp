@@ -9,6 +9,7 @@
 #include "documents/ui/pagelistview.h"
 #include "documents/ui/saveinfodialog.h"
 #include "html/ui/previewpanel.h"
+#include "model/ui/buildcanvas.h"
 #include "model/ui/buildpanel.h"
 #include "shell/appfolders.h"
 #include "shell/settingsstore.h"
@@ -92,7 +93,7 @@ private:
     }
     QString firstText() const
     {
-        const auto &blocks = m_window->page().BlockList;
+        const auto &blocks = m_window->document().blocks();
         if (blocks.empty())
             return {};
         const TWebChunk &chunk = *blocks[0];
@@ -114,7 +115,7 @@ private slots:
     void cleanup()
     {
         if (m_window)
-            m_window->page().DocumentChanged = false;  // closing asks nothing
+            m_window->document().setModified(false);  // closing asks nothing
         m_window.reset();
         TfrmSaveInfo::setRunner({});
         m_prompt.reset();
@@ -145,9 +146,9 @@ private slots:
         clickEntry(QStringLiteral("Club or Society"), true);
         QTRY_COMPARE(m_window->CurrentStage(), 1);
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Quomar Velmora - Untitled"));
-        QCOMPARE(m_window->page().PageTitle, QStringLiteral("Riverside Walking Club"));
+        QCOMPARE(m_window->document().title(), QStringLiteral("Riverside Walking Club"));
         QCOMPARE(m_window->previewPanel()->lstStyles()->selectedText(), QStringLiteral("Marble Hall"));
-        QVERIFY(m_window->page().DocFileName.isEmpty());
+        QVERIFY(m_window->document().fileName().isEmpty());
 
         const QString home = QDir(DocumentFolder()).filePath("Home.qmp");
         m_prompt->saveFiles << home;
@@ -157,7 +158,7 @@ private slots:
         QVERIFY(entry(QStringLiteral("Home")));
         clickEntry(QStringLiteral("Home"), true);
         QTRY_COMPARE(m_window->CurrentStage(), 1);
-        QCOMPARE(m_window->page().DocFileName, home);
+        QCOMPARE(m_window->document().fileName(), home);
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Quomar Velmora - Home.qmp"));
     }
 
@@ -216,9 +217,9 @@ private slots:
 
         startWindow(path);
         QCOMPARE(m_window->CurrentStage(), 1);
-        QCOMPARE(m_window->page().DocFileName, path);
+        QCOMPARE(m_window->document().fileName(), path);
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Quomar Velmora - Given.qmp"));
-        QVERIFY(!m_window->page().Populating);
+        QVERIFY(!m_window->document().isLoadingPage());
         QCOMPARE(m_window->previewPanel()->lstStyles()->selectedText(), QStringLiteral("Midnight"));
         auto *text = m_window->findChild<QPlainTextEdit *>(QStringLiteral("txtParagraph"));
         QVERIFY(text && text->isVisible());
@@ -226,7 +227,7 @@ private slots:
         text->moveCursor(QTextCursor::End);
         QTest::keyClicks(text, QStringLiteral(", edited"));
         QCOMPARE(firstText(), QStringLiteral("From the command line, edited"));
-        QVERIFY(m_window->page().DocumentChanged);
+        QVERIFY(m_window->document().isModified());
     }
 
     // A newcomer's first run, as one story: start, pick a template, build,
@@ -243,20 +244,20 @@ private slots:
         QCOMPARE(m_window->CurrentStage(), 1);
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Quomar Velmora - Untitled"));
         QCOMPARE(firstText(), QStringLiteral("Welcome to My Home Page"));
-        const int blocks = int(m_window->page().BlockList.size());
+        const int blocks = m_window->document().blockCount();
 
         // Build: change the heading, add a paragraph of their own.
         auto *heading = m_window->findChild<QLineEdit *>(QStringLiteral("txtHeading"));
         QVERIFY(heading && heading->isVisible());
         heading->selectAll();
         QTest::keyClicks(heading, QStringLiteral("Sam's Corner of the Web"));
-        m_window->buildPanel()->insertBlock(bkPara);
+        m_window->buildPanel()->canvas().insertBlock(bkPara);
         auto *para = m_window->findChild<QPlainTextEdit *>(QStringLiteral("txtParagraph"));
         QVERIFY(para && para->isVisible());
         para->setFocus();
         QTest::keyClicks(para, QStringLiteral("I grow tomatoes."));
-        QCOMPARE(int(m_window->page().BlockList.size()), blocks + 1);
-        QVERIFY(m_window->page().DocumentChanged);
+        QCOMPARE(m_window->document().blockCount(), blocks + 1);
+        QVERIFY(m_window->document().isModified());
 
         // Preview, and another style.
         clickStage(2);
@@ -269,9 +270,9 @@ private slots:
         m_prompt->saveFiles << index;
         menuItem("menFileSaveAs")->trigger();
         const QString saved = index + QStringLiteral(".qmp");
-        QCOMPARE(m_window->page().DocFileName, saved);
+        QCOMPARE(m_window->document().fileName(), saved);
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Quomar Velmora - Index.qmp"));
-        QVERIFY(!m_window->page().DocumentChanged);
+        QVERIFY(!m_window->document().isModified());
         QVERIFY(QFileInfo::exists(ThumbnailPath(saved)));
         QVERIFY(QFileInfo::exists(QDir(HTMLFolder()).filePath("Index.html")));
         QCOMPARE(m_prompt->fileChoices.last().folder, DocumentFolder());
@@ -284,21 +285,21 @@ private slots:
         QVERIFY(m_window->grab().save(screenshotFolder() + "/choose-stage-index.png"));
         // Something else in between, so the reopening really reads the file.
         m_window->fileCommands()->FileNew();
-        QVERIFY(m_window->page().BlockList.empty());
+        QCOMPARE(m_window->document().blockCount(), 0);
         clickStage(0);
         clickEntry(QStringLiteral("Index"), true);
         QTRY_COMPARE(m_window->CurrentStage(), 1);
 
-        QCOMPARE(m_window->page().DocFileName, saved);
-        QCOMPARE(int(m_window->page().BlockList.size()), blocks + 1);
+        QCOMPARE(m_window->document().fileName(), saved);
+        QCOMPARE(m_window->document().blockCount(), blocks + 1);
         QCOMPARE(firstText(), QStringLiteral("Sam's Corner of the Web"));
         bool found = false;
-        for (const auto &chunk : m_window->page().BlockList)
+        for (const auto &chunk : m_window->document().blocks())
             found = found || (chunk->Para() && chunk->Para()->Text == QLatin1String("I grow tomatoes."));
         QVERIFY(found);
-        QCOMPARE(m_window->page().PageTitle, QStringLiteral("Welcome to My Home Page"));
+        QCOMPARE(m_window->document().title(), QStringLiteral("Welcome to My Home Page"));
         QCOMPARE(m_window->previewPanel()->lstStyles()->selectedText(), QStringLiteral("Garden Green"));
-        QVERIFY(!m_window->page().DocumentChanged);
+        QVERIFY(!m_window->document().isModified());
         QVERIFY(m_prompt->questions.isEmpty());
     }
 };

@@ -9,7 +9,7 @@
 #include "documents/ui/saveinfodialog.h"
 #include "html/htmlfilewriter.h"
 #include "html/pagegenerator.h"
-#include "model/pagestate.h"
+#include "model/pagedocument.h"
 #include "shell/appfolders.h"
 #include "shell/settingsstore.h"
 #include "shell/stringtable.h"
@@ -36,7 +36,11 @@ namespace {
 class TestHost : public FileCommandsHost
 {
 public:
-    explicit TestHost(PageState &page) : m_page(page) {}
+    explicit TestHost(PageDocument &page) : m_page(page)
+    {
+        // The views take a page when it replaces the one they showed.
+        QObject::connect(&page, &PageDocument::pageReplaced, &m_watching, [this] { loadedChunks = m_page.blockCount(); });
+    }
 
     QString caption;
     QStringList styles{QStringLiteral("Plain White"), QStringLiteral("Ocean Waves")};
@@ -53,10 +57,7 @@ public:
 
     QWidget *dialogParent() override { return nullptr; }
     void setWindowCaption(const QString &text) override { caption = text; }
-    void clearPageView() override { loadedChunks = 0; }
-    void chunkLoaded(int) override { ++loadedChunks; }
-    void selectFirstBlock() override { m_page.CurrentIndex = 0; }
-    void showPageTitle(const QString &) override {}
+    void selectFirstBlock() override { m_page.setCurrentIndex(0); }
     void tickLogo() override {}
     QString currentStyleName() override
     {
@@ -85,7 +86,7 @@ public:
     bool saveFromHTML(const QString &path, QString *error) override
     {
         htmlWritten << path;
-        return WriteHtmlFile(path, BuildPageHTML(m_page.PageTitle, m_page.BlockList, nullptr, true),
+        return WriteHtmlFile(path, BuildPageHTML(m_page.title(), m_page.blocks(), nullptr, true),
                              error);
     }
     void refreshSendLists() override { ++sendListRefreshes; }
@@ -101,32 +102,52 @@ public:
     }
 
 private:
-    PageState &m_page;
+    PageDocument &m_page;
+    QObject m_watching;
 };
 
-// A page with one paragraph, marked changed.
-void makeChangedPage(PageState &page, const QString &text = QStringLiteral("Hello"))
+// A page with one paragraph.
+PageState pageWith(const QString &text)
 {
-    page.ClearPage();
+    PageState page;
     auto chunk = NewChunk(bkPara);
     chunk->Para()->Text = text;
     page.BlockList.push_back(std::move(chunk));
     page.PageTitle = QStringLiteral("My page");
-    page.DocumentChanged = true;
+    return page;
+}
+
+// That page, marked changed.
+void makeChangedPage(PageDocument &document, const QString &text = QStringLiteral("Hello"))
+{
+    PageState page = pageWith(text);
+    document.replacePage(std::move(page.BlockList), page.PageTitle);
+    document.setModified(true);
 }
 
 QString writeDocument(const QString &path, const QString &text, const QString &style = QString())
 {
-    PageState page;
-    makeChangedPage(page, text);
-    WriteDocument(path, page, style);
+    WriteDocument(path, pageWith(text), style);
     return path;
+}
+
+// The user types `text` over the first paragraph.
+void editFirstParagraph(PageDocument &document, const QString &text)
+{
+    TBlockPara record = *document.block(0)->Para();
+    record.Text = text;
+    document.changeBlock(0, record, QStringLiteral("Text"));
 }
 
 QString firstParagraph(const PageState &page)
 {
     return page.BlockList.empty() || !page.BlockList[0]->Para() ? QString()
                                                                  : page.BlockList[0]->Para()->Text;
+}
+
+QString firstParagraph(const PageDocument &document)
+{
+    return firstParagraph(document.state());
 }
 
 }  // namespace
@@ -142,7 +163,7 @@ private slots:
     {
         m_home = std::make_unique<TempHome>();
         OpenAppSubKey(QString(), true);  // the settings file exists, as after start-up
-        m_page = std::make_unique<PageState>();
+        m_page = std::make_unique<PageDocument>();
         m_host = std::make_unique<TestHost>(*m_page);
         m_commands = std::make_unique<FileCommands>(*m_page, *m_host);
     }
@@ -183,7 +204,7 @@ private slots:
 
         QCOMPARE(prompt.questionTexts().value(0), LoadStr(103));
         QCOMPARE(prompt.questions.value(0).buttons, PromptButtons::YesNoCancel);
-        QCOMPARE(m_page->BlockList.empty(), pageCleared);
+        QCOMPARE(m_page->blockCount() == 0, pageCleared);
         const bool yes = answer == PromptAnswer::Yes;
         QCOMPARE(m_host->saveInfoShown, yes ? 1 : 0);
         QCOMPARE(prompt.fileChoices.size(), yes ? 1 : 0);
@@ -202,10 +223,10 @@ private slots:
         if (pageCleared) {
             QCOMPARE(m_host->stagesShown, QList<int>{1});
             QVERIFY(m_host->caption.endsWith(QStringLiteral(" - Untitled")));
-            QVERIFY(!m_page->DocumentChanged);
-            QVERIFY(!m_page->Populating);
+            QVERIFY(!m_page->isModified());
+            QVERIFY(!m_page->isLoadingPage());
         } else {
-            QVERIFY(m_page->DocumentChanged);
+            QVERIFY(m_page->isModified());
         }
     }
 
@@ -229,7 +250,7 @@ private slots:
 
         prompt.saveFiles << QDir(DocumentFolder()).filePath("Second.qmp");
         m_commands->menFileSaveAsClick();
-        m_page->DocFileName.clear();
+        m_page->setFileName(QString());
         prompt.saveFiles << QDir(DocumentFolder()).filePath("Third.qmp");
         m_commands->menFileSaveClick();
         QCOMPARE(m_host->saveInfoShown, 1);
@@ -253,25 +274,25 @@ private slots:
         ScriptedPrompt prompt;
 
         m_commands->DoTemplate(document, true);
-        m_page->BlockList[0]->Para()->Text = QStringLiteral("new");
-        m_page->DocumentChanged = true;
+        editFirstParagraph(*m_page, QStringLiteral("new"));
+        QVERIFY(m_page->isModified());
         m_commands->menFileSaveClick();
         QVERIFY(prompt.fileChoices.isEmpty());
         QCOMPARE(m_host->saveInfoShown, 0);
-        QVERIFY(!m_page->DocumentChanged);
+        QVERIFY(!m_page->isModified());
         PageState reread;
         ReadDocument(document, reread);
         QCOMPARE(firstParagraph(reread), QStringLiteral("new"));
 
         m_commands->DoTemplate(templ, false);
-        QVERIFY(m_page->DocFileName.isEmpty());
+        QVERIFY(m_page->fileName().isEmpty());
         const QByteArray templateBytes = ReadTestFile(templ);
         prompt.saveFiles << QDir(DocumentFolder()).filePath("Club page");
         m_commands->menFileSaveClick();
         QCOMPARE(prompt.fileChoices.size(), 1);
         QCOMPARE(prompt.fileChoices[0].fileName, QString());
         QCOMPARE(prompt.fileChoices[0].folder, DocumentFolder());
-        QCOMPARE(m_page->DocFileName, QDir(DocumentFolder()).filePath("Club page.qmp"));
+        QCOMPARE(m_page->fileName(), QDir(DocumentFolder()).filePath("Club page.qmp"));
         QCOMPARE(ReadTestFile(templ), templateBytes);
     }
 
@@ -284,11 +305,11 @@ private slots:
         m_commands->menFileMakeClick();
         QCOMPARE(prompt.fileChoices[0].folder, TemplateFolder());
         QCOMPARE(prompt.fileChoices[0].filter, QStringLiteral("Quomar Velmora Template (*.qmt)|*.qmt"));
-        QCOMPARE(m_page->DocFileName, templ);
+        QCOMPARE(m_page->fileName(), templ);
         QCOMPARE(m_host->caption, QStringLiteral("Quomar Velmora - Mine.qmt"));
         QCOMPARE(m_host->pageListRefreshes, 1);
 
-        m_page->BlockList[0]->Para()->Text = QStringLiteral("changed");
+        editFirstParagraph(*m_page, QStringLiteral("changed"));
         m_commands->menFileSaveClick();
         PageState reread;
         ReadDocument(templ, reread);
@@ -312,12 +333,12 @@ private slots:
         ScriptedPrompt prompt;
         m_commands->DoTemplate(path, asDocument);
         QVERIFY(m_host->caption.endsWith(captionEnd));
-        QCOMPARE(m_page->DocFileName, asDocument ? path : QString());
+        QCOMPARE(m_page->fileName(), asDocument ? path : QString());
         QCOMPARE(m_host->loadedChunks, 1);
-        QCOMPARE(m_page->CurrentIndex, 0);
+        QCOMPARE(m_page->currentIndex(), 0);
         QCOMPARE(m_host->currentStyleName(), QStringLiteral("Ocean Waves"));
         QCOMPARE(m_host->stagesShown, QList<int>{1});
-        QVERIFY(!m_page->Populating && !m_page->LoadingPage);
+        QVERIFY(!m_page->isLoadingPage());
     }
 
     void openFollowsTheFilterNotTheExtension()
@@ -327,13 +348,13 @@ private slots:
         prompt.openFiles << path;
         prompt.filterIndexes << 1;
         m_commands->menFileOpenClick();
-        QCOMPARE(m_page->DocFileName, path);
+        QCOMPARE(m_page->fileName(), path);
         QCOMPARE(prompt.fileChoices[0].folder, DocumentFolder());
 
         prompt.openFiles << path;
         prompt.filterIndexes << 2;
         m_commands->menFileOpenClick();
-        QCOMPARE(m_page->DocFileName, QString());
+        QCOMPARE(m_page->fileName(), QString());
         QCOMPARE(firstParagraph(*m_page), QStringLiteral("t"));
     }
 
@@ -384,11 +405,11 @@ private slots:
             writeDocument(index, "saved text");
             m_commands->OpenDocument(index);
             if (changed)
-                m_page->BlockList[0]->Para()->Text = QStringLiteral("edited");
+                editFirstParagraph(*m_page, QStringLiteral("edited"));
         } else {
             makeChangedPage(*m_page);
         }
-        m_page->DocumentChanged = changed;
+        m_page->setModified(changed);
         const QByteArray before = ReadTestFile(index);
         ScriptedPrompt prompt;
         prompt.answers << answers;
@@ -401,7 +422,7 @@ private slots:
             QVERIFY(ReadTestFile(index) != before);
         else
             QCOMPARE(ReadTestFile(index), before);
-        QCOMPARE(m_page->DocumentChanged, changed && !proceeds);
+        QCOMPARE(m_page->isModified(), changed && !proceeds);
     }
 
     void failedSaveIsReportedAndLosesNothing_data()
@@ -419,8 +440,7 @@ private slots:
         WriteTestFile(ThumbnailPath(index), "old picture");
         const QByteArray before = ReadTestFile(index);
         m_commands->OpenDocument(index);
-        m_page->BlockList[0]->Para()->Text = QStringLiteral("second");
-        m_page->DocumentChanged = true;
+        editFirstParagraph(*m_page, QStringLiteral("second"));
 
         QString target;
         if (how == QLatin1String("folder")) {
@@ -440,8 +460,8 @@ private slots:
         QCOMPARE(report.kind, PromptKind::Error);
         QVERIFY2(report.text.contains(QStringLiteral("not saved")), qPrintable(report.text));
         QVERIFY2(report.text.contains(QDir::toNativeSeparators(target)), qPrintable(report.text));
-        QVERIFY(m_page->DocumentChanged);
-        QCOMPARE(m_page->DocFileName, index);
+        QVERIFY(m_page->isModified());
+        QCOMPARE(m_page->fileName(), index);
         QCOMPARE(firstParagraph(*m_page), QStringLiteral("second"));
         QCOMPARE(ReadTestFile(index), before);
         QCOMPARE(ReadTestFile(ThumbnailPath(index)), QByteArray("old picture"));
@@ -476,7 +496,7 @@ private slots:
 
 private:
     std::unique_ptr<TempHome> m_home;
-    std::unique_ptr<PageState> m_page;
+    std::unique_ptr<PageDocument> m_page;
     std::unique_ptr<TestHost> m_host;
     std::unique_ptr<FileCommands> m_commands;
 };

@@ -52,10 +52,10 @@ private slots:
         for (const PageListEntry &entry : templates) {
             QCOMPARE(entry.Kind, PageKind::Template);
             window.fileCommands()->DoTemplate(entry.Path, false);
-            const PageState &page = window.page();
-            QVERIFY2(page.BlockList.size() >= 6, qPrintable(entry.Caption));
+            const PageDocument &page = window.document();
+            QVERIFY2(page.blockCount() >= 6, qPrintable(entry.Caption));
             QVERIFY2(window.previewPanel()->lstStyles()->selectedEntry() > 0, qPrintable(entry.Caption));
-            for (const auto &chunk : page.BlockList) {
+            for (const auto &chunk : page.blocks()) {
                 if (const TBlockImage *image = chunk->Image())
                     QVERIFY2(QFileInfo::exists(JoinPath(HTMLFolder(), QString(image->FileName).replace(u'\\', u'/'))),
                              qPrintable(image->FileName));
@@ -73,7 +73,7 @@ private slots:
                 QVERIFY(thumbnail.save(QDir(out).filePath(entry.Caption + QStringLiteral(".png"))));
             }
         }
-        window.page().DocumentChanged = false;
+        window.document().setModified(false);
     }
 };
 

@@ -98,18 +98,24 @@ private:
     QPlainTextEdit *memHTML() const { return panel()->memHTML(); }
     QString text() const { return panel()->HTMLText(); }
 
+    // Blocks of the page the test starts from: it counts as unchanged.
+    void addBlock(int index, std::unique_ptr<TWebChunk> chunk)
+    {
+        m_window->document().insertBlock(index, std::move(chunk));
+        m_window->document().setModified(false);
+    }
     void addParagraph(const QString &words, int align = 0)
     {
         auto chunk = NewChunk(bkPara);
         chunk->Para()->Text = words;
         chunk->Para()->Align = std::uint8_t(align);
-        m_window->page().BlockList.push_back(std::move(chunk));
+        addBlock(m_window->document().blockCount(), std::move(chunk));
     }
     void addImage(const QString &file)
     {
         auto chunk = NewChunk(bkImage);
         chunk->Image()->FileName = file;
-        m_window->page().BlockList.push_back(std::move(chunk));
+        addBlock(m_window->document().blockCount(), std::move(chunk));
     }
     // Types at the end of the HTML text, on its tab.
     void typeIntoHTML(const QString &keys)
@@ -176,7 +182,7 @@ private slots:
         QVERIFY(waitForPage());
         // The first refresh chooses "[None]"; the text is the generated page.
         QCOMPARE(panel()->lstStyles()->selectedEntry(), 0);
-        const QString generated = BuildPageHTML(m_window->page().PageTitle, m_window->page().BlockList, nullptr, true);
+        const QString generated = BuildPageHTML(m_window->document().title(), m_window->document().blocks(), nullptr, true);
         QCOMPARE(text(), generated);
         QCOMPARE(test::ReadTestFile(PreviewCopyPath()), generated.toLatin1());
     }
@@ -268,26 +274,27 @@ private slots:
 
     void styleTitleAndLogoNeverAlert()
     {
-        m_window->page().DocFileName = JoinPath(DocumentFolder(), QStringLiteral("Mine.qmp"));
+        m_window->document().setFileName(JoinPath(DocumentFolder(), QStringLiteral("Mine.qmp")));
         m_window->ShowRedPill(2);
         QVERIFY(waitForPage());
 
         clickStyle(1);
         QCOMPARE(panel()->lstStyles()->selectedText(), QStringLiteral("Ocean"));
         QVERIFY(text().contains(BuildBodyWithStyle(oceanStyle()).trimmed()));
-        QVERIFY(m_window->page().DocumentChanged);
+        QVERIFY(m_window->document().isModified());
+        QCOMPARE(m_window->document().styleName(), QStringLiteral("Ocean"));
         QVERIFY(waitForPage());
         const QVariant background = evaluate(panel()->ctlHTML()->page(),
                                              QStringLiteral("getComputedStyle(document.body).backgroundImage"));
         QVERIFY2(background.toString().contains(QLatin1String("backgrnd/waves.png")), qPrintable(background.toString()));
 
-        m_window->page().DocumentChanged = false;
+        m_window->document().setModified(false);
         panel()->txtTitle()->setFocus();
         panel()->txtTitle()->selectAll();
         QTest::keyClicks(panel()->txtTitle(), QStringLiteral("Hi"));
-        QCOMPARE(m_window->page().PageTitle, QStringLiteral("Hi"));
+        QCOMPARE(m_window->document().title(), QStringLiteral("Hi"));
         QVERIFY(text().contains(QLatin1String("<TITLE>Hi</TITLE>")));
-        QVERIFY(m_window->page().DocumentChanged);
+        QVERIFY(m_window->document().isModified());
 
         const QString pageFile = JoinPath(HTMLFolder(), QStringLiteral("Mine.html"));
         m_window->sendPanel()->chkLogo()->setChecked(false);
@@ -301,6 +308,26 @@ private slots:
         QVERIFY(text().contains(QLatin1String("<BODY>")));
         QCOMPARE(m_alert->asked, 0);
         QVERIFY(!panel()->HTMLEditAccepted);
+    }
+
+    // A title or style the page gets from elsewhere (not typed or clicked
+    // here) shows as if it had been.
+    void titleAndStyleFollowThePage()
+    {
+        m_window->ShowRedPill(2);
+        QVERIFY(waitForPage());
+        m_window->document().setTitle(QStringLiteral("From elsewhere"));
+        QCOMPARE(panel()->txtTitle()->text(), QStringLiteral("From elsewhere"));
+        QVERIFY(text().contains(QLatin1String("<TITLE>From elsewhere</TITLE>")));
+
+        m_window->document().setStyle(QStringLiteral("Plum"));
+        QCOMPARE(panel()->lstStyles()->selectedText(), QStringLiteral("Plum"));
+        QVERIFY(text().contains(BuildBodyWithStyle(plumStyle()).trimmed()));
+        QCOMPARE(m_alert->asked, 0);
+
+        // A page opened anew shows its own title.
+        m_window->document().clearPage();
+        QCOMPARE(panel()->txtTitle()->text(), LoadStr(104));
     }
 
     void centredDivShowsCentredWhileTheTextKeepsIt()
@@ -332,7 +359,7 @@ private slots:
         QVERIFY(item->isEnabled());
         item->trigger();
         QCOMPARE(launcher.openedFiles, QStringList{PreviewCopyPath()});
-        const QString plain = BuildPageHTML(m_window->page().PageTitle, m_window->page().BlockList, nullptr, true);
+        const QString plain = BuildPageHTML(m_window->document().title(), m_window->document().blocks(), nullptr, true);
         QCOMPARE(text(), plain);
         QCOMPARE(test::ReadTestFile(PreviewCopyPath()), plain.toLatin1());
         QVERIFY(m_prompt->questions.isEmpty());
@@ -394,12 +421,12 @@ private slots:
             QSKIP("set VELMORA_SCREENSHOTS to a folder to take the pictures");
         QFile::copy(QStringLiteral(":/seed/HTMLFiles/graphics/button.gif"),
                     JoinPath(GraphicsFolder(), QStringLiteral("button.gif")));
-        m_window->page().PageTitle = QStringLiteral("My Page");
+        m_window->document().setTitle(QStringLiteral("My Page"));
         auto heading = NewChunk(bkHeading);
         heading->Heading()->Size = QStringLiteral("1 (Largest)");
         heading->Heading()->Text = QStringLiteral("Hello from the sea");
         heading->Heading()->Align = 2;
-        m_window->page().BlockList.insert(m_window->page().BlockList.begin(), std::move(heading));
+        addBlock(0, std::move(heading));
         addImage(QStringLiteral("graphics\\sun.png"));
         m_window->ShowRedPill(2);
         clickStyle(1);

@@ -8,13 +8,15 @@
 #include "html/pagegenerator.h"
 #include "model/canvasgeometry.h"
 #include "model/imageimport.h"
-#include "model/pagestate.h"
+#include "model/pagedocument.h"
 #include "model/ui/blockdetails.h"
+#include "model/ui/buildcanvas.h"
 #include "model/ui/buildpanel.h"
 #include "model/ui/webblock.h"
 #include "shell/appfolders.h"
 #include "shell/pathhelpers.h"
 #include "shell/settingsstore.h"
+#include "shell/stringtable.h"
 #include "shell/ui/cursors.h"
 #include "shell/ui/scriptedprompt.h"
 #include "shell/ui/soundplayer.h"
@@ -25,6 +27,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -41,10 +44,10 @@ using namespace velmora::canvas;
 namespace {
 
 // The kinds and fields of a page, for comparing pages.
-QStringList describe(const PageState &page)
+QStringList describe(const PageDocument &page)
 {
     QStringList lines;
-    for (const auto &chunk : page.BlockList) {
+    for (const auto &chunk : page.blocks()) {
         QString line = QString::number(chunk->Kind()) + u':';
         std::visit(
             [&](const auto &r) {
@@ -83,25 +86,49 @@ class TestBuildPanel : public QObject
 
 private:
     std::unique_ptr<test::TempHome> home;
-    std::unique_ptr<PageState> page;
+    std::unique_ptr<PageDocument> page;
     std::unique_ptr<BuildPanel> panel;
+
+    BuildCanvas &canvas() const { return panel->canvas(); }
+    // A control of the stage by its name.
+    template <class Control = QWidget>
+    Control *control(const QString &name) const
+    {
+        auto *found = panel->findChild<Control *>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    TWebBlock *paletteBrick(int kind) const { return control<TWebBlock>(PaletteBrickName(kind)); }
+    QScrollBar *scrollBar() const { return control<QScrollBar>("ScrollBar1"); }
+    QTimer *timer(const char *name) const { return control<QTimer>(QLatin1String(name)); }
+
+    // `blocks` take the place of the page, as when a file is opened.
+    void loadPage(PageDocument::Blocks blocks) { page->replacePage(std::move(blocks), LoadStr(104)); }
+    void loadBlock(std::unique_ptr<TWebChunk> chunk)
+    {
+        PageDocument::Blocks blocks;
+        blocks.push_back(std::move(chunk));
+        loadPage(std::move(blocks));
+    }
 
     // A page of `count` paragraphs "b0", "b1" ..., loaded as the reader does.
     void loadParagraphs(int count)
     {
+        PageDocument::Blocks blocks;
         for (int i = 0; i < count; ++i) {
             auto chunk = NewChunk(bkPara);
             chunk->Para()->Text = QStringLiteral("b%1").arg(i);
-            page->BlockList.push_back(std::move(chunk));
-            panel->LoadChunk(i, false);
+            blocks.push_back(std::move(chunk));
         }
+        loadPage(std::move(blocks));
     }
 
     // The paragraph texts of the page, in page order ("+" for other kinds).
     QStringList texts() const
     {
         QStringList list;
-        for (const auto &chunk : page->BlockList)
+        for (const auto &chunk : page->blocks())
             list << (chunk->Para() ? chunk->Para()->Text : QStringLiteral("+"));
         return list;
     }
@@ -109,7 +136,7 @@ private:
     // Rows show consecutive blocks from the first, each where its row is.
     void verifyColumn(int expectedFirst, int expectedShown)
     {
-        const auto &bricks = panel->slotBricks();
+        const auto &bricks = canvas().slotBricks();
         QCOMPARE(bricks.size(), expectedShown);
         for (int r = 0; r < bricks.size(); ++r) {
             QCOMPARE(bricks[r]->ChunkIndex, expectedFirst + r);
@@ -139,7 +166,7 @@ private:
     // palette row `row` (rows of 32), and lets it go there.
     void dragFromPalette(int kind, int left, int row, bool letGo = true)
     {
-        TWebBlock *brick = panel->PaletteBricks[kind];
+        TWebBlock *brick = paletteBrick(kind);
         QCOMPARE(brick->x(), PaletteLeft);
         press(brick);
         moveHeld(brick, left, brick->y());
@@ -151,7 +178,7 @@ private:
     // Drags the page brick in `row` to `toRow` at `left` and lets it go.
     void dragOnPage(int row, int toRow, int left = PageLeft)
     {
-        TWebBlock *brick = panel->slotBricks().at(row);
+        TWebBlock *brick = canvas().slotBricks().at(row);
         press(brick);
         moveHeld(brick, brick->x(), brick->y());  // starts the drag
         moveHeld(brick, left, RowTopOf(toRow));
@@ -160,7 +187,7 @@ private:
 
     void waitForSlideHome()
     {
-        QTRY_VERIFY(!panel->timAnim->isActive());
+        QTRY_VERIFY(!timer("timAnim")->isActive());
     }
 
 private slots:
@@ -169,7 +196,7 @@ private slots:
         home = std::make_unique<test::TempHome>();
         SettingsStore::shared().openAppSubKey(QStringLiteral("General"), true);
         WriteSetting(QStringLiteral("General"), QStringLiteral("PlaySounds"), QStringLiteral("Yes"));
-        page = std::make_unique<PageState>();
+        page = std::make_unique<PageDocument>();
         panel = std::make_unique<BuildPanel>(*page);
         panel->show();
         QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
@@ -186,11 +213,11 @@ private slots:
 
     void controlsAreWhereTheyBelong()
     {
-        QCOMPARE(panel->pnlToolBox->geometry(), QRect(14, ContentTop, 301, 273));
-        QCOMPARE(panel->ScrollBar1->geometry(), QRect(315, ContentTop, 18, 271));
-        QVERIFY(panel->ScrollBar1->isHidden());
+        QCOMPARE(control("pnlToolBox")->geometry(), QRect(14, ContentTop, 301, 273));
+        QCOMPARE(scrollBar()->geometry(), QRect(315, ContentTop, 18, 271));
+        QVERIFY(scrollBar()->isHidden());
         for (int kind = 0; kind < BlockKindCount; ++kind) {
-            TWebBlock *brick = panel->PaletteBricks[kind];
+            TWebBlock *brick = paletteBrick(kind);
             QCOMPARE(brick->objectName(), PaletteBrickName(kind));
             QCOMPARE(brick->geometry(), QRect(1, 1 + 22 * kind, 95, 22));
             QCOMPARE(brick->Tag, 1 + 22 * kind);
@@ -200,29 +227,31 @@ private slots:
             QVERIFY2(p, name);
             QCOMPARE(p->geometry(), QRect(338, ContentTop, 281, 273));
         }
-        QVERIFY(panel->details().pnlBlank->isVisible());
-        QCOMPARE(panel->findChild<QWidget *>("imgShredderBack")->geometry(), QRect(-10, 248, 96, 24));
+        QVERIFY(control("pnlBlank")->isVisible());
+        // The canvas and the panels sit where the build panel's own controls sat.
+        QCOMPARE(control("imgShredderBack")->mapTo(panel.get(), QPoint(0, 0)), QPoint(4, ContentTop + 248));
+        QCOMPARE(control("lblBuildRight")->mapTo(panel.get(), QPoint(0, 0)), QPoint(14, 0));
+        QCOMPARE(control("lblBuildLeft")->geometry(), QRect(338, 0, 281, ContentTop));
         for (const char *name : {"timInit", "timAnim", "timUp", "timDown", "timShredder"})
             QVERIFY2(panel->findChild<QTimer *>(QLatin1String(name)), name);
-        QVERIFY(panel->timInit->isActive());
+        QVERIFY(timer("timInit")->isActive());
     }
 
     void loadedPageShowsItsFirstEightBlocks()
     {
         loadParagraphs(11);
         verifyColumn(0, 8);
-        QVERIFY(panel->ScrollBar1->isVisible());
-        QCOMPARE(panel->ScrollBar1->maximum(), 3);
-        QVERIFY(!panel->timInit->isActive());
+        QVERIFY(scrollBar()->isVisible());
+        QCOMPARE(scrollBar()->maximum(), 3);
+        QVERIFY(!timer("timInit")->isActive());
         // One block per change of the scroll bar, whatever its size.
-        panel->ScrollBar1->setValue(3);
+        scrollBar()->setValue(3);
         verifyColumn(1, 8);
-        panel->clearPage();
-        page->ClearPage();
-        QVERIFY(panel->slotBricks().isEmpty());
-        QVERIFY(panel->ScrollBar1->isHidden());
-        QCOMPARE(panel->ScrollBar1->maximum(), 0);
-        QVERIFY(panel->details().pnlBlank->isVisible());
+        page->clearPage();
+        QVERIFY(canvas().slotBricks().isEmpty());
+        QVERIFY(scrollBar()->isHidden());
+        QCOMPARE(scrollBar()->maximum(), 0);
+        QVERIFY(control("pnlBlank")->isVisible());
     }
 
     void dropFromPalette_data()
@@ -255,22 +284,22 @@ private slots:
         dragFromPalette(bkHeading, 199, row);
         QCOMPARE(LastPlayedWave(), QString("wavClick2"));
         QCOMPARE(texts(), expected);
-        QCOMPARE(int(page->BlockList[newIndex]->Kind()), int(bkHeading));
-        QCOMPARE(page->BlockList[newIndex]->Heading()->Size, QString("1 (Largest)"));
-        QCOMPARE(page->CurrentIndex, newIndex);
-        QCOMPARE(panel->highlightedRow(), highlighted);
-        QVERIFY(page->DocumentChanged);
+        QCOMPARE(int(page->block(newIndex)->Kind()), int(bkHeading));
+        QCOMPARE(page->block(newIndex)->Heading()->Size, QString("1 (Largest)"));
+        QCOMPARE(page->currentIndex(), newIndex);
+        QCOMPARE(canvas().highlightedRow(), highlighted);
+        QVERIFY(page->isModified());
         verifyColumn(first, std::min(blocks + 1, 8));
-        QCOMPARE(panel->ScrollBar1->isVisible(), blocks + 1 > 8);
-        QCOMPARE(panel->ScrollBar1->maximum(), scrollMax);
-        QCOMPARE(panel->ScrollBar1->value(), first);
-        QVERIFY(panel->details().pnlHeading->isVisible());
-        QCOMPARE(QApplication::focusWidget(), panel->details().txtHeading);
+        QCOMPARE(scrollBar()->isVisible(), blocks + 1 > 8);
+        QCOMPARE(scrollBar()->maximum(), scrollMax);
+        QCOMPARE(scrollBar()->value(), first);
+        QVERIFY(control("pnlHeading")->isVisible());
+        QCOMPARE(QApplication::focusWidget(), control("txtHeading"));
         waitForSlideHome();
-        QCOMPARE(panel->PaletteBricks[bkHeading]->pos(), QPoint(1, 67));
+        QCOMPARE(paletteBrick(bkHeading)->pos(), QPoint(1, 67));
         // The hint stops blinking once the page has a block.
-        QVERIFY(!panel->timInit->isActive());
-        QVERIFY(panel->lblBuildRight->isVisible());
+        QVERIFY(!timer("timInit")->isActive());
+        QVERIFY(control("lblBuildRight")->isVisible());
     }
 
     void paletteBrickLetGo_data()
@@ -287,9 +316,9 @@ private slots:
         QFETCH(int, left);
         QFETCH(bool, slides);
         QFETCH(int, blocksAfter);
-        TWebBlock *brick = panel->PaletteBricks[bkImage];
+        TWebBlock *brick = paletteBrick(bkImage);
         QList<int> lefts;
-        connect(panel->timAnim, &QTimer::timeout, this, [&] { lefts << brick->x(); });
+        connect(timer("timAnim"), &QTimer::timeout, this, [&] { lefts << brick->x(); });
 
         press(brick);
         QVERIFY(QGuiApplication::overrideCursor());
@@ -299,24 +328,24 @@ private slots:
         QCOMPARE(brick->x(), left);
         release(brick);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-        QCOMPARE(int(page->BlockList.size()), blocksAfter);
+        QCOMPARE(page->blockCount(), blocksAfter);
         if (slides) {
             QCOMPARE(brick->pos(), QPoint(-99, 45));
             waitForSlideHome();
             QCOMPARE(lefts, (QList<int>{-89, -79, -69, -59, -49, -39, -29, -19, -9, 1}));
         } else {
             QCOMPARE(brick->pos(), QPoint(1, 45));
-            QVERIFY(!panel->timAnim->isActive());
+            QVERIFY(!timer("timAnim")->isActive());
         }
         QCOMPARE(brick->pos(), QPoint(1, 45));
         // Once home, it can be dragged again.
         dragFromPalette(bkImage, 199, 0);
-        QCOMPARE(int(page->BlockList.size()), blocksAfter + 1);
+        QCOMPARE(page->blockCount(), blocksAfter + 1);
     }
 
     void paletteBrickSnapLine()
     {
-        TWebBlock *brick = panel->PaletteBricks[bkLink];
+        TWebBlock *brick = paletteBrick(bkLink);
         press(brick);
         moveHeld(brick, 60, 200);  // not past the line: sideways only
         QCOMPARE(brick->pos(), QPoint(60, 23));
@@ -351,25 +380,25 @@ private slots:
         dragOnPage(from, to, 150);
         QCOMPARE(LastPlayedWave(), QString("wavClick2"));
         QCOMPARE(texts(), expected);
-        QCOMPARE(page->DocumentChanged, changed);
+        QCOMPARE(page->isModified(), changed);
         verifyColumn(0, 6);
         const int row = std::min(to, 5);
-        QCOMPARE(page->CurrentIndex, row);
-        QCOMPARE(panel->highlightedRow(), row);
-        QCOMPARE(panel->details().txtParagraph->toPlainText(), expected.at(row));
+        QCOMPARE(page->currentIndex(), row);
+        QCOMPARE(canvas().highlightedRow(), row);
+        QCOMPARE(control<QPlainTextEdit>("txtParagraph")->toPlainText(), expected.at(row));
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
     void moveOnScrolledPageKeepsTheWindow()
     {
         loadParagraphs(12);
-        panel->ScrollBar1->setValue(1);
-        panel->ScrollBar1->setValue(2);
+        scrollBar()->setValue(1);
+        scrollBar()->setValue(2);
         verifyColumn(2, 8);
         dragOnPage(5, 1);  // block 7 to the place of block 3
         QCOMPARE(texts().mid(2, 4), (QStringList{"b2", "b7", "b3", "b4"}));
         verifyColumn(2, 8);
-        QCOMPARE(page->CurrentIndex, 3);
+        QCOMPARE(page->currentIndex(), 3);
     }
 
     void shredding_data()
@@ -395,29 +424,29 @@ private slots:
         QFETCH(int, shown);
         QFETCH(int, selected);
         loadParagraphs(blocks);
-        panel->ScrollBar1->setValue(scrolledTo);
+        scrollBar()->setValue(scrolledTo);
         const QString doomed = QStringLiteral("b%1").arg(scrolledTo + row);
 
         dragOnPage(row, ShredRow, 60);
         QCOMPARE(LastPlayedWave(), QString("wavShred"));
-        QCOMPARE(int(page->BlockList.size()), blocks - 1);
+        QCOMPARE(page->blockCount(), blocks - 1);
         QVERIFY(!texts().contains(doomed));
-        QVERIFY(page->DocumentChanged);
+        QVERIFY(page->isModified());
         if (first >= 0)
             verifyColumn(first, shown);
         else
-            QVERIFY(panel->slotBricks().isEmpty());
-        QCOMPARE(page->CurrentIndex, selected);
-        QCOMPARE(panel->details().pnlBlank->isVisible(), selected < 0);
-        QCOMPARE(panel->ScrollBar1->isVisible(), blocks - 1 > 8);
-        if (panel->ScrollBar1->isVisible())
-            QCOMPARE(panel->ScrollBar1->value(), first);
+            QVERIFY(canvas().slotBricks().isEmpty());
+        QCOMPARE(page->currentIndex(), selected);
+        QCOMPARE(control("pnlBlank")->isVisible(), selected < 0);
+        QCOMPARE(scrollBar()->isVisible(), blocks - 1 > 8);
+        if (scrollBar()->isVisible())
+            QCOMPARE(scrollBar()->value(), first);
 
         // Eight frames, one every 125 ms, then the shredder rests again.
-        QSignalSpy ticks(panel->timShredder, &QTimer::timeout);
-        QTRY_VERIFY(panel->imgShredder->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!panel->timShredder->isActive(), 3000);
-        QVERIFY(panel->imgShredder->isHidden());
+        QSignalSpy ticks(timer("timShredder"), &QTimer::timeout);
+        QTRY_VERIFY(control("imgShredder")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!timer("timShredder")->isActive(), 3000);
+        QVERIFY(control("imgShredder")->isHidden());
         QCOMPARE(ticks.count(), 9);
     }
 
@@ -431,58 +460,58 @@ private slots:
     void autoScrollWhileHeld()
     {
         loadParagraphs(12);
-        TWebBlock *brick = panel->slotBricks().at(2);
+        TWebBlock *brick = canvas().slotBricks().at(2);
         press(brick);
         moveHeld(brick, brick->x(), brick->y());
         moveHeld(brick, PageLeft, RowTopOf(ShredRow));  // row 8, right of 194
-        QVERIFY(panel->timDown->isActive());
-        QTRY_COMPARE_WITH_TIMEOUT(panel->firstShown(), 4, 3000);
-        QCOMPARE(panel->ScrollBar1->value(), 4);
+        QVERIFY(timer("timDown")->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(canvas().firstShown(), 4, 3000);
+        QCOMPARE(scrollBar()->value(), 4);
         moveHeld(brick, PageLeft, RowTopOf(4));  // other rows stop scrolling
-        QVERIFY(!panel->timDown->isActive());
+        QVERIFY(!timer("timDown")->isActive());
         moveHeld(brick, PageLeft, RowTopOf(0));  // row 0 scrolls back up
-        QVERIFY(panel->timUp->isActive());
-        QTRY_COMPARE_WITH_TIMEOUT(panel->firstShown(), 0, 3000);
+        QVERIFY(timer("timUp")->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(canvas().firstShown(), 0, 3000);
         release(brick);
-        QVERIFY(!panel->timUp->isActive());
+        QVERIFY(!timer("timUp")->isActive());
         QCOMPARE(texts().mid(0, 3), (QStringList{"b2", "b0", "b1"}));
         verifyColumn(0, 8);
 
         // In row 8 left of 194 the column does not scroll down.
-        brick = panel->slotBricks().at(2);
+        brick = canvas().slotBricks().at(2);
         press(brick);
         moveHeld(brick, brick->x(), brick->y());
         moveHeld(brick, 150, RowTopOf(4));
         moveHeld(brick, 150, RowTopOf(ShredRow));
-        QVERIFY(!panel->timDown->isActive());
+        QVERIFY(!timer("timDown")->isActive());
         release(brick);
     }
 
     void clickSelectsAndHighlights()
     {
         loadParagraphs(4);
-        QTest::mouseClick(panel->slotBricks().at(2), Qt::LeftButton, {}, QPoint(20, 10));
-        QCOMPARE(page->CurrentIndex, 2);
-        QCOMPARE(panel->highlightedRow(), 2);
-        QVERIFY(panel->details().pnlPara->isVisible());
-        QCOMPARE(panel->details().txtParagraph->toPlainText(), QString("b2"));
-        QVERIFY(!page->DocumentChanged);
+        QTest::mouseClick(canvas().slotBricks().at(2), Qt::LeftButton, {}, QPoint(20, 10));
+        QCOMPARE(page->currentIndex(), 2);
+        QCOMPARE(canvas().highlightedRow(), 2);
+        QVERIFY(control("pnlPara")->isVisible());
+        QCOMPARE(control<QPlainTextEdit>("txtParagraph")->toPlainText(), QString("b2"));
+        QVERIFY(!page->isModified());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         // A highlighted brick looks different from the others.
-        const QImage highlighted = panel->slotBricks().at(2)->pixmap().toImage();
-        QVERIFY(highlighted != panel->slotBricks().at(1)->pixmap().toImage());
-        QCOMPARE(panel->slotBricks().at(1)->pixmap().toImage(), panel->slotBricks().at(0)->pixmap().toImage());
+        const QImage highlighted = canvas().slotBricks().at(2)->pixmap().toImage();
+        QVERIFY(highlighted != canvas().slotBricks().at(1)->pixmap().toImage());
+        QCOMPARE(canvas().slotBricks().at(1)->pixmap().toImage(), canvas().slotBricks().at(0)->pixmap().toImage());
     }
 
     void rightClicksAskForWhatsThis()
     {
         loadParagraphs(1);
         QSignalSpy spy(panel.get(), &BuildPanel::whatsThisRequested);
-        QTest::mouseClick(panel->PaletteBricks[bkLink], Qt::RightButton);
-        QTest::mouseClick(panel->slotBricks().at(0), Qt::RightButton);
-        QTest::mouseClick(panel->imgShredderBack, Qt::RightButton);
-        panel->SelectChunk(0);
-        QTest::mouseClick(panel->details().paraAlign[2], Qt::RightButton);
+        QTest::mouseClick(paletteBrick(bkLink), Qt::RightButton);
+        QTest::mouseClick(canvas().slotBricks().at(0), Qt::RightButton);
+        QTest::mouseClick(control("imgShredderBack"), Qt::RightButton);
+        canvas().SelectChunk(0);
+        QTest::mouseClick(control("spdParaRight"), Qt::RightButton);
         QCOMPARE(spy.count(), 4);
         QCOMPARE(spy.at(0).at(2).toInt(), 13);
         QCOMPARE(spy.at(1).at(2).toInt(), 11);
@@ -494,65 +523,118 @@ private slots:
     {
         auto chunk = NewChunk(bkPara);
         chunk->Para()->Align = 1;
-        page->BlockList.push_back(std::move(chunk));
-        panel->LoadChunk(0, false);
-        panel->HighLightBlock(0);
-        auto &d = panel->details();
-        QVERIFY(d.paraAlign[0]->isChecked());
-        QVERIFY(!page->DocumentChanged);
+        loadBlock(std::move(chunk));
+        canvas().HighLightBlock(0);
+        QToolButton *left = control<QToolButton>("spdParaLeft");
+        QToolButton *center = control<QToolButton>("spdParaCenter");
+        QToolButton *newLine = control<QToolButton>("spdParaReturn");
+        QVERIFY(left->isChecked());
+        QVERIFY(!page->isModified());
 
-        QTest::mouseClick(d.paraAlign[1], Qt::LeftButton);
-        QCOMPARE(int(page->BlockList[0]->Para()->Align), 2);
-        QVERIFY(!d.paraAlign[0]->isChecked());
-        QVERIFY(d.paraAlign[1]->isChecked());
-        QVERIFY(page->DocumentChanged);
-        QTest::mouseClick(d.paraAlign[1], Qt::LeftButton);
-        QCOMPARE(int(page->BlockList[0]->Para()->Align), 0);
-        for (QToolButton *button : d.paraAlign)
-            QVERIFY(!button->isChecked());
+        QTest::mouseClick(center, Qt::LeftButton);
+        QCOMPARE(int(page->block(0)->Para()->Align), 2);
+        QVERIFY(!left->isChecked());
+        QVERIFY(center->isChecked());
+        QVERIFY(page->isModified());
+        QTest::mouseClick(center, Qt::LeftButton);
+        QCOMPARE(int(page->block(0)->Para()->Align), 0);
+        for (const char *name : {"spdParaLeft", "spdParaCenter", "spdParaRight"})
+            QVERIFY(!control<QToolButton>(name)->isChecked());
 
-        QTest::mouseClick(d.spdParaReturn, Qt::LeftButton);
-        QCOMPARE(int(page->BlockList[0]->Para()->NewLine), 1);
-        QTest::mouseClick(d.spdParaReturn, Qt::LeftButton);
-        QCOMPARE(int(page->BlockList[0]->Para()->NewLine), 0);
+        QTest::mouseClick(newLine, Qt::LeftButton);
+        QCOMPARE(int(page->block(0)->Para()->NewLine), 1);
+        QTest::mouseClick(newLine, Qt::LeftButton);
+        QCOMPARE(int(page->block(0)->Para()->NewLine), 0);
     }
 
     void editsGoStraightIntoTheBlock()
     {
-        page->BlockList.push_back(NewChunk(bkLink));
-        page->BlockList.push_back(NewChunk(bkLink));
-        panel->LoadChunk(0, false);
-        panel->LoadChunk(1, false);
-        panel->HighLightBlock(0);
-        auto &d = panel->details();
-        QCOMPARE(d.txtLinkURL->text(), QString("http://"));
-        QCOMPARE(QApplication::focusWidget(), d.txtLinkURL);
-        QTest::keyClicks(d.txtLinkURL, "example.org");
-        QCOMPARE(page->BlockList[0]->Link()->URL, QString("http://example.org"));
-        QVERIFY(page->DocumentChanged);
+        PageDocument::Blocks links;
+        links.push_back(NewChunk(bkLink));
+        links.push_back(NewChunk(bkLink));
+        loadPage(std::move(links));
+        canvas().HighLightBlock(0);
+        auto *url = control<QLineEdit>("txtLinkURL");
+        QCOMPARE(url->text(), QString("http://"));
+        QCOMPARE(QApplication::focusWidget(), url);
+        QSignalSpy marked(page.get(), &PageDocument::modificationChanged);
+        QTest::keyClicks(url, "example.org");
+        QCOMPARE(page->block(0)->Link()->URL, QString("http://example.org"));
+        QVERIFY(page->isModified());
+        QCOMPARE(marked.count(), 1);
 
         // Another block of the same kind refills the panel without a change.
-        page->DocumentChanged = false;
-        panel->HighLightBlock(1);
-        QCOMPARE(d.txtLinkURL->text(), QString("http://"));
-        QVERIFY(!page->DocumentChanged);
-        QCOMPARE(page->BlockList[0]->Link()->URL, QString("http://example.org"));
+        page->setModified(false);
+        canvas().HighLightBlock(1);
+        QCOMPARE(url->text(), QString("http://"));
+        QVERIFY(!page->isModified());
+        QCOMPARE(page->block(0)->Link()->URL, QString("http://example.org"));
 
-        // While Populating the handlers stand still.
-        page->Populating = true;
-        d.txtLinkPost->setText("ignored");
-        page->Populating = false;
-        QVERIFY(page->BlockList[1]->Link()->PostText.isEmpty());
-        QVERIFY(!page->DocumentChanged);
+        // While a page is being opened, what is typed is not taken.
+        page->setLoadingPage(true);
+        control<QLineEdit>("txtLinkPost")->setText("ignored");
+        page->setLoadingPage(false);
+        QVERIFY(page->block(1)->Link()->PostText.isEmpty());
+        QVERIFY(!page->isModified());
 
         // Paragraph line breaks are stored as CR LF.
-        page->BlockList.push_back(NewChunk(bkPara));
-        panel->LoadChunk(2, false);
-        panel->HighLightBlock(2);
-        QTest::keyClicks(d.txtParagraph, "one");
-        QTest::keyClick(d.txtParagraph, Qt::Key_Return);
-        QTest::keyClicks(d.txtParagraph, "two");
-        QCOMPARE(page->BlockList[2]->Para()->Text, QString("one\r\ntwo"));
+        page->insertBlock(2, NewChunk(bkPara));
+        canvas().HighLightBlock(2);
+        auto *paragraph = control<QPlainTextEdit>("txtParagraph");
+        QTest::keyClicks(paragraph, "one");
+        QTest::keyClick(paragraph, Qt::Key_Return);
+        QTest::keyClicks(paragraph, "two");
+        QCOMPARE(page->block(2)->Para()->Text, QString("one\r\ntwo"));
+    }
+
+    // Typing in the middle of a field: the panel follows the page's change
+    // without putting the cursor back at the end.
+    void typingKeepsTheCursor()
+    {
+        loadBlock(NewChunk(bkLink));
+        canvas().HighLightBlock(0);
+        auto *url = control<QLineEdit>("txtLinkURL");
+        url->setCursorPosition(4);
+        QTest::keyClicks(url, "s");
+        QCOMPARE(page->block(0)->Link()->URL, QString("https://"));
+        QCOMPARE(url->cursorPosition(), 5);
+        QVERIFY(url->isUndoAvailable());
+    }
+
+    // A change to the page that comes from elsewhere (not from the panels or
+    // the mouse) shows on the canvas and in the open panel.
+    void canvasAndPanelFollowThePage()
+    {
+        loadParagraphs(10);
+        canvas().HighLightBlock(2);
+        auto *paragraph = control<QPlainTextEdit>("txtParagraph");
+
+        TBlockPara record = *page->block(2)->Para();
+        record.Text = "changed\r\nelsewhere";
+        page->changeBlock(2, record, "Text");
+        QCOMPARE(paragraph->toPlainText(), QString("changed\nelsewhere"));
+
+        // A block put in above: the window stays, the selection stays on its
+        // block, one row lower, still highlighted.
+        page->insertBlock(0, NewChunk(bkHeading));
+        verifyColumn(0, 8);
+        QCOMPARE(scrollBar()->maximum(), 3);
+        QCOMPARE(page->currentIndex(), 3);
+        const QImage highlighted = canvas().slotBricks().at(3)->pixmap().toImage();
+        QVERIFY(highlighted != canvas().slotBricks().at(4)->pixmap().toImage());
+        QCOMPARE(canvas().slotBricks().at(1)->pixmap().toImage(), canvas().slotBricks().at(4)->pixmap().toImage());
+
+        // Moved, then taken out: the panel goes blank when its block goes.
+        page->moveBlock(3, 9);
+        QCOMPARE(texts().at(9), QString("changed\r\nelsewhere"));
+        verifyColumn(0, 8);
+        QVERIFY(control("pnlPara")->isVisible());
+        page->takeBlock(9);
+        QVERIFY(control("pnlBlank")->isVisible());
+        for (int i = 0; i < 3; ++i)
+            page->takeBlock(0);
+        verifyColumn(0, 7);
+        QVERIFY(scrollBar()->isHidden());
     }
 
     void comboRules_data()
@@ -580,18 +662,15 @@ private slots:
             chunk->Heading()->Size = stored;
         else
             chunk->Line()->Thickness = stored;
-        page->BlockList.push_back(std::move(chunk));
-        page->LoadingPage = loading;
-        page->Populating = loading;
-        panel->LoadChunk(0, false);
-        panel->SelectChunk(0);
-        page->LoadingPage = false;
-        page->Populating = false;
-        QComboBox *combo = kind == bkHeading ? panel->details().cmbHeadSize : panel->details().cmbLineThick;
+        page->setLoadingPage(loading);
+        loadBlock(std::move(chunk));
+        canvas().SelectChunk(0);
+        page->setLoadingPage(false);
+        auto *combo = control<QComboBox>(kind == bkHeading ? "cmbHeadSize" : "cmbLineThick");
         QCOMPARE(combo->currentIndex(), item);
-        const TWebChunk &c = *page->BlockList[0];
+        const TWebChunk &c = *page->block(0);
         QCOMPARE(c.Heading() ? c.Heading()->Size : c.Line()->Thickness, after);
-        QCOMPARE(page->DocumentChanged, after != stored);
+        QCOMPARE(page->isModified(), after != stored);
         // While a page loads, the focus stays where it was.
         if (loading)
             QVERIFY(QApplication::focusWidget() != panel->details().firstControl(kind));
@@ -599,11 +678,10 @@ private slots:
 
     void loadChunkCanCreateBlankDetails()
     {
-        auto chunk = NewChunk(bkLink);
-        page->BlockList.push_back(std::move(chunk));
-        panel->LoadChunk(0, true);
-        QVERIFY(page->BlockList[0]->Link()->URL.isEmpty());
-        QCOMPARE(panel->slotBricks().size(), 1);
+        loadBlock(NewChunk(bkLink));
+        canvas().LoadChunk(0, true);
+        QVERIFY(page->block(0)->Link()->URL.isEmpty());
+        QCOMPARE(canvas().slotBricks().size(), 1);
     }
 
     void imagePicker_data()
@@ -634,24 +712,23 @@ private slots:
             picture.fill(QColor(200, 40, 40, 255));
             QVERIFY(picture.save(source, fileName.endsWith(QLatin1String(".png")) ? "PNG" : "BMP"));
         }
-        page->BlockList.push_back(NewChunk(bkImage));
-        panel->LoadChunk(0, false);
-        panel->HighLightBlock(0);
+        loadBlock(NewChunk(bkImage));
+        canvas().HighLightBlock(0);
 
         ScriptedPrompt prompt;
         prompt.openFiles.enqueue(source);
-        QTest::mouseClick(panel->details().spdImgFile, Qt::LeftButton);
+        QTest::mouseClick(control("spdImgFile"), Qt::LeftButton);
 
         QCOMPARE(prompt.fileChoices.size(), 1);
         QCOMPARE(prompt.fileChoices[0].filter, ImagePickerFilter());
         QCOMPARE(prompt.fileChoices[0].folder, GraphicsFolder());
         QVERIFY(prompt.questions.isEmpty());
-        const TBlockImage &image = *page->BlockList[0]->Image();
+        const TBlockImage &image = *page->block(0)->Image();
         QCOMPARE(image.FileName, storedName);
         QCOMPARE(image.Width, QString::number(size.width()));
         QCOMPARE(image.Height, QString::number(size.height()));
-        QCOMPARE(panel->details().txtImgFileName->text(), storedName);
-        QVERIFY(page->DocumentChanged);
+        QCOMPARE(control<QLineEdit>("txtImgFileName")->text(), storedName);
+        QVERIFY(page->isModified());
         QCOMPARE(QDir(GraphicsFolder()).entryList(QDir::Files), filesInGraphics);
         // The page's reference names the file on disk.
         const QString onDisk = JoinPath(HTMLFolder(), QString(storedName).replace(u'\\', u'/'));
@@ -678,64 +755,63 @@ private slots:
         auto chunk = NewChunk(bkImage);
         chunk->Image()->FileName = "graphics\\old.gif";
         chunk->Image()->Width = "10";
-        page->BlockList.push_back(std::move(chunk));
-        panel->LoadChunk(0, false);
-        panel->HighLightBlock(0);
+        loadBlock(std::move(chunk));
+        canvas().HighLightBlock(0);
 
         ScriptedPrompt prompt;
         prompt.openFiles.enqueue(source);
-        panel->details().spdImgFileClick();
+        QTest::mouseClick(control("spdImgFile"), Qt::LeftButton);
         QCOMPARE(prompt.questions.size(), 1);
         QCOMPARE(prompt.questions[0].kind, PromptKind::Warning);
         QVERIFY(prompt.questions[0].text.contains("cannot be read"));
         QVERIFY(prompt.questions[0].text.contains(fileName));
-        QCOMPARE(page->BlockList[0]->Image()->FileName, QString("graphics\\old.gif"));
-        QCOMPARE(page->BlockList[0]->Image()->Width, QString("10"));
-        QVERIFY(!page->DocumentChanged);
+        QCOMPARE(page->block(0)->Image()->FileName, QString("graphics\\old.gif"));
+        QCOMPARE(page->block(0)->Image()->Width, QString("10"));
+        QVERIFY(!page->isModified());
         QVERIFY(QDir(GraphicsFolder()).entryList(QDir::Files).isEmpty());
 
         // A cancelled picker changes nothing and asks nothing.
-        panel->details().spdImgFileClick();
+        QTest::mouseClick(control("spdImgFile"), Qt::LeftButton);
         QCOMPARE(prompt.questions.size(), 1);
     }
 
     void keyboard()
     {
         loadParagraphs(10);
-        panel->pnlToolBox->setFocus();
-        QVERIFY(panel->findChild<QWidget *>("frmColumnFocus")->isVisible());
-        QWidget *column = panel->pnlToolBox;
+        QWidget *column = control("pnlToolBox");
+        column->setFocus();
+        QVERIFY(control("frmColumnFocus")->isVisible());
         QTest::keyClick(column, Qt::Key_Down);
-        QCOMPARE(page->CurrentIndex, 0);
+        QCOMPARE(page->currentIndex(), 0);
         QCOMPARE(QApplication::focusWidget(), column);  // the column keeps the focus
         for (int i = 0; i < 8; ++i)
             QTest::keyClick(column, Qt::Key_Down);
-        QCOMPARE(page->CurrentIndex, 8);
+        QCOMPARE(page->currentIndex(), 8);
         verifyColumn(1, 8);
-        QCOMPARE(panel->ScrollBar1->value(), 1);
-        QCOMPARE(panel->highlightedRow(), 7);
+        QCOMPARE(scrollBar()->value(), 1);
+        QCOMPARE(canvas().highlightedRow(), 7);
 
         QTest::keyClick(column, Qt::Key_Up, Qt::ControlModifier);
         QCOMPARE(texts().mid(6, 3), (QStringList{"b6", "b8", "b7"}));
-        QCOMPARE(page->CurrentIndex, 7);
-        QVERIFY(page->DocumentChanged);
+        QCOMPARE(page->currentIndex(), 7);
+        QVERIFY(page->isModified());
 
         QTest::keyClick(column, Qt::Key_Delete);
-        QCOMPARE(int(page->BlockList.size()), 9);
+        QCOMPARE(page->blockCount(), 9);
         QCOMPARE(LastPlayedWave(), QString("wavShred"));
-        QTRY_VERIFY(panel->imgShredder->isVisible());
+        QTRY_VERIFY(control("imgShredder")->isVisible());
         verifyColumn(1, 8);
-        QCOMPARE(page->CurrentIndex, 7);
+        QCOMPARE(page->currentIndex(), 7);
 
         QTest::keyClick(column, Qt::Key_Insert);
         QTest::keyClick(column, Qt::Key_E);
-        QCOMPARE(int(page->BlockList.size()), 10);
-        QCOMPARE(int(page->BlockList[page->CurrentIndex]->Kind()), int(bkEmail));
-        QVERIFY(panel->details().pnlEmail->isVisible());
+        QCOMPARE(page->blockCount(), 10);
+        QCOMPARE(int(page->currentBlock()->Kind()), int(bkEmail));
+        QVERIFY(control("pnlEmail")->isVisible());
         // Another key after Insert adds nothing.
         QTest::keyClick(column, Qt::Key_Insert);
         QTest::keyClick(column, Qt::Key_X);
-        QCOMPARE(int(page->BlockList.size()), 10);
+        QCOMPARE(page->blockCount(), 10);
     }
 
     // One page built with the mouse alone and one with the keyboard alone.
@@ -747,34 +823,37 @@ private slots:
             "5:|6 (Thickest)",
             "1:|http://example.org|Example||0|0",
         };
-        auto &d = panel->details();
+        auto *heading = control<QLineEdit>("txtHeading");
+        auto *paragraph = control<QPlainTextEdit>("txtParagraph");
+        auto *url = control<QLineEdit>("txtLinkURL");
+        auto *linkText = control<QLineEdit>("txtLinkLink");
+        auto *alignCenter = control<QToolButton>("spdParaCenter");
 
         // The mouse: Heading, Line below it, Paragraph onto the Line's row,
         // Link at the end; then the details.
         dragFromPalette(bkHeading, 199, 0);
         waitForSlideHome();
-        QTest::keyClicks(d.txtHeading, "Welcome");
+        QTest::keyClicks(heading, "Welcome");
         dragFromPalette(bkLine, 199, 5);
         waitForSlideHome();
         dragFromPalette(bkPara, 199, 1);
         waitForSlideHome();
-        QTest::keyClicks(d.txtParagraph, "Hello there");
-        QTest::mouseClick(d.paraAlign[1], Qt::LeftButton);
+        QTest::keyClicks(paragraph, "Hello there");
+        QTest::mouseClick(alignCenter, Qt::LeftButton);
         dragFromPalette(bkLink, 199, 7);
         waitForSlideHome();
-        QTest::keyClicks(d.txtLinkURL, "example.org");
-        QTest::mouseClick(d.txtLinkLink, Qt::LeftButton);
-        QTest::keyClicks(d.txtLinkLink, "Example");
+        QTest::keyClicks(url, "example.org");
+        QTest::mouseClick(linkText, Qt::LeftButton);
+        QTest::keyClicks(linkText, "Example");
         QCOMPARE(describe(*page), expected);
-        const QString mouseHtml = BuildPageHTML(page->PageTitle, page->BlockList, nullptr, false);
+        const QString mouseHtml = BuildPageHTML(page->title(), page->blocks(), nullptr, false);
         QVERIFY(mouseHtml.contains("Welcome"));
         QVERIFY(mouseHtml.contains("http://example.org"));
 
         // The keyboard, on a fresh page.
-        panel->clearPage();
-        page->ClearPage();
-        panel->pnlToolBox->setFocus();
-        QWidget *column = panel->pnlToolBox;
+        page->clearPage();
+        QWidget *column = control("pnlToolBox");
+        column->setFocus();
         const auto typeInto = [](const char *text) {
             QTest::keyClicks(QApplication::focusWidget(), QLatin1String(text));
         };
@@ -793,7 +872,7 @@ private slots:
         typeInto("Hello there");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);   // Align Left
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);   // Align Center
-        QCOMPARE(QApplication::focusWidget(), d.paraAlign[1]);
+        QCOMPARE(QApplication::focusWidget(), alignCenter);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTest::keyClick(column, Qt::Key_Down);
@@ -806,7 +885,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // text to click on
         typeInto("Example");
         QCOMPARE(describe(*page), expected);
-        QCOMPARE(BuildPageHTML(page->PageTitle, page->BlockList, nullptr, false), mouseHtml);
+        QCOMPARE(BuildPageHTML(page->title(), page->blocks(), nullptr, false), mouseHtml);
     }
 
     void screenshots()
@@ -816,6 +895,7 @@ private slots:
             QSKIP("set VELMORA_SCREENSHOTS=DIR to write the build-stage screenshots");
         QDir().mkpath(folder);
         const int kinds[] = {bkHeading, bkPara, bkImage, bkLine, bkLink, bkPara, bkEmail, bkPara, bkLine, bkPara};
+        PageDocument::Blocks blocks;
         for (int i = 0; i < 10; ++i) {
             auto chunk = NewChunk(TBlockKind(kinds[i]));
             if (chunk->Heading())
@@ -841,18 +921,18 @@ private slots:
             }
             if (chunk->Line())
                 chunk->Line()->Width = "80";
-            page->BlockList.push_back(std::move(chunk));
-            panel->LoadChunk(i, false);
+            blocks.push_back(std::move(chunk));
         }
+        loadPage(std::move(blocks));
         panel->grab().save(folder + "/build-empty-selection.png");
         const char *names[] = {"para", "link", "image", "heading", "email", "line"};
         const int rowOfKind[] = {1, 4, 2, 0, 6, 3};
         for (int kind = 0; kind < BlockKindCount; ++kind) {
-            panel->HighLightBlock(rowOfKind[kind]);
+            canvas().HighLightBlock(rowOfKind[kind]);
             QVERIFY(panel->grab().save(folder + QStringLiteral("/build-%1.png").arg(names[kind])));
         }
         // Mid-drag: a palette brick on its way to the column.
-        TWebBlock *brick = panel->PaletteBricks[bkImage];
+        TWebBlock *brick = paletteBrick(bkImage);
         press(brick);
         moveHeld(brick, 150, brick->y());
         moveHeld(brick, 150, 100);

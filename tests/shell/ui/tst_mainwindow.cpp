@@ -57,7 +57,7 @@ private slots:
         m_prompt = std::make_unique<ScriptedPrompt>();
         m_window = std::make_unique<MainWindow>();
         // A saved, unchanged page: the send stage needs no save question.
-        m_window->page().DocFileName = JoinPath(DocumentFolder(), QStringLiteral("Page.qmp"));
+        m_window->document().setFileName(JoinPath(DocumentFolder(), QStringLiteral("Page.qmp")));
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }

@@ -1,0 +1,107 @@
+#pragma once
+// The page being built, as one object the views watch. It holds the page
+// state (blocks, title, file name, changed mark, selected block) and the
+// name of the style the page is dressed in, changes them only through its
+// operations, and announces every change with a signal. The canvas, the
+// detail panels and the preview follow the signals, so none of them marks
+// the page by hand, and an edit made elsewhere (an undo, say) shows
+// everywhere.
+//
+// Edits (blocks added, removed, moved or changed; the title; the style)
+// mark the page changed. Replacing the page, naming its file, selecting a
+// block and setting the mark itself are not edits.
+
+#include "model/pagestate.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace velmora {
+
+class PageDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Blocks = std::vector<std::unique_ptr<TWebChunk>>;
+
+    explicit PageDocument(QObject *parent = nullptr);
+
+    // ---- reading -----------------------------------------------------------
+    // The whole state, for the document writer and the generator.
+    const PageState &state() const { return m_state; }
+    const Blocks &blocks() const { return m_state.BlockList; }
+    int blockCount() const { return int(m_state.BlockList.size()); }
+    // The block at `index`, or null outside the page.
+    const TWebChunk *block(int index) const;
+    const QString &title() const { return m_state.PageTitle; }
+    // The style as the style list names it; "" before one is chosen.
+    const QString &styleName() const { return m_styleName; }
+    // Full path of the document; "" for a new page or one from a template.
+    const QString &fileName() const { return m_state.DocFileName; }
+    // The page has changes that are not saved.
+    bool isModified() const { return m_state.DocumentChanged; }
+    // The selected block, -1 (null) for none.
+    int currentIndex() const { return m_state.CurrentIndex; }
+    const TWebChunk *currentBlock() const { return block(m_state.CurrentIndex); }
+    // A page is being opened or started: showing a panel keeps the keyboard
+    // focus where it is, and what the user types is not taken.
+    bool isLoadingPage() const { return m_loadingPage; }
+
+    // ---- edits -------------------------------------------------------------
+    // Puts `chunk` into the page at `index` (0 ... blockCount()).
+    void insertBlock(int index, std::unique_ptr<TWebChunk> chunk);
+    // Takes the block at `index` out of the page and hands it over (null
+    // when there is none), so that it can be put back.
+    std::unique_ptr<TWebChunk> takeBlock(int index);
+    // Takes the block at `from` out and puts it in again at `to`.
+    void moveBlock(int from, int to);
+    // Gives the block at `index` the details record `details`, which must be
+    // of the block's kind. `field` names the field that changed as the
+    // record names it ("Text", "URL", "Align" ...), "" for the whole record.
+    // False (and nothing changed) for another kind or a block not there.
+    bool changeBlock(int index, TWebChunk::Details details, const QString &field);
+    void setTitle(const QString &title);
+    // The user chose the style `name` for the page.
+    void setStyle(const QString &name);
+
+    // ---- not edits -----------------------------------------------------------
+    // A page read from a file, or a new one, takes the place of this one:
+    // its blocks and title; no block is selected. The file name and the
+    // changed mark are the caller's to set.
+    void replacePage(Blocks blocks, const QString &title);
+    // The empty page with the default title.
+    void clearPage();
+    // The style list shows `name` for the page it was opened or started
+    // with: remembered, but nothing changed and nothing announced.
+    void adoptStyle(const QString &name);
+    void setModified(bool modified);
+    void setFileName(const QString &path);
+    // Selects the block at `index`; anything outside the page selects none.
+    void setCurrentIndex(int index);
+    void setLoadingPage(bool loading) { m_loadingPage = loading; }
+
+signals:
+    void blockAdded(int index);
+    void blockRemoved(int index);
+    void blockMoved(int from, int to);
+    // `field` as given to changeBlock.
+    void blockChanged(int index, const QString &field);
+    void titleChanged(const QString &title);
+    void styleChanged(const QString &name);
+    // The changed mark went on or off.
+    void modificationChanged(bool modified);
+    // Every block may be another one: views start afresh.
+    void pageReplaced();
+
+private:
+    bool validIndex(int index) const { return index >= 0 && index < blockCount(); }
+
+    PageState m_state;
+    QString m_styleName;
+    bool m_loadingPage = false;
+};
+
+}  // namespace velmora

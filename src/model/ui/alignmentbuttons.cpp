@@ -1,0 +1,106 @@
+#include "model/ui/alignmentbuttons.h"
+
+#include "shell/stringtable.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QToolButton>
+
+namespace velmora {
+
+namespace {
+
+// Small line pictures for the alignment and new-line buttons.
+QIcon alignIcon(int align)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
+    const int widths[] = {12, 8, 12, 6, 10};
+    for (int i = 0; i < 5; ++i) {
+        const int width = widths[i];
+        int left = 2;
+        if (align == 2)
+            left = 2 + (12 - width) / 2;
+        else if (align == 3)
+            left = 14 - width;
+        painter.drawLine(left, 3 + 2 * i, left + width - 1, 3 + 2 * i);
+    }
+    return QIcon(pixmap);
+}
+
+QIcon newLineIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.4));
+    painter.drawLine(QPointF(12.5, 3), QPointF(12.5, 10));
+    painter.drawLine(QPointF(12.5, 10), QPointF(3.5, 10));
+    painter.drawLine(QPointF(3.5, 10), QPointF(6.5, 7));
+    painter.drawLine(QPointF(3.5, 10), QPointF(6.5, 13));
+    return QIcon(pixmap);
+}
+
+QToolButton *newToggle(const QString &name, const QIcon &icon, int hintId, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setCheckable(true);
+    button->setIcon(icon);
+    button->setToolTip(LoadStr(hintId));
+    button->setAccessibleName(LoadStr(hintId));
+    button->setFixedSize(24, 22);
+    return button;
+}
+
+}  // namespace
+
+AlignmentButtons::AlignmentButtons(const QString &prefix, QWidget *parent) : QWidget(parent)
+{
+    const char *suffixes[] = {"Left", "Center", "Right"};
+    const int hints[] = {5020, 5021, 5022};
+    for (int i = 0; i < 3; ++i) {
+        m_align[i] = newToggle(prefix + QLatin1String(suffixes[i]), alignIcon(i + 1), hints[i], this);
+        m_align[i]->setAutoRaise(false);
+        connect(m_align[i], &QToolButton::clicked, this, [this, i] { alignClick(i + 1); });
+    }
+    m_newLine = newToggle(prefix + QStringLiteral("Return"), newLineIcon(), 5023, this);
+    connect(m_newLine, &QToolButton::clicked, this, &AlignmentButtons::newLineClicked);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 3, 0, 0);
+    layout->setSpacing(2);
+    for (QToolButton *button : m_align)
+        layout->addWidget(button);
+    layout->addSpacing(10);
+    layout->addWidget(m_newLine);
+    layout->addStretch(1);
+}
+
+void AlignmentButtons::setAlignment(int align)
+{
+    for (int i = 0; i < 3; ++i)
+        m_align[i]->setChecked(align == i + 1);
+}
+
+void AlignmentButtons::setNewLine(bool down)
+{
+    m_newLine->setChecked(down);
+}
+
+void AlignmentButtons::alignClick(int align)
+{
+    QToolButton *clicked = alignButton(align);
+    if (clicked->isChecked()) {
+        for (QToolButton *other : m_align) {
+            if (other != clicked)
+                other->setChecked(false);
+        }
+    }
+    emit alignmentClicked(clicked->isChecked() ? align : 0);
+}
+
+}  // namespace velmora

@@ -1,0 +1,862 @@
+#include "model/ui/buildcanvas.h"
+
+#include "model/canvasgeometry.h"
+#include "model/pagedocument.h"
+#include "model/ui/canvasart.h"
+#include "model/ui/webblock.h"
+#include "shell/artwork.h"
+#include "shell/stringtable.h"
+#include "shell/ui/cursors.h"
+#include "shell/ui/soundplayer.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace velmora {
+
+using namespace canvas;
+
+namespace {
+
+const char *const kindCaptions[] = {"Paragraph", "Link", "Image", "Heading", "Email", "Line"};
+const char *const brickArt[] = {"Para", "Link", "Image", "Heading", "Email", "Line"};
+
+// Where the palette and page column (pnlToolBox) sit; the scroll bar stands
+// right of the page column. Column, scroll bar and detail panels start 14
+// pixels down so that all of them fit the 287 pixels between toolbar and
+// bottom bar.
+constexpr int ToolBoxLeft = 14;
+constexpr int ToolBoxTop = ContentTop;
+
+// The hand the bricks show: open over a palette brick, closed while held.
+QCursor handCursor(bool closed)
+{
+    try {
+        return ResourceCursor(closed ? QStringLiteral("Hand_Closed") : QStringLiteral("Hand_Open"));
+    } catch (const ResourceNotFound &) {
+        return QCursor(closed ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+    }
+}
+
+// The page artwork, or a plain stand-in: a tray for the palette, a sheet
+// with row marks for the page column and the shredder's corner.
+QPixmap canvasBackground()
+{
+    if (HasResourceBitmap(QStringLiteral("Page_Back")))
+        return ArtOrStandIn(QStringLiteral("Page_Back"), QSize(300, 272), Qt::lightGray);
+    QPixmap back(300, 272);
+    back.fill(QColor(0xd6, 0xd3, 0xc9));
+    QPainter painter(&back);
+    painter.fillRect(QRect(0, 0, BlockWidth + 2, RowTopOf(0) + 6 * PalettePitch), QColor(0xc4, 0xc0, 0xb4));
+    const QRect sheet(PageLeft - 2, 0, BlockWidth + 4, RowTopOf(VisibleRows) - 8);
+    painter.fillRect(sheet, Qt::white);
+    painter.setPen(QColor(0xb8, 0xb4, 0xa8));
+    painter.drawRect(sheet.adjusted(0, 0, -1, -1));
+    painter.setPen(QPen(QColor(0xe4, 0xe1, 0xd8), 1, Qt::DotLine));
+    for (int row = 0; row < VisibleRows; ++row)
+        painter.drawRect(PageLeft, RowTopOf(row) - 1, BlockWidth - 1, BlockHeight + 1);
+    return back;
+}
+
+QTimer *newTimer(QObject *parent, const char *name, int interval)
+{
+    auto *timer = new QTimer(parent);
+    timer->setObjectName(QLatin1String(name));
+    timer->setInterval(interval);
+    return timer;
+}
+
+}  // namespace
+
+BuildCanvas::BuildCanvas(PageDocument &document, QWidget *parent) : QWidget(parent), m_document(document)
+{
+    setObjectName(QStringLiteral("pnlCanvas"));
+    // The hint, the column and the scroll bar, up to where the detail
+    // panels start.
+    resize(338, ToolBoxTop + CanvasHeight);
+
+    lblBuildRight = new QLabel(LoadStr(5013), this);
+    lblBuildRight->setObjectName(QStringLiteral("lblBuildRight"));
+    lblBuildRight->setGeometry(ToolBoxLeft, 0, CanvasWidth + 20, ContentTop);
+
+    buildToolBox();
+
+    ScrollBar1 = new QScrollBar(Qt::Vertical, this);
+    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
+    ScrollBar1->setGeometry(315, ContentTop, 18, 271);
+    ScrollBar1->setRange(0, 0);
+    ScrollBar1->setPageStep(1);
+    ScrollBar1->setProperty("Tag", 74);
+    ScrollBar1->setFocusPolicy(Qt::NoFocus);
+    ScrollBar1->hide();
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, &BuildCanvas::ScrollBar1Change);
+
+    timInit = newTimer(this, "timInit", HintShownInterval);
+    timAnim = newTimer(this, "timAnim", SlideInterval);
+    timUp = newTimer(this, "timUp", AutoScrollInterval);
+    timDown = newTimer(this, "timDown", AutoScrollInterval);
+    timShredder = newTimer(this, "timShredder", ShredderInterval);
+    connect(timInit, &QTimer::timeout, this, &BuildCanvas::timInitTimer);
+    connect(timAnim, &QTimer::timeout, this, &BuildCanvas::timAnimTimer);
+    connect(timUp, &QTimer::timeout, this, [this] { ScrollBar1->setValue(ScrollBar1->value() - 1); });
+    connect(timDown, &QTimer::timeout, this, [this] { ScrollBar1->setValue(ScrollBar1->value() + 1); });
+    connect(timShredder, &QTimer::timeout, this, &BuildCanvas::timShredderTimer);
+    timInit->start();
+
+    for (int frame = 1; frame <= ShredderFrames; ++frame)
+        memBuzzsaw << QStringLiteral("Page_Buzz%1").arg(frame);
+
+    connect(&document, &PageDocument::blockAdded, this, &BuildCanvas::followPage);
+    connect(&document, &PageDocument::blockRemoved, this, &BuildCanvas::followPage);
+    connect(&document, &PageDocument::blockMoved, this, &BuildCanvas::followPage);
+    connect(&document, &PageDocument::pageReplaced, this, &BuildCanvas::reloadPage);
+}
+
+void BuildCanvas::buildToolBox()
+{
+    pnlToolBox = new QWidget(this);
+    pnlToolBox->setObjectName(QStringLiteral("pnlToolBox"));
+    pnlToolBox->setGeometry(ToolBoxLeft, ToolBoxTop, CanvasWidth, CanvasHeight);
+    pnlToolBox->setFocusPolicy(Qt::StrongFocus);
+    pnlToolBox->setAccessibleName(QStringLiteral("Page column"));
+    pnlToolBox->installEventFilter(this);
+
+    imgBackground = new QLabel(pnlToolBox);
+    imgBackground->setObjectName(QStringLiteral("imgBackground"));
+    imgBackground->setGeometry(0, 1, 300, 272);
+    imgBackground->setPixmap(canvasBackground());
+    imgBackground->setProperty("Tag", 11);
+    imgBackground->installEventFilter(this);
+
+    for (int kind = 0; kind < BlockKindCount; ++kind) {
+        auto *brick = new TWebBlock(pnlToolBox);
+        brick->setObjectName(PaletteBrickName(kind));
+        brick->Tag = PaletteHomeTop(kind);
+        brick->setProperty("Tag", brick->Tag);
+        brick->setPixmap(brickPicture(kind));
+        brick->move(PaletteLeft, PaletteHomeTop(kind));
+        brick->setCursor(handCursor(false));
+        brick->installEventFilter(this);
+        PaletteBricks[kind] = brick;
+    }
+
+    lblBuildBlocks = new QLabel(LoadStr(5052), pnlToolBox);
+    lblBuildBlocks->setObjectName(QStringLiteral("lblBuildBlocks"));
+    lblBuildBlocks->move(17, 136);
+    lblBuildBlocks->adjustSize();
+    lblDelete = new QLabel(LoadStr(5053), pnlToolBox);
+    lblDelete->setObjectName(QStringLiteral("lblDelete"));
+    lblDelete->move(3, 223);
+    lblDelete->adjustSize();
+
+    imgShredderBack = new QLabel(pnlToolBox);
+    imgShredderBack->setObjectName(QStringLiteral("imgShredderBack"));
+    imgShredderBack->setGeometry(-10, 248, 96, 24);
+    imgShredderBack->setPixmap(ArtOrStandIn(QStringLiteral("Page_BuzzBack"), QSize(96, 24), QColor(0x55, 0x55, 0x5a)));
+    imgShredderBack->setProperty("Tag", 30);
+    imgShredderBack->installEventFilter(this);
+
+    imgShredder = new QLabel(pnlToolBox);
+    imgShredder->setObjectName(QStringLiteral("imgShredder"));
+    imgShredder->setGeometry(7, 238, 78, 34);
+    imgShredder->setProperty("Tag", 30);
+    imgShredder->installEventFilter(this);
+    imgShredder->hide();
+
+    // Shown while the page column has the keyboard focus.
+    m_focusFrame = new QFrame(pnlToolBox);
+    m_focusFrame->setObjectName(QStringLiteral("frmColumnFocus"));
+    m_focusFrame->setGeometry(PageLeft - 3, 0, BlockWidth + 6, RowTopOf(VisibleRows) + 1);
+    m_focusFrame->setStyleSheet(QStringLiteral("#frmColumnFocus { border: 2px dashed #1d5fb6; }"));
+    m_focusFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_focusFrame->hide();
+}
+
+QPixmap BuildCanvas::brickPicture(int kind) const
+{
+    if (kind < 0 || kind >= BlockKindCount)
+        return {};
+    return ArtOrStandIn(QLatin1String(brickArt[kind]), QSize(BlockWidth, BlockHeight), KindColour(kind),
+                        QLatin1String(kindCaptions[kind]));
+}
+
+int BuildCanvas::kindAt(int index) const
+{
+    const TWebChunk *chunk = m_document.block(index);
+    return chunk ? chunk->Kind() : -1;
+}
+
+int BuildCanvas::firstShown() const
+{
+    return SlotList.isEmpty() ? -1 : SlotList.first()->ChunkIndex;
+}
+
+TWebBlock *BuildCanvas::newPageBrick()
+{
+    auto *brick = new TWebBlock(pnlToolBox);
+    brick->Tag = 11;
+    brick->setProperty("Tag", 11);
+    brick->installEventFilter(this);
+    brick->show();
+    return brick;
+}
+
+void BuildCanvas::freeBrick(TWebBlock *brick)
+{
+    // A brick may be freed from inside its own mouse event.
+    brick->hide();
+    brick->removeEventFilter(this);
+    brick->deleteLater();
+}
+
+// ---- public operations ---------------------------------------------------
+
+void BuildCanvas::enterStage()
+{
+    imgShredderBack->raise();
+    imgShredder->raise();
+}
+
+void BuildCanvas::focusColumn()
+{
+    pnlToolBox->setFocus(Qt::ShortcutFocusReason);
+}
+
+void BuildCanvas::LoadChunk(int index, bool createDetails)
+{
+    const int kind = kindAt(index);
+    if (kind < 0)
+        return;
+    if (createDetails)
+        m_document.changeBlock(index, TWebChunk::blank(TBlockKind(kind))->details(), QString());
+    PlaceChunk(index, kind);
+    updateScrollBar();
+}
+
+void BuildCanvas::PlaceChunk(int index, int kind)
+{
+    // A row that shows a block already keeps its brick.
+    if (index >= VisibleRows || index < SlotList.size())
+        return;
+    TWebBlock *brick = newPageBrick();
+    brick->setPixmap(brickPicture(kind));
+    brick->ChunkIndex = index;
+    brick->SlotIndex = index;
+    brick->move(PageLeft, RowTopOf(index));
+    SlotList.append(brick);
+    brickPlaced();
+}
+
+void BuildCanvas::SelectChunk(int index)
+{
+    if (!m_document.block(index))
+        return;
+    m_document.setCurrentIndex(index);
+    emit blockSelected(index, !m_keyDriven);
+}
+
+// A brick shows its block's kind, drawn highlighted for the selected block.
+void BuildCanvas::paintBrick(TWebBlock *brick)
+{
+    const int kind = kindAt(brick->ChunkIndex);
+    if (kind < 0)
+        return;
+    QPixmap picture = brickPicture(kind);
+    if (brick->ChunkIndex == m_document.currentIndex()) {
+        QPainter painter(&picture);
+        if (!DrawArtIfPresent(painter, QLatin1String(brickArt[kind]) + QStringLiteral("_H"), 0, 0)) {
+            painter.setPen(QPen(QColor(0xff, 0xd8, 0x20), 3));
+            painter.drawRect(picture.rect().adjusted(1, 1, -2, -2));
+        }
+    }
+    brick->setPixmap(picture);
+}
+
+void BuildCanvas::HighLightBlock(int row)
+{
+    if (row >= 0 && row < SlotList.size()) {
+        HighlightedRow = row;
+        SelectChunk(SlotList[row]->ChunkIndex);
+    }
+    for (TWebBlock *brick : std::as_const(SlotList))
+        paintBrick(brick);
+}
+
+// ---- following the document -------------------------------------------------------
+
+// Blocks came, went or moved: the column keeps its window on the page (as
+// far as the page reaches) and shows what is there now.
+void BuildCanvas::followPage()
+{
+    showWindow(std::max(0, firstShown()));
+}
+
+// Another page: the column starts empty and takes its blocks in order, as
+// the reader hands them over.
+void BuildCanvas::reloadPage()
+{
+    clearColumn();
+    for (int index = 0; index < m_document.blockCount(); ++index)
+        LoadChunk(index, false);
+}
+
+void BuildCanvas::clearColumn()
+{
+    for (TWebBlock *brick : std::as_const(SlotList))
+        freeBrick(brick);
+    SlotList.clear();
+    timUp->stop();
+    timDown->stop();
+    CanvasDragging = false;
+    HighlightedRow = 0;
+    ScrollBar1->setMaximum(0);
+    ScrollBar1->setValue(0);
+    ScrollBar1->hide();
+    LastScrollPosition = 0;
+}
+
+// ---- events -----------------------------------------------------------------
+
+bool BuildCanvas::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == pnlToolBox) {
+        if (type == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
+                canvasKeyPress(key);
+                return true;
+            }
+        } else if (type == QEvent::FocusIn) {
+            m_focusFrame->show();
+            m_focusFrame->raise();
+        } else if (type == QEvent::FocusOut) {
+            m_focusFrame->hide();
+            m_insertPending = false;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseButtonDblClick)
+        return QWidget::eventFilter(watched, event);
+
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    auto *brick = qobject_cast<TWebBlock *>(watched);
+    const bool palette = brick && KindOfPalette(brick->objectName()) >= 0;
+
+    if (palette) {
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+            && mouse->button() == Qt::LeftButton)
+            BrickMouseDown();
+        else if (type == QEvent::MouseMove)
+            PaletteBrickMove(brick, mouse);
+        else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
+            PaletteBrickUp(brick);
+        else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton && !PaletteDragging)
+            emit whatsThisRequested(brick, mouse->position().toPoint(), BrickTopic(brick->Tag));
+        return true;
+    }
+    if (brick) {
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+            && mouse->button() == Qt::LeftButton)
+            BlockMouseDown();
+        else if (type == QEvent::MouseMove)
+            BlockMouseMove(brick, mouse);
+        else if (type == QEvent::MouseButtonRelease) {
+            if (mouse->button() == Qt::LeftButton && brick->rect().contains(mouse->position().toPoint()))
+                BlockClick(brick);
+            BlockMouseUp(brick, mouse);
+        }
+        return true;
+    }
+    if (widget && type == QEvent::MouseButtonRelease && mouse->button() == Qt::RightButton
+        && (widget == imgBackground || widget == imgShredder || widget == imgShredderBack)) {
+        emit whatsThisRequested(widget, mouse->position().toPoint(), widget->property("Tag").toInt());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BuildCanvas::holdHand()
+{
+    if (m_handHeld)
+        QGuiApplication::changeOverrideCursor(handCursor(true));
+    else
+        QGuiApplication::setOverrideCursor(handCursor(true));
+    m_handHeld = true;
+}
+
+void BuildCanvas::releaseHand()
+{
+    if (!m_handHeld)
+        return;
+    QGuiApplication::restoreOverrideCursor();
+    m_handHeld = false;
+}
+
+// ---- palette drags ----------------------------------------------------------
+
+void BuildCanvas::BrickMouseDown()
+{
+    holdHand();
+    PlayWave(QStringLiteral("wavClick1"));
+}
+
+void BuildCanvas::PaletteBrickMove(TWebBlock *brick, QMouseEvent *event)
+{
+    if (event->buttons() != Qt::LeftButton || event->modifiers() != Qt::NoModifier)
+        return;
+    if (SlideRunning)
+        return;
+    if (!PaletteDragging) {
+        if (brick->x() != PaletteLeft)
+            return;
+        brick->raise();
+        imgShredderBack->raise();
+        imgShredder->raise();
+        PaletteDragging = true;
+        GrabPoint = QPoint(BlockWidth / 2, 0);
+    }
+    const QPoint mouse = event->position().toPoint();
+    const int leftBefore = brick->x();
+    const PaletteStep step = PaletteDragStep(brick->x(), brick->y(), mouse.x() - GrabPoint.x(),
+                                             mouse.y() - GrabPoint.y(), PastSnapLine);
+    PastSnapLine = step.pastSnapLine;
+    if (step.row >= 0)
+        applyAutoScroll(step.row, leftBefore);
+    brick->move(step.left, step.top);
+}
+
+void BuildCanvas::applyAutoScroll(int row, int leftBefore)
+{
+    const AutoScroll change = AutoScrollFor(row, leftBefore);
+    const auto apply = [](QTimer *timer, TimerChange what) {
+        if (what == TimerChange::Start && !timer->isActive())
+            timer->start();
+        else if (what == TimerChange::Stop)
+            timer->stop();
+    };
+    apply(timUp, change.up);
+    apply(timDown, change.down);
+}
+
+void BuildCanvas::PaletteBrickUp(TWebBlock *brick)
+{
+    if (PaletteDragging) {
+        switch (PaletteReleaseAt(brick->x())) {
+        case PaletteRelease::Drop:
+            PlayWave(QStringLiteral("wavClick2"));
+            DropOnPage(brick);
+            break;
+        case PaletteRelease::JumpHome:
+            brick->move(PaletteLeft, brick->y());
+            SlideRunning = false;
+            PaletteDragging = false;
+            break;
+        case PaletteRelease::SlideHome:
+            ReturnToPalette(brick);
+            break;
+        }
+        PastSnapLine = false;
+    }
+    releaseHand();
+}
+
+void BuildCanvas::DropOnPage(TWebBlock *brick)
+{
+    timUp->stop();
+    timDown->stop();
+    const int row = RowAtTop(brick->y());
+    const int kind = KindOfPalette(brick->objectName());
+    const int shown = SlotList.size();
+    const int first = std::max(0, firstShown());
+    // Below the last brick the block goes to the end of the page; on a brick
+    // it goes in front of that brick's block.
+    const bool append = row > shown - 1;
+    const int index = append ? m_document.blockCount() : SlotList[row]->ChunkIndex;
+    // On the last row of a full column the column moves down one block,
+    // when the page went further than the column showed.
+    const bool scrollOn = !append && shown == VisibleRows && row == VisibleRows - 1
+                          && first < ScrollMaximum(m_document.blockCount());
+
+    m_document.insertBlock(index, NewChunk(TBlockKind(kind)));
+    if (append && shown == VisibleRows)
+        showWindow(index - (VisibleRows - 1));  // the new block in the last row
+    else if (scrollOn)
+        showWindow(first + 1);
+
+    SelectChunk(index);
+    HighLightBlock(index - firstShown());
+    brickPlaced();
+    ReturnToPalette(brick);
+}
+
+void BuildCanvas::ReturnToPalette(TWebBlock *brick)
+{
+    SlidingBrick = brick;
+    brick->move(PaletteLeft - SlideOffset, brick->Tag);
+    timAnim->start();
+    timUp->stop();
+    timDown->stop();
+}
+
+void BuildCanvas::timAnimTimer()
+{
+    SlideRunning = true;
+    if (!SlidingBrick) {
+        timAnim->stop();
+        SlideRunning = false;
+        PaletteDragging = false;
+        return;
+    }
+    SlidingBrick->move(SlidingBrick->x() + SlideStep, SlidingBrick->y());
+    if (SlidingBrick->x() >= PaletteLeft) {
+        for (TWebBlock *brick : PaletteBricks)
+            brick->move(PaletteLeft, brick->y());
+        timAnim->stop();
+        SlideRunning = false;
+        PaletteDragging = false;
+    }
+}
+
+// ---- page drags ----------------------------------------------------------------
+
+void BuildCanvas::BlockClick(TWebBlock *brick)
+{
+    if (!PaletteDragging && brick->ChunkIndex != m_document.currentIndex()) {
+        SelectChunk(brick->ChunkIndex);
+        HighLightBlock(brick->SlotIndex);
+    }
+    holdHand();
+}
+
+void BuildCanvas::BlockMouseDown()
+{
+    holdHand();
+}
+
+void BuildCanvas::BlockMouseMove(TWebBlock *brick, QMouseEvent *event)
+{
+    if (event->buttons() != Qt::LeftButton || PaletteDragging)
+        return;
+    if (!CanvasDragging) {
+        const int row = brick->SlotIndex;
+        if (row < 0 || row >= SlotList.size() || SlotList[row] != brick)
+            return;
+        // The copy keeps the row; the grabbed brick follows the mouse.
+        TWebBlock *copy = newPageBrick();
+        copy->setPixmap(brick->pixmap());
+        copy->ChunkIndex = brick->ChunkIndex;
+        copy->SlotIndex = brick->SlotIndex;
+        copy->move(brick->pos());
+        SlotList[row] = copy;
+        GrabPoint = QPoint(BlockWidth / 2, 0);
+        brick->raise();
+        imgShredderBack->raise();
+        imgShredder->raise();
+        HighLightBlock(row);
+        holdHand();
+        CanvasDragging = true;
+        PlayWave(QStringLiteral("wavClick1"));
+    }
+    const QPoint mouse = event->position().toPoint();
+    const int leftBefore = brick->x();
+    const PageStep step =
+        PageDragStep(brick->x(), brick->y(), mouse.x() - GrabPoint.x(), mouse.y() - GrabPoint.y());
+    applyAutoScroll(step.row, leftBefore);
+    brick->move(step.left, step.top);
+}
+
+void BuildCanvas::BlockMouseUp(TWebBlock *brick, QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && CanvasDragging) {
+        ArrayDrop(brick);
+        CanvasDragging = false;
+    }
+    if (event->button() != Qt::RightButton)
+        releaseHand();
+    else if (!CanvasDragging)
+        emit whatsThisRequested(brick, event->position().toPoint(), brick->Tag);
+}
+
+void BuildCanvas::ArrayDrop(TWebBlock *dragged)
+{
+    timUp->stop();
+    timDown->stop();
+    int row = RowAtTop(dragged->y());
+    if (ShredsAt(row, dragged->x())) {
+        ShredWebBlock(dragged);
+    } else {
+        PlayWave(QStringLiteral("wavClick2"));
+        row = std::min(row, int(SlotList.size()) - 1);
+        const int target = SlotList[row]->ChunkIndex;
+        const int from = dragged->ChunkIndex;
+        if (target != from && m_document.block(from)) {
+            // The column window stays: the block shows where it was let go.
+            m_document.moveBlock(from, target);
+            HighLightBlock(row);
+        }
+    }
+    freeBrick(dragged);
+}
+
+void BuildCanvas::ShredWebBlock(TWebBlock *dragged)
+{
+    shredAt(dragged->SlotIndex, dragged->ChunkIndex);
+}
+
+void BuildCanvas::shredAt(int row, int index)
+{
+    const int shown = SlotList.size();
+    if (row < 0 || row >= shown || !m_document.block(index))
+        return;
+    const int first = firstShown();
+    int r = row;
+
+    m_document.takeBlock(index);
+    m_document.setCurrentIndex(-1);
+
+    const ShredLayout layout = ShredLayoutFor(shown, r, index, first, m_document.blockCount());
+    switch (layout) {
+    case ShredLayout::RefillRow:
+        showWindow(first);
+        break;
+    case ShredLayout::ScrollUp:
+        showWindow(first - 1);
+        break;
+    case ShredLayout::ShrinkEnd:
+        showWindow(0);
+        if (r == shown - 1)
+            --r;
+        break;
+    }
+
+    AnimateShredder();
+    PlayWave(QStringLiteral("wavShred"));
+    // With no block left the blank panel shows (the details follow the
+    // document).
+    if (r >= 0 && r < SlotList.size())
+        HighLightBlock(r);
+}
+
+void BuildCanvas::AnimateShredder()
+{
+    timShredder->setInterval(ShredderInterval);
+    m_shredderFrame = 0;
+    timShredder->start();
+}
+
+void BuildCanvas::timShredderTimer()
+{
+    if (m_shredderFrame == ShredderFrames) {
+        imgShredderBack->raise();
+        imgShredder->hide();
+        m_shredderFrame = 0;
+        timShredder->stop();
+    } else {
+        imgShredder->show();
+        QPixmap frame(imgShredder->size());
+        frame.fill(Qt::transparent);
+        {
+            QPainter painter(&frame);
+            if (!DrawArtIfPresent(painter, memBuzzsaw.at(m_shredderFrame), 0, 0)) {
+                // Stand-in: a saw whose teeth move with the frame.
+                painter.fillRect(frame.rect().adjusted(0, 10, 0, 0), QColor(0x55, 0x55, 0x5a));
+                painter.setPen(QPen(QColor(0xe0, 0xe0, 0xe0), 2));
+                for (int x = (m_shredderFrame * 3) % 9; x < frame.width(); x += 9)
+                    painter.drawLine(x, 10, x + 4, 2);
+            }
+        }
+        imgShredder->setPixmap(frame);
+        ++m_shredderFrame;
+    }
+    imgShredder->update();
+}
+
+// ---- layout and scrolling ---------------------------------------------------
+
+void BuildCanvas::LayoutSlots(int startRow, int startIndex, bool addBrick)
+{
+    if (addBrick)
+        SlotList.append(newPageBrick());
+    const int count = m_document.blockCount();
+    for (int r = 0; r < SlotList.size(); ++r) {
+        TWebBlock *brick = SlotList[r];
+        const int index = startIndex - startRow + r;
+        if (index < 0 || index >= count)
+            continue;  // the callers never ask for one; keep the brick as it was
+        brick->ChunkIndex = index;
+        brick->SlotIndex = r;
+        paintBrick(brick);
+        brick->move(PageLeft, RowTopOf(r));
+        brick->show();
+    }
+}
+
+void BuildCanvas::brickPlaced()
+{
+    timInit->stop();
+    lblBuildRight->show();
+}
+
+void BuildCanvas::updateScrollBar()
+{
+    const int count = m_document.blockCount();
+    if (count > VisibleRows) {
+        ScrollBar1->setMaximum(ScrollMaximum(count));
+        ScrollBar1->setEnabled(true);
+        ScrollBar1->show();
+    } else {
+        ScrollBar1->setMaximum(0);
+        ScrollBar1->hide();
+    }
+}
+
+// Keeps the scroll bar on the block the column shows in row 0, so that the
+// next change moves the column from where it really is.
+void BuildCanvas::syncScrollBar()
+{
+    const int first = std::max(0, firstShown());
+    const QSignalBlocker blocker(ScrollBar1);
+    ScrollBar1->setValue(first);
+    LastScrollPosition = ScrollBar1->value();
+}
+
+void BuildCanvas::ScrollDown()
+{
+    if (SlotList.isEmpty() || SlotList.last()->ChunkIndex >= m_document.blockCount() - 1)
+        return;
+    LayoutSlots(0, firstShown() + 1, SlotList.size() < VisibleRows);
+    HighLightBlock(HighlightedRow > 0 ? HighlightedRow - 1 : 0);
+}
+
+void BuildCanvas::ScrollUp()
+{
+    if (SlotList.isEmpty() || firstShown() <= 0)
+        return;
+    LayoutSlots(0, firstShown() - 1, SlotList.size() < VisibleRows);
+    HighLightBlock(HighlightedRow + 1 > SlotList.size() - 1 ? HighlightedRow : HighlightedRow + 1);
+}
+
+void BuildCanvas::ScrollBar1Change(int position)
+{
+    // The column and the detail panel it selects into change together:
+    // the whole stage is drawn once, afterwards.
+    QWidget *stage = parentWidget() ? parentWidget() : this;
+    stage->setUpdatesEnabled(false);
+    if (position > LastScrollPosition)
+        ScrollDown();
+    else if (position < LastScrollPosition)
+        ScrollUp();
+    LastScrollPosition = position;
+    stage->setUpdatesEnabled(true);
+    stage->update();
+}
+
+void BuildCanvas::timInitTimer()
+{
+    const bool show = !lblBuildRight->isVisible();
+    lblBuildRight->setVisible(show);
+    timInit->setInterval(show ? HintShownInterval : HintHiddenInterval);
+}
+
+// ---- keyboard ------------------------------------------------------------------
+
+// Lays the column out with `first` in row 0 (limited to what the page has),
+// with as many bricks as there are blocks, up to eight.
+void BuildCanvas::showWindow(int first)
+{
+    const int count = m_document.blockCount();
+    const int wanted = std::min(count, VisibleRows);
+    while (SlotList.size() < wanted)
+        SlotList.append(newPageBrick());
+    while (SlotList.size() > wanted)
+        freeBrick(SlotList.takeLast());
+    first = std::clamp(first, 0, ScrollMaximum(count));
+    LayoutSlots(0, first, false);
+    updateScrollBar();
+    syncScrollBar();
+}
+
+void BuildCanvas::selectBlock(int index)
+{
+    if (!m_document.block(index))
+        return;
+    int first = std::max(0, firstShown());
+    if (index < first)
+        first = index;
+    else if (index > first + VisibleRows - 1)
+        first = index - (VisibleRows - 1);
+    showWindow(first);
+    HighLightBlock(index - firstShown());
+}
+
+void BuildCanvas::moveSelectedBlock(int delta)
+{
+    const int from = m_document.currentIndex();
+    const int to = from + delta;
+    if (!m_document.block(from) || !m_document.block(to) || from == to)
+        return;
+    m_document.moveBlock(from, to);
+    PlayWave(QStringLiteral("wavClick2"));
+    selectBlock(to);
+}
+
+void BuildCanvas::shredSelectedBlock()
+{
+    const int index = m_document.currentIndex();
+    if (!m_document.block(index))
+        return;
+    selectBlock(index);
+    shredAt(index - firstShown(), index);
+}
+
+void BuildCanvas::insertBlock(int kind)
+{
+    if (kind < 0 || kind >= BlockKindCount)
+        return;
+    const int current = m_document.currentIndex();
+    const int at = current >= 0 ? current + 1 : m_document.blockCount();
+    m_document.insertBlock(at, NewChunk(TBlockKind(kind)));
+    PlayWave(QStringLiteral("wavClick2"));
+    brickPlaced();
+    selectBlock(at);
+}
+
+void BuildCanvas::canvasKeyPress(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    m_keyDriven = true;
+    if (m_insertPending) {
+        m_insertPending = false;
+        const QString letters = QStringLiteral("PLIHER");  // R: a rule, the Line block
+        const int kind = letters.indexOf(QKeySequence(key).toString().toUpper());
+        if (key >= Qt::Key_A && key <= Qt::Key_Z && kind >= 0)
+            insertBlock(kind);
+    } else if (key == Qt::Key_Insert) {
+        m_insertPending = true;
+    } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        const int delta = key == Qt::Key_Up ? -1 : 1;
+        if (ctrl)
+            moveSelectedBlock(delta);
+        else if (m_document.currentIndex() < 0)
+            selectBlock(std::max(0, firstShown()));
+        else
+            selectBlock(m_document.currentIndex() + delta);
+    } else if (key == Qt::Key_Delete) {
+        shredSelectedBlock();
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        emit detailsRequested();
+    }
+    m_keyDriven = false;
+}
+
+}  // namespace velmora

@@ -1,0 +1,169 @@
+#pragma once
+// The builder canvas, the left half of the build stage: the palette of six
+// bricks, the page column of at most eight rows (`pnlToolBox`), the
+// shredder, the scroll bar beside the column and the blinking hint above.
+//
+// It is driven by the mouse (drag bricks from the palette onto the page
+// column, up and down it, or down to the shredder) and by the keyboard once
+// the page column has the focus: Up/Down move the selection, Ctrl+Up/Down
+// move the selected block, Delete shreds it, Enter goes to its details, and
+// Insert followed by P, L, I, H, E or R (rule) adds a block after the
+// selection.
+//
+// Every change to the page goes to the page document; the column follows
+// the document's signals, keeping its window on the page, and each gesture
+// then places the window and the highlight as its own rules say.
+//
+// When a drag starts, the grab point is taken as the middle of the brick's
+// top edge without moving the mouse pointer (moving the pointer is not
+// possible on every platform); the brick then jumps once so that this point
+// sits under the pointer.
+
+#include <QList>
+#include <QPoint>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QMouseEvent;
+class QScrollBar;
+class QTimer;
+
+namespace velmora {
+
+class PageDocument;
+class TWebBlock;
+
+class BuildCanvas : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit BuildCanvas(PageDocument &document, QWidget *parent = nullptr);
+
+    // The build stage was entered: the shredder comes to the front.
+    void enterStage();
+    // The keyboard goes to the page column.
+    void focusColumn();
+    // Places block `index`, just loaded, on the column; with
+    // `createDetails` the block first gets a blank details record.
+    void LoadChunk(int index, bool createDetails);
+    // Makes block `index` the selected one and asks for its details.
+    void SelectChunk(int index);
+    // Highlights the brick in `row` and selects its block.
+    void HighLightBlock(int row);
+
+    // The bricks of the page column in row order, and the block in row 0
+    // (-1 when the column is empty).
+    const QList<TWebBlock *> &slotBricks() const { return SlotList; }
+    int firstShown() const;
+    int highlightedRow() const { return HighlightedRow; }
+
+    // Keyboard counterparts of the mouse gestures, on the selected block.
+    void selectBlock(int index);
+    void moveSelectedBlock(int delta);
+    void shredSelectedBlock();
+    void insertBlock(int kind);
+
+signals:
+    // Block `index` was selected: its detail panel is to be shown, and
+    // with `moveFocus` given the keyboard focus.
+    void blockSelected(int index, bool moveFocus);
+    // Enter on the column: the selected block's details take the keyboard.
+    void detailsRequested();
+    // A right click asked for the What's-This menu of `control` at `pos`
+    // (in the control's coordinates).
+    void whatsThisRequested(QWidget *control, const QPoint &pos, int topic);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildToolBox();
+    TWebBlock *newPageBrick();
+    QPixmap brickPicture(int kind) const;
+    int kindAt(int index) const;
+
+    // Following the document.
+    void followPage();
+    void reloadPage();
+
+    // Palette drags.
+    void BrickMouseDown();
+    void PaletteBrickMove(TWebBlock *brick, QMouseEvent *event);
+    void PaletteBrickUp(TWebBlock *brick);
+    void DropOnPage(TWebBlock *brick);
+    void ReturnToPalette(TWebBlock *brick);
+    void timAnimTimer();
+
+    // Page drags.
+    void BlockClick(TWebBlock *brick);
+    void BlockMouseDown();
+    void BlockMouseMove(TWebBlock *brick, QMouseEvent *event);
+    void BlockMouseUp(TWebBlock *brick, QMouseEvent *event);
+    void ArrayDrop(TWebBlock *dragged);
+    void ShredWebBlock(TWebBlock *dragged);
+    void shredAt(int row, int index);
+    void AnimateShredder();
+    void timShredderTimer();
+
+    // Layout and scrolling.
+    void LayoutSlots(int startRow, int startIndex, bool addBrick);
+    void PlaceChunk(int index, int kind);
+    void clearColumn();
+    void paintBrick(TWebBlock *brick);
+    void applyAutoScroll(int row, int leftBefore);
+    void ScrollDown();
+    void ScrollUp();
+    void ScrollBar1Change(int position);
+    void timInitTimer();
+    void brickPlaced();
+    void updateScrollBar();
+    void showWindow(int first);
+    void syncScrollBar();
+
+    void holdHand();
+    void releaseHand();
+    void canvasKeyPress(QKeyEvent *event);
+    void freeBrick(TWebBlock *brick);
+
+    PageDocument &m_document;
+
+    QWidget *pnlToolBox = nullptr;
+    QLabel *imgBackground = nullptr;
+    std::array<TWebBlock *, 6> PaletteBricks{};  // imgBrPara ... imgBrLine
+    QLabel *lblBuildBlocks = nullptr;
+    QLabel *lblDelete = nullptr;
+    QLabel *imgShredderBack = nullptr;
+    QLabel *imgShredder = nullptr;
+    QScrollBar *ScrollBar1 = nullptr;
+    QLabel *lblBuildRight = nullptr;
+    QFrame *m_focusFrame = nullptr;
+    QTimer *timInit = nullptr;
+    QTimer *timAnim = nullptr;
+    QTimer *timUp = nullptr;
+    QTimer *timDown = nullptr;
+    QTimer *timShredder = nullptr;
+    QStringList memBuzzsaw;  // names of the shredder frames
+    QList<TWebBlock *> SlotList;
+
+    bool PaletteDragging = false;
+    bool PastSnapLine = false;
+    bool SlideRunning = false;
+    TWebBlock *SlidingBrick = nullptr;
+    bool CanvasDragging = false;
+    QPoint GrabPoint;
+    int HighlightedRow = 0;
+    int LastScrollPosition = 0;
+    int m_shredderFrame = 0;
+    bool m_handHeld = false;
+    bool m_insertPending = false;
+    // A key on the column is being handled: selecting leaves the keyboard
+    // focus on the column.
+    bool m_keyDriven = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,133 @@
+#include "model/ui/imagepanel.h"
+
+#include "model/imageimport.h"
+#include "shell/appfolders.h"
+#include "shell/stringtable.h"
+#include "shell/ui/prompt.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+ImagePanel::ImagePanel(PageDocument &document, QWidget *buildPanel)
+    : DetailPanel(document, bkImage, "pnlImage", 14, buildPanel)
+{
+    addTitle("imgImageT", QStringLiteral("Image_T"));
+    addLabel("lblImg", 5039, 14);
+    addLabel("lblImgFilename", 5033, 56);
+
+    auto *fileRow = new QWidget(this);
+    auto *fileLayout = new QHBoxLayout(fileRow);
+    fileLayout->setContentsMargins(0, 0, 0, 0);
+    fileLayout->setSpacing(2);
+    m_txtImgFileName = new QLineEdit(fileRow);
+    m_txtImgFileName->setObjectName(QStringLiteral("txtImgFileName"));
+    m_txtImgFileName->setProperty("Tag", 56);
+    m_txtImgFileName->setProperty("HelpContext", 56);
+    m_spdImgFile = new QToolButton(fileRow);
+    m_spdImgFile->setObjectName(QStringLiteral("spdImgFile"));
+    m_spdImgFile->setText(QStringLiteral("..."));
+    m_spdImgFile->setFixedSize(24, EditHeight);
+    m_txtImgFileName->setFixedHeight(EditHeight);
+    watchRightClick(m_spdImgFile, 56);
+    fileLayout->addWidget(m_txtImgFileName, 1);
+    fileLayout->addWidget(m_spdImgFile);
+    body()->addWidget(fileRow);
+
+    auto *sizeRow = new QWidget(this);
+    auto *sizeLayout = new QHBoxLayout(sizeRow);
+    sizeLayout->setContentsMargins(0, 2, 0, 2);
+    sizeLayout->setSpacing(3);
+    auto *lblImgHeight = new QLabel(LoadStr(5034), sizeRow);
+    lblImgHeight->setObjectName(QStringLiteral("lblImgHeight"));
+    watchRightClick(lblImgHeight, 57);
+    m_txtImgHeight = new QLineEdit(sizeRow);
+    m_txtImgHeight->setObjectName(QStringLiteral("txtImgHeight"));
+    auto *lblImgWidth = new QLabel(LoadStr(5035), sizeRow);
+    lblImgWidth->setObjectName(QStringLiteral("lblImgWidth"));
+    watchRightClick(lblImgWidth, 57);
+    m_txtImgWidth = new QLineEdit(sizeRow);
+    m_txtImgWidth->setObjectName(QStringLiteral("txtImgWidth"));
+    for (QLineEdit *edit : {m_txtImgHeight, m_txtImgWidth}) {
+        edit->setProperty("Tag", 57);
+        edit->setProperty("HelpContext", 57);
+        edit->setFixedWidth(60);
+        edit->setFixedHeight(EditHeight);
+    }
+    sizeLayout->addWidget(lblImgHeight);
+    sizeLayout->addWidget(m_txtImgHeight);
+    sizeLayout->addSpacing(8);
+    sizeLayout->addWidget(lblImgWidth);
+    sizeLayout->addWidget(m_txtImgWidth);
+    sizeLayout->addStretch(1);
+    body()->addWidget(sizeRow);
+
+    addLabel("lblImgAlt", 5036, 59);
+    m_txtImgDesc = addEdit("txtImgDesc", 59);
+    addLabel("lblImgLink", 5038, 53);
+    addLabel("lblImgURL", 5037, 53);
+    m_txtImgLink = addEdit("txtImgLink", 53);
+    addButtons("spdImage");
+    body()->addStretch(1);
+
+    // Tab order: file name, browse, height, width, description, link.
+    QWidget::setTabOrder(m_txtImgFileName, m_spdImgFile);
+    QWidget::setTabOrder(m_spdImgFile, m_txtImgHeight);
+    QWidget::setTabOrder(m_txtImgHeight, m_txtImgWidth);
+    QWidget::setTabOrder(m_txtImgWidth, m_txtImgDesc);
+    QWidget::setTabOrder(m_txtImgDesc, m_txtImgLink);
+
+    storeText(m_txtImgFileName, QStringLiteral("FileName"), &TBlockImage::FileName);
+    storeText(m_txtImgHeight, QStringLiteral("Height"), &TBlockImage::Height);
+    storeText(m_txtImgWidth, QStringLiteral("Width"), &TBlockImage::Width);
+    storeText(m_txtImgDesc, QStringLiteral("AltText"), &TBlockImage::AltText);
+    storeText(m_txtImgLink, QStringLiteral("LinkURL"), &TBlockImage::LinkURL);
+    connect(m_spdImgFile, &QToolButton::clicked, this, &ImagePanel::spdImgFileClick);
+}
+
+QWidget *ImagePanel::firstControl() const
+{
+    return m_txtImgFileName;
+}
+
+void ImagePanel::fill(const TWebChunk &chunk, Fill how)
+{
+    if (const TBlockImage *record = chunk.Image()) {
+        showText(m_txtImgFileName, record->FileName, how);
+        showText(m_txtImgHeight, record->Height, how);
+        showText(m_txtImgWidth, record->Width, how);
+        showText(m_txtImgDesc, record->AltText, how);
+        showText(m_txtImgLink, record->LinkURL, how);
+    }
+    DetailPanel::fill(chunk, how);
+}
+
+void ImagePanel::spdImgFileClick()
+{
+    FileChoice choice;
+    choice.folder = GraphicsFolder();
+    choice.filter = ImagePickerFilter();
+    const QString chosen = Prompt::current().chooseOpenFile(window(), choice);
+    if (chosen.isEmpty())
+        return;
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const ImportedImage image = ImportBlockImage(chosen, HTMLFolder(), GraphicsFolder());
+    QGuiApplication::restoreOverrideCursor();
+    if (!image.ok) {
+        // The block keeps what it had: nothing was filled in.
+        Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::Ok, image.error);
+        return;
+    }
+    // Through the change handlers: stored in the block, page marked changed.
+    m_txtImgFileName->setText(image.storedName);
+    m_txtImgHeight->setText(QString::number(image.size.height()));
+    m_txtImgWidth->setText(QString::number(image.size.width()));
+}
+
+}  // namespace velmora

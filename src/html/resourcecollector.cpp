@@ -98,6 +98,27 @@ bool isDigitOf(QChar c, bool hex)
     return hex && ((u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F'));
 }
 
+// Whether a link is a web address: it starts with a URL scheme other than
+// "file" (https:, ftp:, data:, javascript:, mailto: ..., letters in any
+// case), that is a letter, then letters, digits, "+", "-" or ".", up to a
+// ":". A single letter before the colon is a drive (c:\pics\a.gif).
+bool isWebAddress(const QString &link)
+{
+    const auto isLetter = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
+    if (link.isEmpty() || !isLetter(link.at(0)))
+        return false;
+    for (qsizetype i = 1; i < link.size(); ++i) {
+        const QChar c = link.at(i);
+        if (c == u':')
+            return i > 1 && QStringView(link).left(i).compare(u"file", Qt::CaseInsensitive) != 0;
+        if (!isLetter(c) && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-' && c != u'.')
+            return false;
+    }
+    return false;
+}
+
 // Cuts the comments out of `text` in place: what is kept is moved towards
 // the front, and every position still to be searched lies behind what has
 // been written, so the page is never copied. The character before a
@@ -220,6 +241,8 @@ void AddResource(const QString &value, const QString &pagePath, const QString &h
                  ResourceCollection &found)
 {
     const QString link = DecodeCharacterReferences(value);
+    if (isWebAddress(link))
+        return;  // no file on this computer
     ResourceDetail entry;
     entry.PagePath = pagePath;
     static const QString fileScheme = QStringLiteral("file:///");

@@ -1,7 +1,7 @@
 #pragma once
 // The local files a saved page refers to: every value of a "src" or
-// "background" attribute that does not contain "http://". These are the
-// files the upload sends after the page.
+// "background" attribute that names a file on this computer, not a web
+// address. These are the files the upload sends after the page.
 //
 // The scan does not look at tag names, and it does not read attribute
 // values that lie in a comment holding a tag. Character references in a
@@ -74,7 +74,9 @@ QList<ResourceDetail> CollectResourcesFromText(const QString &pageText, const QS
 QString StripTagComments(const QString &text);
 
 // One value of a "src" or "background" attribute, made into an entry of
-// `found`.
+// `found` when it names a local file: a link that starts with a scheme
+// other than "file:" (https:, ftp:, data:, javascript:, mailto: ...,
+// letters in any case) is a web address and adds nothing.
 void AddResource(const QString &value, const QString &pagePath, const QString &htmlFolder,
                  ResourceCollection &found);
 

@@ -78,9 +78,9 @@ private slots:
         QTest::newRow("same picture twice")
             << "<img src=\"a.gif\"><p>x</p><img src=\"a.gif\">"
             << QStringList({"a.gif"});
-        QTest::newRow("http left out, HTTP kept")
-            << "<img src=\"http://x.org/a.gif\"><img src=\"HTTP://x.org/b.gif\">"
-            << QStringList({"HTTP://x.org/b.gif"});
+        QTest::newRow("http: in any case left out")
+            << "<img src=\"http://x.org/a.gif\"><img src=\"HTTP://x.org/b.gif\"><img src=c.gif>"
+            << QStringList({"c.gif"});
         QTest::newRow("tag in a comment")
             << "<!-- <img src=\"old.gif\"> --><img src=\"new.gif\">" << QStringList({"new.gif"});
         QTest::newRow("comment with text only")
@@ -105,6 +105,40 @@ private slots:
         QFETCH(QString, html);
         QFETCH(QStringList, refs);
         QCOMPARE(references(html), refs);
+    }
+
+    // A link that starts with a URL scheme is a web address, not a file;
+    // "file:" and a drive letter are local.
+    void webAddressesAreNotLocalFiles_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("local");
+        QTest::newRow("https") << "https://x/c.gif" << false;
+        QTest::newRow("HTTP in capitals") << "HTTP://x/c.gif" << false;
+        QTest::newRow("mixed case") << "HtTpS://x/c.gif" << false;
+        QTest::newRow("ftp") << "ftp://x/c.gif" << false;
+        QTest::newRow("data") << "data:image/gif;base64,R0lGOD" << false;
+        QTest::newRow("javascript") << "javascript:void(0)" << false;
+        QTest::newRow("mailto") << "mailto:me@example.org" << false;
+        QTest::newRow("about") << "about:blank" << false;
+        QTest::newRow("scheme with + - .") << "svn+ssh.x-y://host/c.gif" << false;
+        QTest::newRow("scheme written as a reference") << "https&#58;//x/c.gif" << false;
+        QTest::newRow("relative") << "graphics/c.gif" << true;
+        QTest::newRow("drive, backslashes") << "c:\\pics\\a.gif" << true;
+        QTest::newRow("drive, slashes") << "C:/pics/a.gif" << true;
+        QTest::newRow("file scheme") << "file:///site/HTMLFiles/graphics/a.gif" << true;
+        QTest::newRow("colon after a folder") << "pics/a:b.gif" << true;
+        QTest::newRow("digit first") << "3d:c.gif" << true;
+        QTest::newRow("blank before the colon") << "my pic:c.gif" << true;
+    }
+
+    void webAddressesAreNotLocalFiles()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, local);
+        const QList<ResourceDetail> found =
+            CollectResourcesFromText("<img src=\"" + link + "\">", pagePath, htmlFolder);
+        QCOMPARE(found.size(), local ? 1 : 0);
     }
 
     // The page is read in its bytes: UTF-8 when all of it is, Windows-1252

@@ -1,6 +1,12 @@
 // Times the document writer and reader on pages of 1,000 to 100,000 blocks,
-// and the referred-file collector on pages of 1 to 100 MB, with the peak
-// memory of each step (the high-water mark is reset before each).
+// with the peak memory of each step (the high-water mark is reset before
+// each), and the referred-file collector on pages of 1 to 100 MB.
+//
+// Each collection runs in a child process that does nothing else
+// (bench_documents --collect PAGE FOLDER), and its peak is the child's own
+// high-water mark of resident memory (a fresh process image, so nothing of
+// this big parent is counted). The first line of that table is the child on
+// an empty page: the program's own base.
 #include "documents/documentformat.h"
 #include "html/resourcecollector.h"
 
@@ -10,6 +16,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
 
 using namespace velmora;
 
@@ -72,10 +86,79 @@ QByteArray pageOfSize(qint64 bytes)
     return html + "</BODY></HTML>\r\n";
 }
 
+// The child's part: collect once, print the seconds taken, the number of
+// files found and the peak.
+int collectOnly(const char *page, const char *folder)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QList<ResourceDetail> found =
+        CollectResources(QString::fromLocal8Bit(page), QString::fromLocal8Bit(folder));
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    std::printf("%.3f %lld %.1f\n", seconds, (long long)found.size(), peakMemoryMiB());
+    return 0;
+}
+
+struct ChildRun {
+    double seconds = -1;
+    long long files = -1;
+    double peakMiB = -1;
+};
+
+// Runs this program with --collect on `page` and reads back what the child
+// printed.
+ChildRun collectInChild(const QString &page, const QString &folder)
+{
+    ChildRun run;
+    int out[2];
+    if (::pipe(out) != 0)
+        return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const QByteArray pageArg = page.toLocal8Bit();
+    const QByteArray folderArg = folder.toLocal8Bit();
+    char self[] = "/proc/self/exe";
+    char *argv[] = {self, const_cast<char *>("--collect"),
+                    const_cast<char *>(pageArg.constData()),
+                    const_cast<char *>(folderArg.constData()), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        return run;
+    }
+    char answer[128] = {};
+    size_t used = 0;
+    for (ssize_t n; used + 1 < sizeof answer
+                    && (n = ::read(out[0], answer + used, sizeof answer - 1 - used)) > 0;)
+        used += size_t(n);
+    ::close(out[0]);
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return run;
+    std::sscanf(answer, "%lf %lld %lf", &run.seconds, &run.files, &run.peakMiB);
+    return run;
+}
+
+void printCollection(const char *step, const ChildRun &run, qint64 pageBytes, double baseMiB)
+{
+    const double pageMiB = pageBytes / 1048576.0;
+    const double ratio = pageMiB > 0 && baseMiB >= 0 ? (run.peakMiB - baseMiB) / pageMiB : 0;
+    std::printf("%-32s %10.3f %10.1f %12.2f %10.2f  (%lld files)\n", step, run.seconds, run.peakMiB,
+                pageMiB, ratio, run.files);
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--collect") == 0)
+        return collectOnly(argv[2], argv[3]);
+
     QTemporaryDir dir;
     std::printf("%-32s %10s %10s %12s\n", "step", "seconds", "peak MiB", "file MiB");
     for (const int blocks : {1000, 10000, 100000}) {
@@ -111,44 +194,38 @@ int main()
     }
 
     const QString folder = dir.filePath(QStringLiteral("HTMLFiles"));
-    for (const int megabytes : {1, 10, 100}) {
-        const QString path = folder + QStringLiteral("/page%1.html").arg(megabytes);
-        {
-            QFile::remove(path);
-            QDir().mkpath(folder);
-            QFile file(path);
-            file.open(QIODevice::WriteOnly);
-            file.write(pageOfSize(qint64(megabytes) * 1024 * 1024));
-        }
-        resetPeakMemory();
-        QElapsedTimer timer;
-        timer.start();
-        const QList<ResourceDetail> found = CollectResources(path, folder);
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        std::printf("%-32s %10.3f %10.1f %12.2f  (%lld files)\n",
-                    qPrintable(QStringLiteral("collect from %1 MB page").arg(megabytes)), seconds,
-                    peakMemoryMiB(), QFileInfo(path).size() / 1048576.0, (long long)found.size());
-        QFile::remove(path);
-    }
-
-    // Pages made to defeat a scan that searches again from each find.
-    const QList<QPair<const char *, QByteArray>> hostile = {
-        {"10 MB of bare \"src\"", QByteArray("src ").repeated(2621440) + "src=a.gif"},
-        {"10 MB of unclosed comments", QByteArray("<!-- <b> ").repeated(1165085)},
+    QDir().mkpath(folder);
+    const auto writePage = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     };
-    for (const auto &[name, bytes] : hostile) {
-        const QString path = folder + QStringLiteral("/hostile.html");
-        {
-            QFile file(path);
-            file.open(QIODevice::WriteOnly);
-            file.write(bytes);
+    // The last column: the child's peak above its base, per byte of page.
+    std::printf("\n%-32s %10s %10s %12s %10s\n", "collector (child process)", "seconds", "peak MiB",
+                "file MiB", "over base");
+    const QString empty = folder + QStringLiteral("/empty.html");
+    writePage(empty, QByteArray());
+    const ChildRun base = collectInChild(empty, folder);
+    printCollection("base (empty page)", base, 0, -1);
+
+    const QList<QPair<QString, std::function<QByteArray()>>> pages = {
+        {QStringLiteral("collect from 1 MB page"), [] { return pageOfSize(1 << 20); }},
+        {QStringLiteral("collect from 10 MB page"), [] { return pageOfSize(10 << 20); }},
+        {QStringLiteral("collect from 100 MB page"), [] { return pageOfSize(100 << 20); }},
+        // Pages made to defeat a scan that searches again from each find.
+        {QStringLiteral("10 MB of bare \"src\""),
+         [] { return QByteArray("src ").repeated(2621440) + "src=a.gif"; }},
+        {QStringLiteral("10 MB of unclosed comments"),
+         [] { return QByteArray("<!-- <b> ").repeated(1165085); }},
+    };
+    const QString path = folder + QStringLiteral("/page.html");
+    for (const auto &[step, makePage] : pages) {
+        const QByteArray bytes = makePage();
+        if (!writePage(path, bytes)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
         }
-        resetPeakMemory();
-        QElapsedTimer timer;
-        timer.start();
-        const QList<ResourceDetail> found = CollectResources(path, folder);
-        std::printf("%-32s %10.3f %10.1f %12.2f  (%lld files)\n", name, timer.nsecsElapsed() / 1e9,
-                    peakMemoryMiB(), bytes.size() / 1048576.0, (long long)found.size());
+        printCollection(qPrintable(step), collectInChild(path, folder), bytes.size(), base.peakMiB);
+        QFile::remove(path);
     }
     return 0;
 }

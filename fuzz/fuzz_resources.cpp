@@ -1,6 +1,5 @@
-// Feeds arbitrary page text to the referred-file collector.
+// Feeds arbitrary page bytes to the referred-file collector.
 #include "html/resourcecollector.h"
-#include "shell/textencoding.h"
 
 #include <QByteArray>
 
@@ -8,8 +7,8 @@ using namespace velmora;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString text = DecodeText(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
-    CollectResourcesFromText(text, QStringLiteral("/site/HTMLFiles/page.html"),
-                             QStringLiteral("/site/HTMLFiles"));
+    CollectResourcesFromBytes(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)),
+                              QStringLiteral("/site/HTMLFiles/page.html"),
+                              QStringLiteral("/site/HTMLFiles"));
     return 0;
 }

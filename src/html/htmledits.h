@@ -10,9 +10,10 @@ namespace velmora {
 
 struct TStyleChunk;
 
-// Puts the style's body tag in place of the span from the first "<BODY" to
-// the first ">" after it: the style's tag on one line, or "<BODY>" for no
-// style (null).
+// Puts the style's body tag in place of the page's own: the span from the
+// first "<BODY" behind the head (and behind the title, whatever it holds)
+// to the first ">" after it. The style's tag goes on one line; no style
+// (null) gives "<BODY>".
 QString PutBodyTag(const QString &html, const TStyleChunk *style);
 
 // Replaces the span from the first "<TITLE>" to the first "</TITLE>" after

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QUrl>
 
 #include <algorithm>
@@ -15,17 +16,18 @@ namespace velmora {
 
 namespace {
 
-char16_t asciiLower(char16_t c)
+constexpr char asciiLower(char c)
 {
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
 }
 
 // The first occurrence of `needle` (lower-case ASCII) at or after `from`,
-// letters compared without regard to case; -1 when there is none.
-qsizetype indexOfNoCase(const QString &text, const QString &needle, qsizetype from)
+// letters compared without regard to case; -1 when there is none. Bytes
+// outside ASCII never match, so this works on UTF-8 and Windows-1252 alike.
+qsizetype indexOfNoCase(QByteArrayView text, QByteArrayView needle, qsizetype from)
 {
-    const char16_t *t = reinterpret_cast<const char16_t *>(text.constData());
-    const char16_t *n = reinterpret_cast<const char16_t *>(needle.constData());
+    const char *t = text.data();
+    const char *n = needle.data();
     const qsizetype m = needle.size();
     const qsizetype last = text.size() - m;
     for (qsizetype i = std::max<qsizetype>(from, 0); i <= last; ++i) {
@@ -38,6 +40,48 @@ qsizetype indexOfNoCase(const QString &text, const QString &needle, qsizetype fr
             return i;
     }
     return -1;
+}
+
+bool isUtf8Continuation(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// Where the character that ends just before `end` begins: one byte back,
+// and further over the rest of a UTF-8 sequence.
+qsizetype characterStartBefore(const char *data, qsizetype end, qsizetype floor, bool utf8)
+{
+    qsizetype at = end - 1;
+    while (utf8 && at > floor && isUtf8Continuation(data[at]))
+        --at;
+    return at;
+}
+
+// The position `units` UTF-16 code units of text after `from`: a position
+// in the text the page decodes to, found in its bytes.
+qsizetype advanceByUnits(QByteArrayView bytes, qsizetype from, qsizetype units, bool utf8)
+{
+    if (!utf8)
+        return from + units;
+    qsizetype at = from;
+    while (units > 0 && at < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes.at(at));
+        const qsizetype width = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        units -= width == 4 ? 2 : 1;  // beyond the 16-bit range: a surrogate pair
+        at += width;
+    }
+    return std::min(at, bytes.size());
+}
+
+// Bytes of the page as text. A byte-order mark inside the page is a
+// character like any other, so it is kept.
+QString decodeFromPage(QByteArrayView bytes, bool utf8)
+{
+    if (!utf8)
+        return DecodeWindows1252(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 bool isInsideFolder(const QString &path, const QString &folder)
@@ -54,14 +98,36 @@ bool isDigitOf(QChar c, bool hex)
     return hex && ((u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F'));
 }
 
+// Whether a link is a web address: it starts with a URL scheme other than
+// "file" (https:, ftp:, data:, javascript:, mailto: ..., letters in any
+// case), that is a letter, then letters, digits, "+", "-" or ".", up to a
+// ":". A single letter before the colon is a drive (c:\pics\a.gif).
+bool isWebAddress(const QString &link)
+{
+    const auto isLetter = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
+    if (link.isEmpty() || !isLetter(link.at(0)))
+        return false;
+    for (qsizetype i = 1; i < link.size(); ++i) {
+        const QChar c = link.at(i);
+        if (c == u':')
+            return i > 1 && QStringView(link).left(i).compare(u"file", Qt::CaseInsensitive) != 0;
+        if (!isLetter(c) && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-' && c != u'.')
+            return false;
+    }
+    return false;
+}
+
 // Cuts the comments out of `text` in place: what is kept is moved towards
 // the front, and every position still to be searched lies behind what has
-// been written, so the page is never copied.
-void stripTagCommentsInPlace(QString &text)
+// been written, so the page is never copied. The character before a
+// comment goes with it, all of its bytes when the page is UTF-8.
+void stripTagCommentsInPlace(QByteArray &text, bool utf8)
 {
-    static const QString open = QStringLiteral("!--");
-    static const QString close = QStringLiteral("-->");
-    QChar *data = nullptr;
+    static constexpr QByteArrayView open("!--");
+    static constexpr QByteArrayView close("-->");
+    char *data = nullptr;
     qsizetype written = 0;  // length of the kept text at the front
     qsizetype kept = 0;     // text before this index has been dealt with
     qsizetype search = 0;   // where the next "!--" is looked for
@@ -73,9 +139,9 @@ void stripTagCommentsInPlace(QString &text)
         // No "-->" after this comment start: none after a later one either.
         if (end < 0)
             break;
-        const QStringView inner =
-            QStringView(text).mid(start + open.size(), end - start - open.size());
-        if (!inner.contains(u'<') || !inner.contains(u'>')) {
+        const QByteArrayView inner =
+            QByteArrayView(text).sliced(start + open.size(), end - start - open.size());
+        if (!inner.contains('<') || !inner.contains('>')) {
             // A later "!--" before end - 2 closes at the same "-->" and
             // holds a part of this text, so it holds no tag either.
             search = std::max(start + open.size(), end - 2);
@@ -87,11 +153,11 @@ void stripTagCommentsInPlace(QString &text)
         }
         // The character before "!--" goes too (normally the "<").
         if (start > kept) {
-            const qsizetype length = start - 1 - kept;
-            std::memmove(data + written, data + kept, size_t(length) * sizeof(QChar));
+            const qsizetype length = characterStartBefore(data, start, kept, utf8) - kept;
+            std::memmove(data + written, data + kept, size_t(length));
             written += length;
         } else if (written > 0) {
-            --written;
+            written = characterStartBefore(data, written, 0, utf8);
         }
         kept = end + close.size();
         search = kept;
@@ -99,8 +165,42 @@ void stripTagCommentsInPlace(QString &text)
     if (!data)
         return;  // nothing cut
     const qsizetype rest = text.size() - kept;
-    std::memmove(data + written, data + kept, size_t(rest) * sizeof(QChar));
+    std::memmove(data + written, data + kept, size_t(rest));
     text.truncate(written + rest);
+}
+
+// Adds the value of every occurrence of `name` (lower case) in the page,
+// found without regard to case, that is followed by "=" and does not
+// contain "http://" (compared case-sensitively). Only the values are
+// decoded; the page stays in its bytes.
+void scanAttribute(QByteArrayView page, bool utf8, QByteArrayView name, const QString &pagePath,
+                   const QString &htmlFolder, ResourceCollection &found)
+{
+    const QByteArray withEquals = name.toByteArray() + '=';
+    static const QString http = QStringLiteral("http://");
+    // The value belongs to the first "name=" at or after each occurrence of
+    // the name; several occurrences may share it, so it is read once.
+    qsizetype valueAt = -1;
+    QString value;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = indexOfNoCase(page, name, from);
+        if (at < 0)
+            break;
+        if (valueAt < at) {
+            valueAt = indexOfNoCase(page, withEquals, at);
+            if (valueAt < 0)
+                break;  // no value follows any later occurrence either
+            const qsizetype first = valueAt + withEquals.size();
+            const QByteArrayView raw = page.sliced(first, AttributeValueEnd(page, first) - first);
+            value = StripQuotes(decodeFromPage(raw, utf8));
+        }
+        if (!value.isEmpty() && !value.contains(http) && found.firstSight(value, pagePath))
+            AddResource(value, pagePath, htmlFolder, found);
+        // The next search starts behind the name and as many characters as
+        // the value has, counted in the page's text.
+        from = advanceByUnits(page, at, name.size() + value.size(), utf8);
+    }
 }
 
 }  // namespace
@@ -132,41 +232,17 @@ QString PageFileForDocument(const QString &docFileName, const QString &htmlFolde
 
 QString StripTagComments(const QString &text)
 {
-    QString copy = text;
-    stripTagCommentsInPlace(copy);
-    return copy;
-}
-
-void ScanAttribute(const QString &text, const QString &name, const QString &pagePath,
-                   const QString &htmlFolder, ResourceCollection &found)
-{
-    const QString withEquals = name + u'=';
-    static const QString http = QStringLiteral("http://");
-    // The value belongs to the first "name=" at or after each occurrence of
-    // the name; several occurrences may share it, so it is read once.
-    qsizetype valueAt = -1;
-    QString value;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = indexOfNoCase(text, name, from);
-        if (at < 0)
-            break;
-        if (valueAt < at) {
-            valueAt = indexOfNoCase(text, withEquals, at);
-            if (valueAt < 0)
-                break;  // no value follows any later occurrence either
-            value = AttributeValueAt(text, valueAt + withEquals.size());
-        }
-        if (!value.isEmpty() && !value.contains(http) && found.firstSight(value, pagePath))
-            AddResource(value, pagePath, htmlFolder, found);
-        from = at + name.size() + value.size();
-    }
+    QByteArray bytes = text.toUtf8();
+    stripTagCommentsInPlace(bytes, true);
+    return decodeFromPage(bytes, true);
 }
 
 void AddResource(const QString &value, const QString &pagePath, const QString &htmlFolder,
                  ResourceCollection &found)
 {
     const QString link = DecodeCharacterReferences(value);
+    if (isWebAddress(link))
+        return;  // no file on this computer
     ResourceDetail entry;
     entry.PagePath = pagePath;
     static const QString fileScheme = QStringLiteral("file:///");
@@ -197,26 +273,35 @@ void AddResource(const QString &value, const QString &pagePath, const QString &h
     found.add(entry);
 }
 
-QList<ResourceDetail> CollectResourcesFromText(QString pageText, const QString &pagePath,
+QList<ResourceDetail> CollectResourcesFromBytes(QByteArray page, const QString &pagePath,
+                                                const QString &htmlFolder)
+{
+    // Read as the text of the page reads: UTF-8 when all of it is, without
+    // its byte-order mark, Windows-1252 otherwise.
+    const bool utf8 = page.isValidUtf8();
+    static constexpr QByteArrayView byteOrderMark("\xEF\xBB\xBF");
+    if (utf8 && page.startsWith(byteOrderMark))
+        page.remove(0, byteOrderMark.size());
+    stripTagCommentsInPlace(page, utf8);
+    ResourceCollection found;
+    scanAttribute(page, utf8, "src", pagePath, htmlFolder, found);
+    scanAttribute(page, utf8, "background", pagePath, htmlFolder, found);
+    return found.entries();
+}
+
+QList<ResourceDetail> CollectResourcesFromText(const QString &pageText, const QString &pagePath,
                                                const QString &htmlFolder)
 {
-    stripTagCommentsInPlace(pageText);
-    ResourceCollection found;
-    ScanAttribute(pageText, QStringLiteral("src"), pagePath, htmlFolder, found);
-    ScanAttribute(pageText, QStringLiteral("background"), pagePath, htmlFolder, found);
-    return found.entries();
+    return CollectResourcesFromBytes(pageText.toUtf8(), pagePath, htmlFolder);
 }
 
 QList<ResourceDetail> CollectResources(const QString &pagePath, const QString &htmlFolder)
 {
-    QString text;
-    {
-        QFile file(pagePath);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        text = DecodeText(file.readAll());
-    }
-    return CollectResourcesFromText(std::move(text), pagePath, htmlFolder);
+    QFile file(pagePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // The bytes only: the page is never held as text as well.
+    return CollectResourcesFromBytes(file.readAll(), pagePath, htmlFolder);
 }
 
 QString DecodeCharacterReferences(const QString &value)

@@ -1,16 +1,18 @@
 #pragma once
 // The local files a saved page refers to: every value of a "src" or
-// "background" attribute that does not contain "http://". These are the
-// files the upload sends after the page.
+// "background" attribute that names a file on this computer, not a web
+// address. These are the files the upload sends after the page.
 //
 // The scan does not look at tag names, and it does not read attribute
 // values that lie in a comment holding a tag. Character references in a
 // value (&#233;, &amp; ...) are decoded, since the page files the program
 // writes are pure ASCII.
 //
-// Every step works on indexes into the page text, so the time taken grows
-// in step with the page's size.
+// The page is scanned in its bytes, and only the values are decoded, so a
+// page is held in memory once. Every step works on indexes into those
+// bytes, so the time taken grows in step with the page's size.
 
+#include <QByteArray>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -57,8 +59,13 @@ QString PageFileForDocument(const QString &docFileName, const QString &htmlFolde
 // then all "background" links. A missing page file gives an empty list.
 QList<ResourceDetail> CollectResources(const QString &pagePath, const QString &htmlFolder);
 
-// The same on a page text already read.
-QList<ResourceDetail> CollectResourcesFromText(QString pageText, const QString &pagePath,
+// The same on the bytes of a page: UTF-8 when they all are, Windows-1252
+// otherwise (older pages). The bytes are worked on in place.
+QList<ResourceDetail> CollectResourcesFromBytes(QByteArray page, const QString &pagePath,
+                                                const QString &htmlFolder);
+
+// The same on a page text.
+QList<ResourceDetail> CollectResourcesFromText(const QString &pageText, const QString &pagePath,
                                                const QString &htmlFolder);
 
 // Cuts out each comment ("!--" to the first "-->" after it) that holds both
@@ -66,13 +73,10 @@ QList<ResourceDetail> CollectResourcesFromText(QString pageText, const QString &
 // without a tag inside stay.
 QString StripTagComments(const QString &text);
 
-// Adds the value of every occurrence of `name` (lower case) in `text`, found
-// without regard to case, that is followed by "=" and does not contain
-// "http://" (compared case-sensitively).
-void ScanAttribute(const QString &text, const QString &name, const QString &pagePath,
-                   const QString &htmlFolder, ResourceCollection &found);
-
-// One link of the page, made into an entry of `found`.
+// One value of a "src" or "background" attribute, made into an entry of
+// `found` when it names a local file: a link that starts with a scheme
+// other than "file:" (https:, ftp:, data:, javascript:, mailto: ...,
+// letters in any case) is a web address and adds nothing.
 void AddResource(const QString &value, const QString &pagePath, const QString &htmlFolder,
                  ResourceCollection &found);
 

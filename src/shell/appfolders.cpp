@@ -1,5 +1,6 @@
 #include "shell/appfolders.h"
 
+#include "shell/atomicfile.h"
 #include "shell/pathhelpers.h"
 
 #include <QCoreApplication>
@@ -15,21 +16,34 @@ namespace {
 
 QString appFolder;
 
-// Copies the shipped seed data (resource folder :/seed) into a new home.
-void seedFrom(const QString &source, const QString &target)
+// The seed marker is written into a home once every seed file is in place.
+// A home without it is new, was made by an older version, or was left
+// half-seeded by a start that was cut short: each of these gets the seed
+// files it lacks. A home with it gets nothing more, so a template the user
+// deleted stays deleted.
+const QByteArray SeedMarkerText =
+    "The program's templates, styles, pictures and help were put in this folder.\n"
+    "Delete this file to have the ones missing from it put back at the next start.\n";
+
+// Copies each shipped seed file (resource folder :/seed) that the home
+// lacks, each one atomically: a start cut short leaves whole files or none.
+// Files already there, the user's own among them, are left as they are.
+// True when every seed file is in place.
+bool addMissingSeedFiles(const QString &source, const QString &target)
 {
+    bool complete = true;
     QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString from = it.next();
-        const QString relative = from.mid(source.size() + 1);
-        const QString to = JoinPath(target, relative);
-        QDir().mkpath(QFileInfo(to).absolutePath());
-        if (QFile::exists(to))
+        const QString to = JoinPath(target, from.mid(source.size() + 1));
+        if (QFileInfo::exists(to))
             continue;
-        if (QFile::copy(from, to))
-            QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                          | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QFile seed(from);
+        if (!QDir().mkpath(QFileInfo(to).absolutePath()) || !seed.open(QIODevice::ReadOnly)
+            || !WriteFileAtomically(to, seed.readAll()))
+            complete = false;
     }
+    return complete;
 }
 
 }  // namespace
@@ -47,17 +61,24 @@ QString DefaultAppFolder(const QString &homeOption)
 
 bool InitAppFolder(const QString &folder)
 {
-    QString clean = QDir::cleanPath(QDir(folder).absolutePath());
-    const bool isNew = !QFileInfo::exists(clean);
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
     if (!QDir().mkpath(clean))
         return false;
     appFolder = clean;
-    if (isNew)
-        seedFrom(QStringLiteral(":/seed"), appFolder);
+    // A seeding that fails (a full disk, say) leaves no marker, so the next
+    // start tries again.
+    const QString marker = SeedMarkerPath(appFolder);
+    if (!QFileInfo::exists(marker) && addMissingSeedFiles(QStringLiteral(":/seed"), appFolder))
+        WriteFileAtomically(marker, SeedMarkerText);
     for (const QString &sub : {GraphicsFolder(), BackgroundsFolder(), TemplateFolder(),
                                DocumentFolder(), ServersFolder()})
         QDir().mkpath(sub);
     return true;
+}
+
+QString SeedMarkerPath(const QString &home)
+{
+    return JoinPath(home, QStringLiteral(".seed-complete"));
 }
 
 QString AppFolder()

@@ -10,10 +10,17 @@ namespace velmora {
 // --home DIR, else VELMORA_HOME, else the per-user data folder.
 QString DefaultAppFolder(const QString &homeOption = QString());
 
-// Makes `folder` the home folder. A home folder that does not exist yet is
-// created and seeded from the data shipped with the program; the standard
-// subfolders are made whenever missing. Returns false when it cannot be made.
+// Makes `folder` the home folder, creating it when missing. Until a home
+// has been seeded completely (new, empty, made by an older version, or left
+// half-seeded), each start adds the seed files shipped with the program
+// that it lacks, never replacing a file that is there; after that the home
+// is left as the user keeps it. The standard subfolders are made whenever
+// missing. Returns false when the folder cannot be made.
 bool InitAppFolder(const QString &folder);
+
+// The small file that marks `home` as completely seeded: while it is there,
+// no start adds seed files to the home.
+QString SeedMarkerPath(const QString &home);
 
 QString AppFolder();
 QString HTMLFolder();         // pages, the preview copy

@@ -123,19 +123,7 @@ QString GetTagAttribute(const QString &tag, const QString &attribute)
 
 QString AttributeValueAt(const QString &text, qsizetype first)
 {
-    const bool quoted = first < text.size() && text.at(first) == u'"';
-    qsizetype end = text.size();  // one past the last character of the value
-    for (qsizetype i = first + 1; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'"') {
-            end = i + 1;
-            break;
-        }
-        if (c == u'>' || (!quoted && (c == u' ' || c == u'\r' || c == u'\n'))) {
-            end = i;
-            break;
-        }
-    }
+    const qsizetype end = AttributeValueEnd(text, first);
     return StripQuotes(text.mid(first, std::max<qsizetype>(0, end - first)));
 }
 

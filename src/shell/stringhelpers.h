@@ -46,6 +46,22 @@ QString GetTagAttribute(const QString &tag, const QString &attribute);
 // text. Quotes and outer blanks are then stripped.
 QString AttributeValueAt(const QString &text, qsizetype first);
 
+// Where that value ends (one past its last character), in text or in bytes
+// alike: every mark is ASCII.
+template <typename Text>
+qsizetype AttributeValueEnd(const Text &text, qsizetype first)
+{
+    const bool quoted = first < text.size() && text.at(first) == u'"';
+    for (qsizetype i = first + 1; i < text.size(); ++i) {
+        const auto c = text.at(i);
+        if (c == u'"')
+            return i + 1;
+        if (c == u'>' || (!quoted && (c == u' ' || c == u'\r' || c == u'\n')))
+            return i;
+    }
+    return text.size();
+}
+
 // Trims blanks and control characters, then removes enclosing double quotes.
 QString StripQuotes(const QString &s);
 

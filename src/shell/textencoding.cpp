@@ -32,9 +32,15 @@ QString DecodeText(const QByteArray &bytes)
     if (!utf8.hasError())
         return text;
     text.clear();
-    text.reserve(bytes.size());
+    return DecodeWindows1252(bytes);
+}
+
+QString DecodeWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
     for (const char byte : bytes)
-        text += Windows1252ToChar(static_cast<unsigned char>(byte));
+        *out++ = Windows1252ToChar(static_cast<unsigned char>(byte));
     return text;
 }
 

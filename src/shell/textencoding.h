@@ -4,12 +4,16 @@
 // what bytes that are not valid UTF-8 are taken to be.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace velmora {
 
 // UTF-8 when the bytes are valid UTF-8, Windows-1252 otherwise.
 QString DecodeText(const QByteArray &bytes);
+
+// The bytes read as Windows-1252, one character each.
+QString DecodeWindows1252(QByteArrayView bytes);
 
 // One Windows-1252 byte as a character.
 QChar Windows1252ToChar(unsigned char byte);

@@ -258,6 +258,35 @@ private slots:
                                                      " BACKGROUND=\"backgrnd/marble.jpg\"")));
     }
 
+    // Whatever the title holds, the style's tag replaces the page's own body
+    // tag and the title stays as it was.
+    void bodyTagIsNeverTakenFromTheTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "My page";
+        QTest::newRow("empty") << "";
+        QTest::newRow("body tag inside") << "a <BODY x> b";
+        QTest::newRow("body tag never closed") << "<BODY";
+        QTest::newRow("plain body tag") << "<BODY>";
+        QTest::newRow("head end and body tag") << "a </HEAD>\r\n<BODY x> b";
+        QTest::newRow("title end and body tag") << "a </TITLE><BODY x> b";
+        QTest::newRow("lower case") << "<body bgcolor=red>";
+    }
+
+    void bodyTagIsNeverTakenFromTheTitle()
+    {
+        QFETCH(QString, title);
+        const TStyleChunk style = marble();
+        const QString page = BuildPageHTML(title, blocksOf({para("<BODY in text>")}), nullptr, true);
+        const QString head = Head.arg(title);
+        QVERIFY(page.startsWith(head + "<BODY>\r\n"));
+        const QString rest = page.mid(head.size() + QString("<BODY>").size());
+
+        const QString styled = PutBodyTag(page, &style);
+        QCOMPARE(styled, head + MarbleTag + rest);
+        QCOMPARE(PutBodyTag(styled, nullptr), page);
+    }
+
     void spanEditsNeedBothMarks_data()
     {
         QTest::addColumn<int>("edit");

@@ -2,6 +2,8 @@
 #include "support/clirunner.h"
 #include "support/testsupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,6 +13,27 @@ namespace {
 
 const QString htmlFolder = QStringLiteral("/site/HTMLFiles");
 const QString pagePath = QStringLiteral("/site/HTMLFiles/Index.html");
+
+// This process's high-water mark of resident memory in bytes, from
+// /proc/self/status; -1 when it cannot be read.
+qint64 peakResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// Sets the high-water mark back to what is resident now.
+bool resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
 
 QStringList references(const QString &html)
 {
@@ -55,9 +78,9 @@ private slots:
         QTest::newRow("same picture twice")
             << "<img src=\"a.gif\"><p>x</p><img src=\"a.gif\">"
             << QStringList({"a.gif"});
-        QTest::newRow("http left out, HTTP kept")
-            << "<img src=\"http://x.org/a.gif\"><img src=\"HTTP://x.org/b.gif\">"
-            << QStringList({"HTTP://x.org/b.gif"});
+        QTest::newRow("http: in any case left out")
+            << "<img src=\"http://x.org/a.gif\"><img src=\"HTTP://x.org/b.gif\"><img src=c.gif>"
+            << QStringList({"c.gif"});
         QTest::newRow("tag in a comment")
             << "<!-- <img src=\"old.gif\"> --><img src=\"new.gif\">" << QStringList({"new.gif"});
         QTest::newRow("comment with text only")
@@ -82,6 +105,71 @@ private slots:
         QFETCH(QString, html);
         QFETCH(QStringList, refs);
         QCOMPARE(references(html), refs);
+    }
+
+    // A link that starts with a URL scheme is a web address, not a file;
+    // "file:" and a drive letter are local.
+    void webAddressesAreNotLocalFiles_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("local");
+        QTest::newRow("https") << "https://x/c.gif" << false;
+        QTest::newRow("HTTP in capitals") << "HTTP://x/c.gif" << false;
+        QTest::newRow("mixed case") << "HtTpS://x/c.gif" << false;
+        QTest::newRow("ftp") << "ftp://x/c.gif" << false;
+        QTest::newRow("data") << "data:image/gif;base64,R0lGOD" << false;
+        QTest::newRow("javascript") << "javascript:void(0)" << false;
+        QTest::newRow("mailto") << "mailto:me@example.org" << false;
+        QTest::newRow("about") << "about:blank" << false;
+        QTest::newRow("scheme with + - .") << "svn+ssh.x-y://host/c.gif" << false;
+        QTest::newRow("scheme written as a reference") << "https&#58;//x/c.gif" << false;
+        QTest::newRow("relative") << "graphics/c.gif" << true;
+        QTest::newRow("drive, backslashes") << "c:\\pics\\a.gif" << true;
+        QTest::newRow("drive, slashes") << "C:/pics/a.gif" << true;
+        QTest::newRow("file scheme") << "file:///site/HTMLFiles/graphics/a.gif" << true;
+        QTest::newRow("colon after a folder") << "pics/a:b.gif" << true;
+        QTest::newRow("digit first") << "3d:c.gif" << true;
+        QTest::newRow("blank before the colon") << "my pic:c.gif" << true;
+    }
+
+    void webAddressesAreNotLocalFiles()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, local);
+        const QList<ResourceDetail> found =
+            CollectResourcesFromText("<img src=\"" + link + "\">", pagePath, htmlFolder);
+        QCOMPARE(found.size(), local ? 1 : 0);
+    }
+
+    // The page is read in its bytes: UTF-8 when all of it is, Windows-1252
+    // otherwise, and only the values are decoded.
+    void bytesOfThePage_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("UTF-8") << QByteArray("<img src=\"caf\xc3\xa9.gif\">")
+                               << QStringLiteral("caf\u00e9.gif");
+        QTest::newRow("Windows-1252") << QByteArray("<img src=\"caf\xe9 \x80.gif\">")
+                                      << QStringLiteral("caf\u00e9 \u20ac.gif");
+        QTest::newRow("Windows-1252 page, UTF-8-looking value")
+            << QByteArray("\xe9<img src=\"caf\xc3\xa9.gif\">") << QStringLiteral("caf\u00c3\u00a9.gif");
+        QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbfsrc=a.gif") << "a.gif";
+        // The character before a comment goes with it, all of its bytes.
+        QTest::newRow("UTF-8 character before a comment")
+            << QByteArray("<img src=\"\xc3\xa9!-- <b> -->x.gif\">") << "x.gif";
+        QTest::newRow("Windows-1252 character before a comment")
+            << QByteArray("<img src=\"\xe9!-- <b> -->x.gif\">") << "x.gif";
+        QTest::newRow("comment right after a comment, UTF-8")
+            << QByteArray("<img src=\"x\xc3\xa9<!-- <b> -->!-- <i> -->.gif\">") << "x.gif";
+    }
+
+    void bytesOfThePage()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, reference);
+        const QList<ResourceDetail> found = CollectResourcesFromBytes(page, pagePath, htmlFolder);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].Reference, reference);
     }
 
     void fileLinks()
@@ -133,6 +221,41 @@ private slots:
         QCOMPARE(found.size(), 2);
         QCOMPARE(found[0].LocalPath, folder + "/graphics/sun.gif");
         QCOMPARE(found[1].Reference, QString("b.jpg"));
+    }
+
+    // The page is held once, in its bytes: collecting from a big page takes
+    // about as much memory as the page's size, not two or three times it.
+    void bigPageIsHeldOnce_data()
+    {
+        QTest::addColumn<QByteArray>("piece");
+        QTest::newRow("UTF-8") << QByteArray("<P>caf\xc3\xa9 <IMG SRC=\"graphics/a.gif\"></P>\r\n");
+        QTest::newRow("Windows-1252") << QByteArray("<P>caf\xe9 <IMG SRC=\"graphics/a.gif\"></P>\r\n");
+    }
+
+    void bigPageIsHeldOnce()
+    {
+        QFETCH(QByteArray, piece);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("HTMLFiles");
+        const QString page = folder + "/big.html";
+        const qint64 pageSize = 16 << 20;
+        {
+            QDir().mkpath(folder);
+            QFile file(page);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray block = piece.repeated((1 << 16) / piece.size());
+            while (file.size() < pageSize)
+                QVERIFY(file.write(block) == block.size());
+        }
+        if (!resetPeakResident() || peakResidentBytes() < 0)
+            QSKIP("the peak memory of this process cannot be read here");
+        const qint64 before = peakResidentBytes();
+        const QList<ResourceDetail> found = CollectResources(page, folder);
+        const qint64 growth = peakResidentBytes() - before;
+        QCOMPARE(found.size(), 1);
+        QVERIFY2(growth < pageSize * 13 / 10 + (4 << 20),
+                 qPrintable(QString("peak grew by %1 MiB for a page of %2 MiB")
+                                .arg(growth >> 20).arg(pageSize >> 20)));
     }
 
     void companionListsReferenceAndPath()

@@ -82,7 +82,7 @@ private slots:
         QVERIFY(store.childSections({"WWWServers"}).isEmpty());
     }
 
-    void appFolderIsSeededOnlyWhenNew()
+    void appFolderAndItsSubfolders()
     {
         QTemporaryDir dir;
         const QString home = dir.filePath("home");

@@ -13,7 +13,7 @@ namespace velmora::test {
 
 TempHome::TempHome()
 {
-    QDir().mkpath(m_dir.path() + QStringLiteral("/home"));
+    WriteTestFile(SeedMarkerPath(home()), QByteArray());
     InitAppFolder(home());
     SettingsStore::setSharedPath(settingsFile());
 }

@@ -9,7 +9,8 @@
 namespace velmora::test {
 
 // A temporary home folder and settings file, made the program's own for the
-// life of the object.
+// life of the object. The home is bare: marked as seeded, so that it holds
+// only what a test puts there.
 class TempHome
 {
 public:

@@ -49,7 +49,7 @@ QString TestPublishCommand::writeDocument(const QString &home, const QString &pi
 
 void TestPublishCommand::lastLineStatesOutcomeAndReason_data()
 {
-    QTest::addColumn<QString>("fault");    // "none": nothing listens
+    QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("address");  // instead of the server's
     QTest::addColumn<bool>("pictureExists");
     QTest::addColumn<int>("exitCode");
@@ -81,14 +81,9 @@ void TestPublishCommand::lastLineStatesOutcomeAndReason()
     QFETCH(QString, lastLine);
     QTemporaryDir dir;
     const QString home = dir.filePath("home");
-    FtpServerFixture server(fault == "none" ? QString() : fault);
-    QString serverAddress = FtpServerFixture::unusedAddress();
-    if (fault != "none") {
-        QVERIFY2(server.start(), qPrintable(server.errorString()));
-        serverAddress = server.address();
-    }
-    if (!address.isEmpty())
-        serverAddress = address;
+    FtpServerFixture server(fault);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QString serverAddress = address.isEmpty() ? server.address() : address;
     const CliRun added = RunCli({"server", "add", "Local", "--address", serverAddress, "--directory", "site",
                                  "--user", server.user(), "--password-stdin"},
                                 home, server.password().toUtf8() + "\n");

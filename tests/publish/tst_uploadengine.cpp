@@ -645,7 +645,7 @@ void TestUploadEngine::unreadablePasswordStopsBeforeConnecting()
 
 void TestUploadEngine::outcomeStatesResultAndReason_data()
 {
-    QTest::addColumn<QString>("fault");    // "none": nothing listens
+    QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("address");  // instead of the server's
     QTest::addColumn<bool>("missingPicture");
     QTest::addColumn<bool>("wrongPassword");
@@ -670,14 +670,9 @@ void TestUploadEngine::outcomeStatesResultAndReason()
     QFETCH(bool, missingPicture);
     QFETCH(bool, wrongPassword);
     QFETCH(QString, expected);
-    FtpServerFixture server(fault == "none" ? QString() : fault);
-    QString serverAddress = FtpServerFixture::unusedAddress();
-    if (fault != "none") {
-        QVERIFY2(server.start(), qPrintable(server.errorString()));
-        serverAddress = server.address();
-    }
-    if (!address.isEmpty())
-        serverAddress = address;
+    FtpServerFixture server(fault);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QString serverAddress = address.isEmpty() ? server.address() : address;
     UploadJob job = makeJob(serverAddress, "site");
     if (missingPicture)
         job.Resources << UploadFile{"graphics/gone.gif", HTMLFolder() + "/graphics/gone.gif"};

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUrl>
 
 #include <signal.h>
 #include <unistd.h>
@@ -19,6 +20,10 @@ FtpServerFixture::~FtpServerFixture()
 
 bool FtpServerFixture::start()
 {
+    if (m_fault == QLatin1String("none")) {
+        m_port = QUrl(QStringLiteral("ftp://") + unusedAddress()).port();
+        return true;
+    }
     QStringList arguments{QStringLiteral(VELMORA_SOURCE_DIR "/tests/support/ftptestserver.py"),
                           QStringLiteral("--root"), m_root.path(),
                           QStringLiteral("--user"), user(),

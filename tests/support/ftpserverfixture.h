@@ -13,7 +13,8 @@ namespace velmora::test {
 class FtpServerFixture
 {
 public:
-    // `fault`: "" for a plain server, else one of the fault modes of
+    // `fault`: "" for a plain server, "none" for no server at all (the
+    // address is one where nothing listens), else one of the fault modes of
     // ftptestserver.py ("unreachable", "silent", "mute:COMMAND",
     // "mute-after:NAME", "drop:NAME:BYTES", "throttle:BPS").
     explicit FtpServerFixture(const QString &fault = QString());

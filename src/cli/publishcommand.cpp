@@ -5,7 +5,8 @@
 // folder under the page name (the page generated with the document's style
 // and, unless --no-logo, the logo), collects the files it refers to and
 // uploads them to the named server. Prints one line per status, message and
-// file; exits 0 only when the upload succeeded.
+// file (named as on the server), then a last line with the outcome and its
+// reason; exits 0 only when the upload succeeded.
 #include "cli/clicommand.h"
 #include "cli/clifolders.h"
 #include "documents/documentformat.h"
@@ -146,9 +147,8 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
     QObject::connect(&engine, &UploadEngine::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     engine.start();
     loop.exec();
-    const bool succeeded = engine.uploadSucceeded();
-    out << (succeeded ? "Upload succeeded.\n" : "Upload failed.\n");
-    return succeeded ? ExitOk : ExitFailure;
+    out << engine.outcomeText() << '\n';
+    return engine.uploadSucceeded() ? ExitOk : ExitFailure;
 }
 
 }  // namespace velmora::cli

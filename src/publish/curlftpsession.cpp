@@ -1,15 +1,73 @@
 #include "publish/curlftpsession.h"
 
+#include "shell/stringtable.h"
+
 #include <QFile>
 #include <QUrl>
 #include <curl/curl.h>
 
+#include <cerrno>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace velmora {
 
 namespace {
+
+// String table numbers of the session's error texts.
+enum Text {
+    TextCancelled = 9300,
+    TextBadAddress = 9301,
+    TextHostNotFound = 9302,
+    TextRefused = 9303,
+    TextUnreachable = 9304,
+    TextTimedOut = 9305,
+    TextLoginRefused = 9306,
+    TextConnectionLost = 9307,
+    TextRequestRefused = 9308,
+    TextBadName = 9309,
+    TextUnreadable = 9310,
+    TextTransferFailed = 9311,
+    TextNotConnected = 9312,
+};
+
+// A server stored without a login name is logged in to as anonymous, with
+// the customary stand-in for an e-mail address when no password was typed.
+const char AnonymousUser[] = "anonymous";
+const char AnonymousPassword[] = "anonymous@";
+
+// The longest one wait of the session lasts before it looks at cancel()
+// again; what curl waits for on a socket ends the wait sooner.
+constexpr int LongestWaitMs = 100;
+
+// The server answered the request with a plain "no": the control
+// connection is still in step. After anything else (a time-out, a lost or
+// garbled connection, a cancel) its state is unknown.
+bool isRefusal(CURLcode code)
+{
+    switch (code) {
+    case CURLE_QUOTE_ERROR:
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_REMOTE_DISK_FULL:
+    case CURLE_LOGIN_DENIED:
+    case CURLE_FTP_COULDNT_SET_TYPE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int portOf(const curl_sockaddr *address)
+{
+    if (address->family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in *>(&address->addr)->sin_port);
+    if (address->family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6 *>(&address->addr)->sin6_port);
+    return -1;
+}
 
 // curl_global_init once, before the first handle of the process.
 void initCurl()
@@ -103,7 +161,19 @@ bool CurlFtpSession::fail(int code, const QString &text)
 
 void CurlFtpSession::cancel()
 {
-    m_cancelled = true;
+    {
+        QMutexLocker lock(&m_socketsLock);
+        m_cancelled = true;
+    }
+    // Every wait on the connection, inside curl too, ends at once.
+    shutDownSockets();
+}
+
+void CurlFtpSession::shutDownSockets()
+{
+    QMutexLocker lock(&m_socketsLock);
+    for (const curl_socket_t socket : std::as_const(m_sockets))
+        ::shutdown(socket, SHUT_RDWR);
 }
 
 int CurlFtpSession::progressCallback(void *self, qint64, qint64, qint64 ulTotal, qint64 ulNow)
@@ -144,71 +214,157 @@ void CurlFtpSession::resetRequest()
 curl_socket_t CurlFtpSession::openSocketCallback(void *self, curlsocktype,
                                                 curl_sockaddr *address)
 {
+    auto *session = static_cast<CurlFtpSession *>(self);
+    QMutexLocker lock(&session->m_socketsLock);
+    if (session->m_cancelled)
+        return CURL_SOCKET_BAD;
     // After the login only data connections are opened; curl opening one to
     // the control port again means the control connection was lost and it
     // would log in afresh. That is refused: the session stays disconnected.
-    auto *session = static_cast<CurlFtpSession *>(self);
-    if (!session->m_loggingIn) {
-        int port = -1;
-        if (address->family == AF_INET)
-            port = ntohs(reinterpret_cast<const sockaddr_in *>(&address->addr)->sin_port);
-        else if (address->family == AF_INET6)
-            port = ntohs(reinterpret_cast<const sockaddr_in6 *>(&address->addr)->sin6_port);
-        if (port == session->m_controlPort) {
-            session->m_reconnected = true;
-            return CURL_SOCKET_BAD;
-        }
+    const bool control = portOf(address) == session->m_controlPort;
+    if (control && !session->m_loggingIn) {
+        session->m_reconnected = true;
+        return CURL_SOCKET_BAD;
     }
-    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    const curl_socket_t socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (socket != CURL_SOCKET_BAD) {
+        session->m_sockets << socket;
+        if (control)
+            session->m_controlSockets << socket;
+    }
+    return socket;
+}
+
+int CurlFtpSession::closeSocketCallback(void *self, curl_socket_t socket)
+{
+    // Closed under the lock: cancel() never reaches a number that has been
+    // handed out again.
+    auto *session = static_cast<CurlFtpSession *>(self);
+    QMutexLocker lock(&session->m_socketsLock);
+    session->m_sockets.removeOne(socket);
+    session->m_controlSockets.removeOne(socket);
+    return ::close(socket);
 }
 
 bool CurlFtpSession::perform(const QString &url, bool countsAsLogin)
 {
     m_curlError[0] = 0;
     m_loggingIn = countsAsLogin;
+    m_reconnected = false;
     curl_easy_setopt(m_curl, CURLOPT_URL, url.toUtf8().constData());
-    const CURLcode result = curl_easy_perform(m_curl);
+    const CURLcode result = run();
+    {
+        QMutexLocker lock(&m_socketsLock);
+        m_connected = !m_controlSockets.isEmpty() && !m_reconnected && !m_cancelled;
+    }
 
-    curl_socket_t socket = CURL_SOCKET_BAD;
-    curl_easy_getinfo(m_curl, CURLINFO_ACTIVESOCKET, &socket);
-    const bool reconnected = m_reconnected.exchange(false);
-    m_connected = socket != CURL_SOCKET_BAD && !reconnected && !m_cancelled;
-
-    if (m_cancelled)
-        return fail(CURLE_ABORTED_BY_CALLBACK, QStringLiteral("cancelled"));
-    if (reconnected)
-        return fail(NotConnected, QStringLiteral("the server closed the connection"));
+    if (m_cancelled) {
+        m_broken = true;
+        return fail(CURLE_ABORTED_BY_CALLBACK, LoadStr(TextCancelled));
+    }
+    if (m_reconnected) {
+        m_broken = true;
+        return fail(NotConnected, LoadStr(TextConnectionLost).arg(m_host));
+    }
     if (result != CURLE_OK) {
-        QString text = QString::fromUtf8(curl_easy_strerror(result));
-        if (m_curlError[0])
-            text += QStringLiteral(": ") + QString::fromUtf8(m_curlError);
-        return fail(int(result), text);
+        if (!isRefusal(result))
+            m_broken = true;
+        return fail(int(result), describe(result));
     }
     return true;
+}
+
+CURLcode CurlFtpSession::run()
+{
+    if (curl_multi_add_handle(m_multi, m_curl) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    bool done = false;
+    while (!done && !m_cancelled) {
+        // Two turns of curl before each wait. Curl 7.88 can end a turn right
+        // after reading the reply to EPSV (or PASV) without having started
+        // the data connection; it then has no socket to wait on, and a wait
+        // lasts its whole length (a second each time inside
+        // curl_easy_perform). The second turn starts the connection.
+        for (int turn = 0; turn < 2 && !done; ++turn) {
+            int running = 0;
+            if (curl_multi_perform(m_multi, &running) != CURLM_OK) {
+                result = CURLE_FAILED_INIT;
+                done = true;
+            }
+            int queued = 0;
+            while (CURLMsg *message = curl_multi_info_read(m_multi, &queued)) {
+                if (message->msg == CURLMSG_DONE) {
+                    result = message->data.result;
+                    done = true;
+                }
+            }
+        }
+        if (!done && !m_cancelled)
+            curl_multi_poll(m_multi, nullptr, 0, LongestWaitMs, nullptr);
+    }
+    curl_multi_remove_handle(m_multi, m_curl);
+    return result;
+}
+
+QString CurlFtpSession::describe(CURLcode code) const
+{
+    // curl's own words, the most specific it has, for the cases that have
+    // no text of ours.
+    const QString curlText = QString::fromUtf8(m_curlError[0] ? m_curlError : curl_easy_strerror(code));
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return LoadStr(TextHostNotFound).arg(m_host);
+    case CURLE_COULDNT_CONNECT: {
+        long osError = 0;
+        curl_easy_getinfo(m_curl, CURLINFO_OS_ERRNO, &osError);
+        if (osError == ECONNREFUSED)
+            return LoadStr(TextRefused).arg(m_host);
+        return LoadStr(TextUnreachable).arg(m_host, osError ? qt_error_string(int(osError)) : curlText);
+    }
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+        return LoadStr(TextTimedOut).arg(m_host);
+    case CURLE_LOGIN_DENIED:
+        return LoadStr(TextLoginRefused);
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+        return LoadStr(TextConnectionLost).arg(m_host);
+    default:
+        return LoadStr(isRefusal(code) ? TextRequestRefused : TextTransferFailed).arg(curlText);
+    }
 }
 
 bool CurlFtpSession::connectToHost(const QString &address, const QString &userName,
                                    const QString &password)
 {
     disconnect();
+    m_broken = false;
     if (m_cancelled)
-        return fail(CURLE_ABORTED_BY_CALLBACK, QStringLiteral("cancelled"));
+        return fail(CURLE_ABORTED_BY_CALLBACK, LoadStr(TextCancelled));
+    m_host = address.trimmed();
     const QString host = hostPart(address);
     if (host.isEmpty())
-        return fail(BadAddress, QStringLiteral("not a host address: %1").arg(address));
+        return fail(BadAddress, LoadStr(TextBadAddress).arg(m_host));
     m_baseUrl = QStringLiteral("ftp://") + host + u'/';
     m_controlPort = QUrl(m_baseUrl).port(21);
     m_cwd.clear();
     m_cwdAbsolute = false;
 
+    m_multi = curl_multi_init();
     m_curl = curl_easy_init();
-    if (!m_curl)
-        return fail(CURLE_FAILED_INIT, QStringLiteral("no FTP client"));
+    if (!m_multi || !m_curl)
+        return fail(CURLE_FAILED_INIT, LoadStr(TextTransferFailed).arg(curl_easy_strerror(CURLE_FAILED_INIT)));
+    const bool anonymous = userName.isEmpty();
+    const QByteArray user = anonymous ? QByteArray(AnonymousUser) : userName.toUtf8();
+    const QByteArray pass = anonymous && password.isEmpty() ? QByteArray(AnonymousPassword) : password.toUtf8();
     curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_curlError);
     curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(m_curl, CURLOPT_USERNAME, userName.toUtf8().constData());
-    curl_easy_setopt(m_curl, CURLOPT_PASSWORD, password.toUtf8().constData());
+    curl_easy_setopt(m_curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(m_curl, CURLOPT_PASSWORD, pass.constData());
     curl_easy_setopt(m_curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(m_curl, CURLOPT_FTPPORT, nullptr);  // passive
     curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, long(m_options.connectTimeoutSeconds));
@@ -222,23 +378,31 @@ bool CurlFtpSession::connectToHost(const QString &address, const QString &userNa
     curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, &CurlFtpSession::readCallback);
     curl_easy_setopt(m_curl, CURLOPT_OPENSOCKETFUNCTION, &CurlFtpSession::openSocketCallback);
     curl_easy_setopt(m_curl, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(m_curl, CURLOPT_CLOSESOCKETFUNCTION, &CurlFtpSession::closeSocketCallback);
+    curl_easy_setopt(m_curl, CURLOPT_CLOSESOCKETDATA, this);
     resetRequest();
 
     // Nothing to fetch: the operation logs in and stays in the login directory.
-    const bool ok = perform(m_baseUrl, true);
-    if (!ok) {
-        m_connected = false;
+    if (!perform(m_baseUrl, true)) {
+        m_connected = false;  // whatever curl keeps of a refused login
         return false;
     }
-    m_connected = true;
     return true;
 }
 
 void CurlFtpSession::disconnect()
 {
+    // A connection in an unknown state is closed without waiting for the
+    // answer to QUIT, which may never come.
+    if (m_cancelled || m_broken)
+        shutDownSockets();
     if (m_curl) {
-        curl_easy_cleanup(m_curl);  // says QUIT on a live connection
+        curl_easy_cleanup(m_curl);
         m_curl = nullptr;
+    }
+    if (m_multi) {
+        curl_multi_cleanup(m_multi);  // closes the connection, with QUIT when it is sound
+        m_multi = nullptr;
     }
     m_connected = false;
 }
@@ -290,14 +454,23 @@ QString CurlFtpSession::currentDirectory() const
     return (m_cwdAbsolute ? QStringLiteral("/") : QString()) + m_cwd.join(u'/');
 }
 
+bool CurlFtpSession::failUnlessConnected()
+{
+    if (m_cancelled)
+        return fail(CURLE_ABORTED_BY_CALLBACK, LoadStr(TextCancelled));
+    if (!m_connected)
+        return fail(NotConnected, LoadStr(TextNotConnected));
+    return true;
+}
+
 bool CurlFtpSession::makeDirectory(const QString &path)
 {
-    if (!m_connected || m_cancelled)
-        return fail(NotConnected, QStringLiteral("not connected"));
+    if (!failUnlessConnected())
+        return false;
     QString name = path;
     name.replace(u'\\', u'/');
     if (name.isEmpty() || !safePiece(name))
-        return fail(BadRemoteName, QStringLiteral("not a directory name"));
+        return fail(BadRemoteName, LoadStr(TextBadName).arg(path));
     resetRequest();
     curl_slist *commands = curl_slist_append(nullptr, ("MKD " + name).toUtf8().constData());
     curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, commands);
@@ -309,12 +482,12 @@ bool CurlFtpSession::makeDirectory(const QString &path)
 
 bool CurlFtpSession::changeDirectory(const QString &path)
 {
-    if (!m_connected || m_cancelled)
-        return fail(NotConnected, QStringLiteral("not connected"));
+    if (!failUnlessConnected())
+        return false;
     QStringList components;
     bool absolute = false;
     if (!resolve(path, components, absolute, true))
-        return fail(BadRemoteName, QStringLiteral("not a directory name"));
+        return fail(BadRemoteName, LoadStr(TextBadName).arg(path));
     resetRequest();
     // Entering the directory is all the operation does; curl reports a
     // directory it cannot enter.
@@ -327,17 +500,17 @@ bool CurlFtpSession::changeDirectory(const QString &path)
 
 bool CurlFtpSession::sendFile(const QString &localFile, const QString &remoteName, bool binary)
 {
-    if (!m_connected || m_cancelled)
-        return fail(NotConnected, QStringLiteral("not connected"));
+    if (!failUnlessConnected())
+        return false;
     QStringList components;
     bool absolute = false;
     if (remoteName.isEmpty() || !resolve(remoteName, components, absolute, false) || components.isEmpty())
-        return fail(BadRemoteName, QStringLiteral("not a file name: %1").arg(remoteName));
+        return fail(BadRemoteName, LoadStr(TextBadName).arg(remoteName));
     const QString fileName = components.takeLast();
 
     QFile file(localFile);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(LocalFileUnreadable, QStringLiteral("cannot read %1").arg(localFile));
+        return fail(LocalFileUnreadable, LoadStr(TextUnreadable).arg(localFile));
     Transfer transfer;
     qint64 size = 0;
     if (binary) {

@@ -5,11 +5,14 @@
 //
 // Every operation blocks until it is done, failed, timed out or cancelled.
 // Failures are kept in error() until clearError(), as the upload checks the
-// state after a group of steps. cancel() may be called from any thread at
-// any moment and makes the running and every later operation fail quickly.
+// state after a group of steps; errorText() says what went wrong in words
+// for the user. cancel() may be called from any thread at any moment and
+// makes the running and every later operation fail quickly; disconnecting a
+// cancelled or broken session does not wait for the server.
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace velmora {
 
@@ -28,6 +31,7 @@ public:
     virtual ~FtpSession() = default;
 
     // `address` is a host name or address, optionally followed by ":port".
+    // An empty user name logs in as "anonymous".
     virtual bool connectToHost(const QString &address, const QString &userName,
                                const QString &password) = 0;
     virtual bool makeDirectory(const QString &path) = 0;
@@ -44,5 +48,9 @@ public:
 
     virtual void setProgressHandler(ProgressHandler handler) = 0;
 };
+
+// Makes the session an upload talks through; the upload engine takes one so
+// that other kinds of session can be given to it.
+using FtpSessionFactory = std::function<std::unique_ptr<FtpSession>(const FtpOptions &)>;
 
 }  // namespace velmora

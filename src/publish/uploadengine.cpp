@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 
 namespace velmora {
 
@@ -30,6 +31,17 @@ enum Text {
     TextDisconnected = 210,
     TextCompleted = 211,
     TextNoLogin = 212,
+    TextFileCancelled = 9300,
+    TextMissing = 9320,
+    TextOutside = 9321,
+    TextCopyUnwritable = 9322,
+    TextPasswordUnreadable = 9323,
+    TextPasswordLocked = 9324,
+    TextPasswordOutcome = 9325,
+    TextSucceeded = 9326,
+    TextFailed = 9327,
+    TextFilesNotSent = 9328,
+    TextNotTried = 9329,
 };
 
 const QByteArray GeoCitiesFooter =
@@ -60,6 +72,15 @@ bool isInside(const QString &canonicalFile, const QString &canonicalFolder)
 {
     return !canonicalFile.isEmpty() && !canonicalFolder.isEmpty()
            && canonicalFile.startsWith(canonicalFolder + u'/');
+}
+
+// What the user is told a file is called: its name on the server, or, when
+// no usable local file was found, the reference as the page writes it.
+QString reportedName(const UploadEngine::FileResult &file)
+{
+    const bool wentToServer = file.Result == UploadEngine::Outcome::Sent
+                              || file.Result == UploadEngine::Outcome::Failed;
+    return wentToServer || file.Reference.isEmpty() ? file.RemoteName : file.Reference;
 }
 
 }  // namespace
@@ -128,11 +149,11 @@ UploadEngine::FileResult UploadEngine::ResolveFile(const QString &htmlFolder, co
     QString reference = file.Reference.trimmed();
     reference.replace(u'\\', u'/');
     if (reference.isEmpty() || reference.startsWith(u'/') || reference.contains(u':'))
-        return refuse(Outcome::Outside, QStringLiteral("not a file inside the HTML folder"));
+        return refuse(Outcome::Outside, LoadStr(TextOutside));
     const QString cleaned = QDir::cleanPath(reference);
     if (cleaned == QLatin1String(".") || cleaned == QLatin1String("..")
         || cleaned.startsWith(QLatin1String("../")))
-        return refuse(Outcome::Outside, QStringLiteral("not a file inside the HTML folder"));
+        return refuse(Outcome::Outside, LoadStr(TextOutside));
 
     result.RemoteName = cleaned.toLower();
     if (flatDir) {
@@ -162,13 +183,19 @@ UploadEngine::FileResult UploadEngine::ResolveFile(const QString &htmlFolder, co
         return result;
     }
     if (sawOutside)
-        return refuse(Outcome::Outside, QStringLiteral("not a file inside the HTML folder"));
+        return refuse(Outcome::Outside, LoadStr(TextOutside));
     result.LocalFile = JoinPath(htmlFolder, cleaned);
-    return refuse(Outcome::Missing, QStringLiteral("the file is missing"));
+    return refuse(Outcome::Missing, LoadStr(TextMissing));
 }
 
 UploadEngine::UploadEngine(const UploadJob &job, QObject *parent)
-    : QObject(parent), m_job(job), m_session(std::make_unique<CurlFtpSession>(job.Options))
+    : UploadEngine(job, [](const FtpOptions &options) { return std::make_unique<CurlFtpSession>(options); },
+                   parent)
+{
+}
+
+UploadEngine::UploadEngine(const UploadJob &job, const FtpSessionFactory &makeSession, QObject *parent)
+    : QObject(parent), m_job(job), m_session(makeSession(job.Options))
 {
     m_session->setProgressHandler([this](qint64 sent, qint64) { reportProgress(sent, false); });
 }
@@ -212,6 +239,31 @@ QList<UploadEngine::FileResult> UploadEngine::results() const
     return m_results;
 }
 
+QString UploadEngine::outcomeText() const
+{
+    QMutexLocker lock(&m_resultsLock);
+    const auto sent = std::count_if(m_results.cbegin(), m_results.cend(),
+                                    [](const FileResult &file) { return file.Result == Outcome::Sent; });
+    const Failure failure = m_failure;
+    if (failure == Failure::None)
+        return m_succeeded ? LoadStr(TextSucceeded).arg(sent).arg(m_filesTotal) : QString();
+    if (failure == Failure::Cancelled)
+        return LoadStr(TextFailed).arg(LoadStr(TextCancelled));
+    if (failure != Failure::Transfer || !m_failureReason.isEmpty())
+        return LoadStr(TextFailed).arg(m_failureReason);
+
+    QStringList notSent;
+    for (const FileResult &file : m_results)
+        if (file.Result != Outcome::Sent)
+            notSent << QStringLiteral("%1 (%2)").arg(reportedName(file), file.Detail);
+    QString why = LoadStr(TextFilesNotSent)
+                      .arg(QString::number(sent), QString::number(m_filesTotal), notSent.join(QStringLiteral(", ")));
+    const qsizetype untried = m_filesTotal - m_results.size();
+    if (untried > 0)
+        why += u' ' + LoadStr(TextNotTried).arg(untried);
+    return LoadStr(TextFailed).arg(why);
+}
+
 void UploadEngine::ShowStatus(int id, const QString &tail)
 {
     // After Cancel only the word that it was cancelled is shown.
@@ -231,8 +283,14 @@ void UploadEngine::record(const FileResult &result)
         QMutexLocker lock(&m_resultsLock);
         m_results << result;
     }
-    emit fileFinished(result.Reference.isEmpty() ? result.RemoteName : result.Reference,
-                      result.Result, result.Detail);
+    emit fileFinished(reportedName(result), result.Result, result.Detail);
+}
+
+void UploadEngine::setFailure(Failure failure, const QString &reason)
+{
+    m_failure = failure;
+    QMutexLocker lock(&m_resultsLock);
+    m_failureReason = reason;
 }
 
 void UploadEngine::reportProgress(qint64 currentFileBytes, bool force)
@@ -253,18 +311,32 @@ bool UploadEngine::SetTransferType(const QString &localFile)
 bool UploadEngine::RunUpload()
 {
     bool succeeded = false;
-    if (ConnectToServer() && !cancelled())
+    if (PasswordReadable() && ConnectToServer() && !cancelled())
         succeeded = SendFiles() && !cancelled();
-    if (m_session->isConnected())
-        m_session->disconnect();
+    // Closed here, on the worker, however the upload ended; a cancelled or
+    // broken session does not wait for the server's goodbye.
+    m_session->disconnect();
     if (cancelled()) {
         succeeded = false;
-        m_failure = Failure::Cancelled;
+        setFailure(Failure::Cancelled);
         emit statusChanged(LoadStr(TextCancelled));
     }
     m_succeeded = succeeded;
     emit finished(succeeded);
     return succeeded;
+}
+
+bool UploadEngine::PasswordReadable()
+{
+    // Logging in without the password would only fail, and may count
+    // against the account: the user is told what to do instead.
+    const tWWWServerType1 &server = m_job.Server;
+    if (!server.PasswordUnreadable)
+        return true;
+    const QString why = server.PasswordProblem.isEmpty() ? LoadStr(TextPasswordLocked) : server.PasswordProblem;
+    setFailure(Failure::Password, LoadStr(TextPasswordOutcome).arg(server.Name));
+    ShowMessage(LoadStr(TextPasswordUnreadable).arg(server.Name, why));
+    return false;
 }
 
 bool UploadEngine::ConnectToServer()
@@ -275,7 +347,7 @@ bool UploadEngine::ConnectToServer()
     m_session->connectToHost(server.Address, server.UserName, server.Password);
     if (m_session->error() > 0 || cancelled()) {
         if (!cancelled()) {
-            m_failure = Failure::Login;
+            setFailure(Failure::Login, m_session->errorText());
             ShowMessage(LoadStr(TextNoLogin));
         }
         m_session->clearError();
@@ -291,7 +363,7 @@ bool UploadEngine::ConnectToServer()
         m_session->changeDirectory(server.Directory);
     }
     if (m_session->error() > 0 && !cancelled()) {
-        m_failure = Failure::Directory;
+        setFailure(Failure::Directory, m_session->errorText());
         ShowMessage(LoadStr(TextNoDirectory) + CRLF + LoadStr(TextCheckDirectory));
         m_session->cancel();
         return false;
@@ -341,7 +413,7 @@ bool UploadEngine::SendFiles()
             fileToSend = JoinPath(sendCopyFolder.path(), pageName);
         if (!ok || !WriteFileAtomically(fileToSend, text)) {
             ShowMessage(LoadStr(TextUploadError));
-            m_failure = Failure::Transfer;
+            setFailure(Failure::Transfer, LoadStr(TextCopyUnwritable).arg(fileToSend));
             return false;
         }
     }
@@ -362,9 +434,9 @@ bool UploadEngine::SendFiles()
     reportProgress(0, true);
     if (m_session->error() != 0) {
         page.Result = Outcome::Failed;
-        page.Detail = cancelled() ? QStringLiteral("cancelled") : m_session->errorText();
+        page.Detail = cancelled() ? LoadStr(TextFileCancelled) : m_session->errorText();
         record(page);
-        m_failure = Failure::Transfer;
+        setFailure(Failure::Transfer);
         ShowMessage(LoadStr(TextUploadError));
     } else {
         record(page);
@@ -379,7 +451,7 @@ bool UploadEngine::SendFiles()
                 m_session->sendFile(file.LocalFile, file.RemoteName, SetTransferType(file.LocalFile));
                 if (m_session->error() != 0) {
                     file.Result = Outcome::Failed;
-                    file.Detail = cancelled() ? QStringLiteral("cancelled") : m_session->errorText();
+                    file.Detail = cancelled() ? LoadStr(TextFileCancelled) : m_session->errorText();
                     anyFailed = true;
                 }
                 m_bytesDone += QFileInfo(file.LocalFile).size();
@@ -392,14 +464,17 @@ bool UploadEngine::SendFiles()
         }
         result = !anyFailed;
         if (!result)
-            m_failure = Failure::Transfer;
+            setFailure(Failure::Transfer);
     }
     ShowStatus(TextDisconnecting);
     const bool wasConnected = m_session->isConnected();
     m_session->disconnect();
     if (wasConnected)
         ShowStatus(TextDisconnected);
-    ShowStatus(TextCompleted);
+    // Said only of an upload that worked: after a failure it would read as
+    // success.
+    if (result)
+        ShowStatus(TextCompleted);
     return result;
 }
 

@@ -5,12 +5,13 @@
 // (received on the caller's thread): status texts, messages for the user,
 // progress in files and bytes, the outcome of each file and the result.
 // cancel() may be called at any moment; it stops the connection or the
-// transfer under way and the upload then counts as failed.
+// transfer under way at once and the upload then counts as failed.
 //
-// The sequence: connect and log in; make the server's directory (unless the
-// server wants none made; an error there is ignored) and enter it; make
-// "graphics" and "backgrnd" (same); send the page as text, then each referred
-// file, text or binary by its extension. A server without directories gets
+// The sequence: stop at once for a server whose stored password could not
+// be read (rather than log in without it); connect and log in; make the
+// server's directory (unless the server wants none made; an error there is
+// ignored) and enter it; make "graphics" and "backgrnd" (same); send the
+// page as text, then each referred file, text or binary by its extension. A server without directories gets
 // a copy of the page, "<base>.nodir.html" beside it, whose links to
 // "graphics/" and "backgrnd/" are flattened; a GeoCities server's copy gets
 // the provider's footer. The page's own file is never changed.
@@ -70,7 +71,7 @@ class UploadEngine : public QObject
 public:
     enum class Outcome { Sent, Failed, Missing, Outside };
     Q_ENUM(Outcome)
-    enum class Failure { None, Login, Directory, Transfer, Cancelled };
+    enum class Failure { None, Login, Directory, Transfer, Cancelled, Password };
     Q_ENUM(Failure)
 
     struct FileResult {
@@ -85,7 +86,10 @@ public:
     // Outcome::Outside or Missing (with Detail) when it is not to be sent.
     static FileResult ResolveFile(const QString &htmlFolder, const UploadFile &file, bool flatDir);
 
+    // The upload talks through the session `makeSession` gives for the
+    // job's options; the first form uses the curl session.
     explicit UploadEngine(const UploadJob &job, QObject *parent = nullptr);
+    UploadEngine(const UploadJob &job, const FtpSessionFactory &makeSession, QObject *parent = nullptr);
     ~UploadEngine() override;  // cancels and waits for the worker
 
     void start();
@@ -98,6 +102,9 @@ public:
     bool uploadSucceeded() const { return m_succeeded; }
     Failure failure() const { return m_failure; }
     QList<FileResult> results() const;
+    // One line for the user that states the outcome and why: how many
+    // files were sent and which were not, or why nothing could be sent.
+    QString outcomeText() const;
 
     // The whole upload on the calling thread (the worker runs this).
     bool RunUpload();
@@ -106,17 +113,21 @@ signals:
     void statusChanged(const QString &text);
     void messageRaised(const QString &text);
     void progressChanged(int filesDone, int filesTotal, qint64 bytesDone, qint64 bytesTotal);
+    // `name`: the file as it is named on the server; for a file that was
+    // not sent for want of a usable local file, the page's reference.
     void fileFinished(const QString &name, velmora::UploadEngine::Outcome outcome,
                       const QString &detail);
     void finished(bool succeeded);
 
 private:
+    bool PasswordReadable();
     bool ConnectToServer();
     bool SendFiles();
     bool SetTransferType(const QString &localFile);
     void ShowStatus(int id, const QString &tail = QString());
     void ShowMessage(const QString &text);
     void record(const FileResult &result);
+    void setFailure(Failure failure, const QString &reason = QString());
     void reportProgress(qint64 currentFileBytes, bool force);
     bool cancelled() const { return m_cancelled; }
 
@@ -130,6 +141,7 @@ private:
 
     mutable QMutex m_resultsLock;
     QList<FileResult> m_results;
+    QString m_failureReason;  // why the upload stopped, when no file says it
 
     int m_filesDone = 0;
     int m_filesTotal = 0;

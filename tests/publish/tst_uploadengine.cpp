@@ -1,5 +1,6 @@
 // The upload engine against a real FTP server on 127.0.0.1, with faults
 // injected by the test server where a real server would not fail on cue.
+#include "publish/curlftpsession.h"
 #include "publish/uploadengine.h"
 #include "shell/appfolders.h"
 #include "shell/stringhelpers.h"
@@ -7,6 +8,7 @@
 #include "support/ftpserverfixture.h"
 #include "support/testsupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -32,6 +34,12 @@ QByteArray binaryBytes(int size)
     return bytes + "\r\n\n\r";  // line ends a text transfer would change
 }
 
+// A moment in milliseconds, comparable across threads.
+qint64 monotonicMs()
+{
+    return QDeadlineTimer::current().deadline();
+}
+
 // What one run of the engine reported.
 struct Run {
     bool finished = false;
@@ -39,10 +47,57 @@ struct Run {
     UploadEngine::Failure failure = UploadEngine::Failure::None;
     QStringList statuses;
     QStringList messages;
+    QStringList fileNames;  // as reported, one per file
+    QString outcome;
     QList<UploadEngine::FileResult> results;
     qint64 elapsedMs = 0;
+    qint64 endedAt = -1;  // monotonicMs() when finished() was sent
     int lastFilesDone = -1;
     int lastFilesTotal = -1;
+};
+
+// The real session, keeping a record of what the engine asks of it.
+class RecordingSession : public FtpSession
+{
+public:
+    RecordingSession(const FtpOptions &options, QStringList &calls) : m_session(options), m_calls(calls) {}
+
+    bool connectToHost(const QString &address, const QString &userName, const QString &password) override
+    {
+        m_calls << "connect " + userName;
+        return m_session.connectToHost(address, userName, password);
+    }
+    bool makeDirectory(const QString &path) override
+    {
+        m_calls << "mkdir " + path;
+        return m_session.makeDirectory(path);
+    }
+    bool changeDirectory(const QString &path) override
+    {
+        m_calls << "cd " + path;
+        return m_session.changeDirectory(path);
+    }
+    bool sendFile(const QString &localFile, const QString &remoteName, bool binary) override
+    {
+        m_calls << (binary ? "binary " : "text ") + remoteName;
+        return m_session.sendFile(localFile, remoteName, binary);
+    }
+    void disconnect() override
+    {
+        if (m_session.isConnected())
+            m_calls << "disconnect";
+        m_session.disconnect();
+    }
+    void cancel() override { m_session.cancel(); }
+    bool isConnected() const override { return m_session.isConnected(); }
+    int error() const override { return m_session.error(); }
+    QString errorText() const override { return m_session.errorText(); }
+    void clearError() override { m_session.clearError(); }
+    void setProgressHandler(ProgressHandler handler) override { m_session.setProgressHandler(handler); }
+
+private:
+    CurlFtpSession m_session;
+    QStringList &m_calls;
 };
 
 }  // namespace
@@ -68,6 +123,17 @@ private slots:
     void deadServerEndsWithinTimeout();
     void cancelDuringConnect();
     void cancelDuringLargeFile();
+    void cancelEndsTheRunAtOnce_data();
+    void cancelEndsTheRunAtOnce();
+    void manySmallFilesDoNotStall();
+    void serverWithoutLoginLogsInAsAnonymous();
+    void unreadablePasswordStopsBeforeConnecting_data();
+    void unreadablePasswordStopsBeforeConnecting();
+    void outcomeStatesResultAndReason_data();
+    void outcomeStatesResultAndReason();
+    void filesAreNamedAsOnTheServer_data();
+    void filesAreNamedAsOnTheServer();
+    void givenSessionCarriesTheUpload();
     void referencesLeavingTheFolderAreNotSent_data();
     void referencesLeavingTheFolderAreNotSent();
     void unsentFilesAreReportedByName();
@@ -121,13 +187,21 @@ UploadJob TestUploadEngine::makeJob(const QString &address, const QString &direc
 Run TestUploadEngine::run(const UploadJob &job, const std::function<void(UploadEngine &)> &during)
 {
     Run result;
+    // Receives the reports; it goes after the engine, and with it whatever
+    // the engine's thread still queued for this call.
+    QObject reports;
     UploadEngine engine(job);
-    connect(&engine, &UploadEngine::statusChanged, this, [&](const QString &text) { result.statuses << text; });
-    connect(&engine, &UploadEngine::messageRaised, this, [&](const QString &text) { result.messages << text; });
-    connect(&engine, &UploadEngine::progressChanged, this, [&](int done, int total, qint64, qint64) {
+    connect(&engine, &UploadEngine::statusChanged, &reports, [&](const QString &text) { result.statuses << text; });
+    connect(&engine, &UploadEngine::messageRaised, &reports, [&](const QString &text) { result.messages << text; });
+    connect(&engine, &UploadEngine::fileFinished, &reports,
+            [&](const QString &name, UploadEngine::Outcome, const QString &) { result.fileNames << name; });
+    connect(&engine, &UploadEngine::progressChanged, &reports, [&](int done, int total, qint64, qint64) {
         result.lastFilesDone = done;
         result.lastFilesTotal = total;
     });
+    // Before the spy: the moment is taken as the signal goes out.
+    connect(&engine, &UploadEngine::finished, &engine,
+            [&result] { result.endedAt = monotonicMs(); }, Qt::DirectConnection);
     QSignalSpy finished(&engine, &UploadEngine::finished);
     QElapsedTimer clock;
     clock.start();
@@ -140,6 +214,7 @@ Run TestUploadEngine::run(const UploadJob &job, const std::function<void(UploadE
     result.succeeded = engine.uploadSucceeded();
     result.failure = engine.failure();
     result.results = engine.results();
+    result.outcome = engine.outcomeText();
     return result;
 }
 
@@ -438,6 +513,228 @@ void TestUploadEngine::unsentFilesAreReportedByName()
     QVERIFY(QFile::exists(server.root() + "/site/backgrnd/waves.jpg"));
     QVERIFY(!QFile::exists(server.root() + "/secret.txt"));
     QVERIFY(!QFile::exists(server.root() + "/site/secret.txt"));
+}
+
+void TestUploadEngine::cancelEndsTheRunAtOnce_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("connecting") << "unreachable";
+    QTest::newRow("logging in") << "mute:PASS";
+    QTest::newRow("making the directory") << "mute:MKD";
+    QTest::newRow("during a file") << "throttle:200000";
+    QTest::newRow("after a file's data, no reply") << "mute-after:photo.gif";
+    QTest::newRow("saying goodbye") << "mute:QUIT";
+}
+
+void TestUploadEngine::cancelEndsTheRunAtOnce()
+{
+    QFETCH(QString, fault);
+    // Time-outs far beyond the bound: only the cancel can end the run in time.
+    m_options.connectTimeoutSeconds = 60;
+    m_options.responseTimeoutSeconds = 60;
+    m_options.stallSeconds = 60;
+    WriteTestFile(HTMLFolder() + "/graphics/photo.gif", binaryBytes(4'000'000));
+    FtpServerFixture server(fault);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+
+    qint64 cancelledAt = -1;
+    const Run result = run(makeJob(server.address(), "site"), [&](UploadEngine &engine) {
+        // Wait for the moment: the server has gone quiet, the picture is
+        // under way, or the connection attempt hangs.
+        if (fault.startsWith("mute")) {
+            QTRY_VERIFY_WITH_TIMEOUT(server.muted(), 15000);
+        } else if (fault.startsWith("throttle")) {
+            qint64 sent = 0;
+            connect(&engine, &UploadEngine::progressChanged, &engine,
+                    [&](int done, int, qint64 bytes, qint64) { if (done == 1) sent = bytes; });
+            QTRY_VERIFY_WITH_TIMEOUT(sent > 300000, 15000);
+        }
+        QTest::qWait(300);
+        cancelledAt = monotonicMs();
+        engine.cancel();
+    });
+    QVERIFY(result.finished);
+    QVERIFY(!result.succeeded);
+    QCOMPARE(result.failure, UploadEngine::Failure::Cancelled);
+    QVERIFY(result.messages.isEmpty());
+    QCOMPARE(result.statuses.last(), LoadStr(203));
+    QVERIFY(cancelledAt >= 0);
+    const qint64 cancelToEnd = result.endedAt - cancelledAt;
+    QVERIFY2(cancelToEnd < 3000, qPrintable(QString::number(cancelToEnd)));
+}
+
+void TestUploadEngine::manySmallFilesDoNotStall()
+{
+    // Each small file takes milliseconds here; a stall is a second of
+    // nothing before a file's data connection. It comes when the reply to
+    // EPSV is there by the time curl first looks for it, which only timing
+    // decides: enough files make some of them meet it.
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    UploadJob job = makeJob(server.address(), "many");
+    for (int i = 0; i < 300; ++i) {
+        const QString reference = QStringLiteral("graphics/s%1.gif").arg(i);
+        WriteTestFile(HTMLFolder() + '/' + reference, binaryBytes(20 * 1024));
+        job.Resources << UploadFile{reference, HTMLFolder() + '/' + reference};
+    }
+    UploadEngine engine(job);
+    QElapsedTimer clock;
+    QList<qint64> ends;  // written on the engine's thread, read once it is done
+    connect(&engine, &UploadEngine::fileFinished, &engine, [&] { ends << clock.elapsed(); },
+            Qt::DirectConnection);
+    QSignalSpy finished(&engine, &UploadEngine::finished);
+    clock.start();
+    engine.start();
+    QVERIFY(finished.wait(120000));
+    QVERIFY(engine.uploadSucceeded());
+    QCOMPARE(ReadTestFile(server.root() + "/many/graphics/s299.gif"), binaryBytes(20 * 1024));
+    QStringList stalls;
+    for (qsizetype i = 1; i < ends.size(); ++i)
+        if (ends.at(i) - ends.at(i - 1) > 900)
+            stalls << QStringLiteral("file %1: %2 ms").arg(i).arg(ends.at(i) - ends.at(i - 1));
+    QVERIFY2(stalls.isEmpty(), qPrintable(stalls.join(", ")));
+}
+
+void TestUploadEngine::serverWithoutLoginLogsInAsAnonymous()
+{
+    FtpServerFixture server;
+    server.allowAnonymous();
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    UploadJob job = makeJob(server.address(), "open");
+    job.Server.UserName.clear();
+    job.Server.Password.clear();
+    job.Preset.Login = false;  // as a provider without logins gives it
+
+    const Run result = run(job);
+    QVERIFY(result.succeeded);
+    QCOMPARE(server.loginNames(), QStringList{"anonymous"});
+    QCOMPARE(ReadTestFile(server.root() + "/open/MyPage.html"), PageText);
+}
+
+void TestUploadEngine::unreadablePasswordStopsBeforeConnecting_data()
+{
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("reason");
+    const QString damaged = QStringLiteral("The key file beside the settings is damaged.");
+    QTest::newRow("reason known") << damaged << damaged;
+    QTest::newRow("no reason given") << QString() << LoadStr(9324);
+}
+
+void TestUploadEngine::unreadablePasswordStopsBeforeConnecting()
+{
+    QFETCH(QString, problem);
+    QFETCH(QString, reason);
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    UploadJob job = makeJob(server.address(), "site");
+    job.Server.Password.clear();
+    job.Server.PasswordUnreadable = true;
+    job.Server.StoredPassword = "sb1:stored-form";
+    job.Server.PasswordProblem = problem;
+
+    const Run result = run(job);
+    QVERIFY(result.finished);
+    QVERIFY(!result.succeeded);
+    QCOMPARE(result.failure, UploadEngine::Failure::Password);
+    // The server, the reason and what to do, before any connection.
+    QCOMPARE(result.messages, QStringList{LoadStr(9323).arg("Test server", reason)});
+    QVERIFY(!result.statuses.contains(LoadStr(204) + server.address()));
+    QCOMPARE(server.loginCount(), 0);
+    QCOMPARE(result.outcome, LoadStr(9327).arg(LoadStr(9325).arg("Test server")));
+}
+
+void TestUploadEngine::outcomeStatesResultAndReason_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("address");  // instead of the server's
+    QTest::addColumn<bool>("missingPicture");
+    QTest::addColumn<bool>("wrongPassword");
+    QTest::addColumn<QString>("expected");  // ADDRESS stands for the server's
+    const QString failed = LoadStr(9327);
+    QTest::newRow("all sent") << "" << "" << false << false << LoadStr(9326).arg(4).arg(4);
+    QTest::newRow("a picture missing") << "" << "" << true << false
+        << failed.arg(LoadStr(9328).arg("4", "5", "graphics/gone.gif (" + LoadStr(9320) + ")"));
+    QTest::newRow("wrong password") << "" << "" << false << true << failed.arg(LoadStr(9306));
+    QTest::newRow("refused") << "none" << "" << false << false << failed.arg(LoadStr(9303).arg("ADDRESS"));
+    QTest::newRow("no answer") << "silent" << "" << false << false << failed.arg(LoadStr(9305).arg("ADDRESS"));
+    QTest::newRow("host not found") << "none" << "no-such-host.invalid" << false << false
+        << failed.arg(LoadStr(9302).arg("no-such-host.invalid"));
+    QTest::newRow("bad port") << "none" << "127.0.0.1:99999" << false << false
+        << failed.arg(LoadStr(9301).arg("127.0.0.1:99999"));
+}
+
+void TestUploadEngine::outcomeStatesResultAndReason()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, address);
+    QFETCH(bool, missingPicture);
+    QFETCH(bool, wrongPassword);
+    QFETCH(QString, expected);
+    FtpServerFixture server(fault);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QString serverAddress = address.isEmpty() ? server.address() : address;
+    UploadJob job = makeJob(serverAddress, "site");
+    if (missingPicture)
+        job.Resources << UploadFile{"graphics/gone.gif", HTMLFolder() + "/graphics/gone.gif"};
+    if (wrongPassword)
+        job.Server.Password = "not the password";
+
+    const Run result = run(job);
+    QVERIFY(result.finished);
+    QCOMPARE(result.outcome, expected.replace("ADDRESS", serverAddress));
+    // "Upload Completed." only for an upload that was.
+    QCOMPARE(result.statuses.contains(LoadStr(211)), result.succeeded);
+}
+
+void TestUploadEngine::filesAreNamedAsOnTheServer_data()
+{
+    QTest::addColumn<bool>("flat");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("with directories") << false
+        << QStringList{"MyPage.html", "graphics/photo.gif", "graphics/button.gif", "backgrnd/waves.jpg"};
+    QTest::newRow("without directories") << true
+        << QStringList{"MyPage.html", "photo.gif", "button.gif", "waves.jpg"};
+}
+
+void TestUploadEngine::filesAreNamedAsOnTheServer()
+{
+    QFETCH(bool, flat);
+    QFETCH(QStringList, names);
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QVERIFY(QDir().mkpath(server.root() + "/site"));
+    UploadJob job = makeJob(server.address(), "site");
+    job.Server.FlatDir = flat;
+
+    const Run result = run(job);
+    QVERIFY(result.succeeded);
+    QCOMPARE(result.fileNames, names);
+    for (const QString &name : names)
+        QVERIFY2(QFile::exists(server.root() + "/site/" + name), qPrintable(name));
+}
+
+void TestUploadEngine::givenSessionCarriesTheUpload()
+{
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const UploadJob job = makeJob(server.address(), "site");
+    QStringList calls;  // written on the engine's thread, read once it is done
+    int sessionsMade = 0;
+    FtpOptions givenOptions;
+    UploadEngine engine(job, [&](const FtpOptions &options) {
+        ++sessionsMade;
+        givenOptions = options;
+        return std::make_unique<RecordingSession>(options, calls);
+    });
+    QSignalSpy finished(&engine, &UploadEngine::finished);
+    engine.start();
+    QVERIFY(finished.wait(30000));
+    QVERIFY(engine.uploadSucceeded());
+    QCOMPARE(sessionsMade, 1);
+    QCOMPARE(givenOptions.responseTimeoutSeconds, job.Options.responseTimeoutSeconds);
+    QCOMPARE(calls, (QStringList{"connect " + server.user(), "mkdir site", "cd site", "mkdir graphics",
+                                 "mkdir backgrnd", "text MyPage.html", "binary graphics/photo.gif",
+                                 "binary graphics/button.gif", "binary backgrnd/waves.jpg", "disconnect"}));
 }
 
 QTEST_GUILESS_MAIN(TestUploadEngine)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUrl>
 
 #include <signal.h>
 #include <unistd.h>
@@ -19,11 +20,17 @@ FtpServerFixture::~FtpServerFixture()
 
 bool FtpServerFixture::start()
 {
+    if (m_fault == QLatin1String("none")) {
+        m_port = QUrl(QStringLiteral("ftp://") + unusedAddress()).port();
+        return true;
+    }
     QStringList arguments{QStringLiteral(VELMORA_SOURCE_DIR "/tests/support/ftptestserver.py"),
                           QStringLiteral("--root"), m_root.path(),
                           QStringLiteral("--user"), user(),
                           QStringLiteral("--password"), password(),
-                          QStringLiteral("--log"), m_logDir.filePath(QStringLiteral("logins"))};
+                          QStringLiteral("--log"), m_logDir.filePath(QStringLiteral("events"))};
+    if (m_anonymous)
+        arguments << QStringLiteral("--anonymous");
     if (!m_fault.isEmpty())
         arguments << QStringLiteral("--fault") << m_fault;
     // Its own process group, so that stop() reaches everything it started.
@@ -46,6 +53,8 @@ bool FtpServerFixture::start()
         return false;
     }
     m_port = line.mid(5).toInt();
+    if (m_fault == QLatin1String("unreachable"))
+        return true;  // by design, no connection gets through
     QTcpSocket probe;
     probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(m_port));
     if (!probe.waitForConnected(5000)) {
@@ -76,10 +85,31 @@ QString FtpServerFixture::address() const
     return QStringLiteral("127.0.0.1:%1").arg(m_port);
 }
 
+QStringList FtpServerFixture::logLines() const
+{
+    QFile log(m_logDir.filePath(QStringLiteral("events")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
 int FtpServerFixture::loginCount() const
 {
-    QFile log(m_logDir.filePath(QStringLiteral("logins")));
-    return log.open(QIODevice::ReadOnly) ? int(log.readAll().count('\n')) : 0;
+    return int(loginNames().size());
+}
+
+QStringList FtpServerFixture::loginNames() const
+{
+    QStringList names;
+    for (const QString &line : logLines())
+        if (line.startsWith(QLatin1String("login ")))
+            names << line.mid(6);
+    return names;
+}
+
+bool FtpServerFixture::muted() const
+{
+    return logLines().contains(QLatin1String("muted"));
 }
 
 QString FtpServerFixture::root() const

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace velmora::test {
@@ -12,8 +13,10 @@ namespace velmora::test {
 class FtpServerFixture
 {
 public:
-    // `fault`: "" for a plain server, else one of the fault modes of
-    // ftptestserver.py ("silent", "drop:NAME:BYTES", "throttle:BPS").
+    // `fault`: "" for a plain server, "none" for no server at all (the
+    // address is one where nothing listens), else one of the fault modes of
+    // ftptestserver.py ("unreachable", "silent", "mute:COMMAND",
+    // "mute-after:NAME", "drop:NAME:BYTES", "throttle:BPS").
     explicit FtpServerFixture(const QString &fault = QString());
     ~FtpServerFixture();
 
@@ -21,20 +24,28 @@ public:
     // connections. False, with errorString(), when it does not come up.
     bool start();
     void stop();
+    // Lets "anonymous" log in too (call before start()).
+    void allowAnonymous() { m_anonymous = true; }
 
     QString address() const;  // "127.0.0.1:PORT"
     QString root() const;     // the folder the user logs in to
     QString user() const { return QStringLiteral("webuser"); }
     QString password() const { return QStringLiteral("p4ss word"); }
     QString errorString() const { return m_error; }
-    // How many times a user has logged in so far.
+    // How many times a user has logged in so far, and under which names.
     int loginCount() const;
+    QStringList loginNames() const;
+    // True once a mute fault has taken hold: the server answers no more.
+    bool muted() const;
 
     // An address where nothing listens.
     static QString unusedAddress();
 
 private:
+    QStringList logLines() const;
+
     QString m_fault;
+    bool m_anonymous = false;
     QTemporaryDir m_root;
     QTemporaryDir m_logDir;
     QProcess m_process;

@@ -44,12 +44,35 @@ QString readPasswordLine()
     return QString::fromUtf8(line);
 }
 
+// A server's name in double quotes, on one line.
+QString quotedName(const QString &name)
+{
+    const QString shown = ServerNameForDisplay(name);
+    return shown == name ? u'"' + name + u'"' : shown;
+}
+
+// Saves the list, telling the user what happened to the key file and why a
+// save failed.
+bool saveServers(SettingsStore &store, const ServerList &servers, QTextStream &err)
+{
+    const ServerListSaveResult saved = SaveServerList(store, servers);
+    for (const QString &notice : saved.Notices)
+        err << "velmora-cli server: " << notice << '\n';
+    if (!saved.Saved)
+        err << "velmora-cli server: " << saved.Error << '\n';
+    return saved.Saved;
+}
+
 int addServer(QStringList args, QTextStream &out, QTextStream &err)
 {
     if (args.isEmpty() || args.first().startsWith(QLatin1String("--")))
         return usageError(err, QStringLiteral("add needs the server's name"));
     tWWWServerType1 server;
     server.Name = args.takeFirst();
+    if (const QString problem = ServerNameProblem(server.Name); !problem.isEmpty()) {
+        err << "velmora-cli server: " << problem << '\n';
+        return ExitFailure;
+    }
     bool haveAddress = false, haveDirectory = false, haveUrl = false, flat = false;
     bool passwordFromStdin = false;
     QString isp;
@@ -111,14 +134,15 @@ int addServer(QStringList args, QTextStream &out, QTextStream &err)
     ServerList servers = LoadServerList(store);
     for (const tWWWServerType1 &existing : servers) {
         if (existing.Name == server.Name) {
-            err << "velmora-cli server: a server named \"" << server.Name
-                << "\" exists already; remove it first\n";
+            err << "velmora-cli server: a server named " << quotedName(server.Name)
+                << " exists already; remove it first\n";
             return ExitFailure;
         }
     }
     servers << server;
-    SaveServerList(store, servers);
-    out << "Added server \"" << server.Name << "\" (" << server.Address << ")\n";
+    if (!saveServers(store, servers, err))
+        return ExitFailure;
+    out << "Added server " << quotedName(server.Name) << " (" << server.Address << ")\n";
     return ExitOk;
 }
 
@@ -126,8 +150,11 @@ int listServers(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     if (!args.isEmpty())
         return usageError(err, QStringLiteral("unknown argument \"%1\"").arg(args.first()));
-    for (const tWWWServerType1 &server : LoadServerList(SettingsStore::shared()))
-        out << server.Name << '\t' << server.Address << '\n';
+    const ServerList servers = LoadServerList(SettingsStore::shared());
+    for (const tWWWServerType1 &server : servers)
+        out << ServerNameForDisplay(server.Name) << '\t' << server.Address << '\n';
+    if (const QString unreadable = UnreadablePasswordsMessage(servers); !unreadable.isEmpty())
+        err << unreadable << '\n';
     return ExitOk;
 }
 
@@ -140,11 +167,12 @@ int removeServer(const QStringList &args, QTextStream &out, QTextStream &err)
     const qsizetype before = servers.size();
     servers.removeIf([&](const tWWWServerType1 &s) { return s.Name == args.first(); });
     if (servers.size() == before) {
-        err << "velmora-cli server: there is no server named \"" << args.first() << "\"\n";
+        err << "velmora-cli server: there is no server named " << quotedName(args.first()) << '\n';
         return ExitFailure;
     }
-    SaveServerList(store, servers);
-    out << "Removed server \"" << args.first() << "\"\n";
+    if (!saveServers(store, servers, err))
+        return ExitFailure;
+    out << "Removed server " << quotedName(args.first()) << '\n';
     return ExitOk;
 }
 

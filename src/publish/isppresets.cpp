@@ -11,6 +11,15 @@ namespace velmora {
 
 namespace {
 
+// A value in double quotes stands for the text between them, as INI readers
+// of this format take it: Name="Quoted ISP" is Quoted ISP.
+QString unquoted(const QString &value)
+{
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
 // "section/key" in lower case -> value, read the way preset files have
 // always been read: no escapes, ";" starts a comment line.
 QHash<QString, QString> readIni(const QString &path)
@@ -34,7 +43,7 @@ QHash<QString, QString> readIni(const QString &path)
             continue;
         const QString key = section + u'/' + line.left(equals).trimmed().toLower();
         if (!values.contains(key))
-            values.insert(key, line.mid(equals + 1).trimmed());
+            values.insert(key, unquoted(line.mid(equals + 1).trimmed()));
     }
     return values;
 }

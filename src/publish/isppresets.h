@@ -7,7 +7,8 @@
 //   [Server Details]  Name, Address, Directory, URL (text, default empty)
 //
 // Section and key names are matched without regard to case, as preset files
-// have always been read. Nothing else is read.
+// have always been read; a value in double quotes loses them. Nothing else
+// is read.
 
 #include "publish/serverrecords.h"
 

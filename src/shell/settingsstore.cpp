@@ -1,11 +1,14 @@
 #include "shell/settingsstore.h"
 
+#include "shell/stringtable.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <memory>
+
+#include <sys/stat.h>
 
 namespace velmora {
 
@@ -53,9 +56,13 @@ QString groupPath(const QStringList &section)
     return parts.join(u'/');
 }
 
-std::unique_ptr<QSettings> open(const QString &path)
+// Group and other users lose every right to the file.
+void keepPrivate(const QString &path)
 {
-    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0 && (info.st_mode & 077) != 0)
+        ::chmod(name.constData(), info.st_mode & 0700);
 }
 
 QString sharedPath;
@@ -64,11 +71,16 @@ QString sharedPath;
 
 SettingsStore::SettingsStore(const QString &filePath) : m_filePath(filePath) {}
 
+SettingsStore::~SettingsStore() = default;
+
 SettingsStore &SettingsStore::shared()
 {
     static SettingsStore store(defaultPath());
-    if (!sharedPath.isEmpty() && store.m_filePath != sharedPath)
+    if (!sharedPath.isEmpty() && store.m_filePath != sharedPath) {
+        store.m_settings.reset();
+        store.m_holdDepth = store.m_batchDepth = 0;
         store.m_filePath = sharedPath;
+    }
     return store;
 }
 
@@ -98,17 +110,83 @@ bool SettingsStore::createFile()
         return true;
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    file.close();
-    // The settings file may hold the server passwords' protected form.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    return file.open(QIODevice::WriteOnly | QIODevice::Append,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+bool SettingsStore::present() const
+{
+    return m_holdDepth > 0 ? m_presentWhenHeld : exists();
+}
+
+void SettingsStore::hold() const
+{
+    if (m_holdDepth == 0) {
+        settings();
+        m_presentWhenHeld = exists();
+    }
+    ++m_holdDepth;
+}
+
+void SettingsStore::release() const
+{
+    if (m_holdDepth > 0)
+        --m_holdDepth;
+}
+
+SettingsStore::Snapshot::Snapshot(const SettingsStore &store) : m_store(store)
+{
+    m_store.hold();
+}
+
+SettingsStore::Snapshot::~Snapshot()
+{
+    m_store.release();
+}
+
+QSettings &SettingsStore::settings() const
+{
+    if (!m_settings)
+        m_settings = std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
+    else if (m_holdDepth == 0)
+        m_settings->sync();  // nothing is pending here: this only re-reads a changed file
+    return *m_settings;
+}
+
+bool SettingsStore::flush(QString *error)
+{
+    if (m_batchDepth > 0 || !m_settings)
+        return true;
+    // The replacement takes over the permissions of the file it replaces.
+    keepPrivate(m_filePath);
+    m_settings->sync();
+    if (m_settings->status() != QSettings::AccessError)
+        return true;
+    // The error sticks to the object; the next write starts with a fresh one.
+    m_settings.reset();
+    if (error)
+        *error = LoadStr(9040).arg(QDir::toNativeSeparators(m_filePath));
+    return false;
+}
+
+void SettingsStore::beginBatch()
+{
+    hold();
+    ++m_batchDepth;
+}
+
+bool SettingsStore::commitBatch(QString *error)
+{
+    if (m_batchDepth == 0)
+        return flush(error);
+    --m_batchDepth;
+    release();
+    return flush(error);
 }
 
 QString SettingsStore::readSetting(const QString &section, const QString &ident) const
 {
-    if (!exists())
+    if (!present())
         return {};
     if (!hasValue(section, ident))
         return QStringLiteral("ERROR");
@@ -117,7 +195,7 @@ QString SettingsStore::readSetting(const QString &section, const QString &ident)
 
 void SettingsStore::writeSetting(const QString &section, const QString &ident, const QString &text)
 {
-    if (!exists())
+    if (!present())
         return;
     setValue(section, ident, text);
 }
@@ -147,9 +225,7 @@ bool SettingsStore::openAppSubKey(const QString &subkey, bool mayCreate)
         return false;
     if (mayCreate)
         return true;
-    auto settings = open(m_filePath);
-    const QString group = escapeName(subkey);
-    return settings->childGroups().contains(group);
+    return settings().childGroups().contains(escapeName(subkey));
 }
 
 bool SettingsStore::hasValue(const QString &section, const QString &ident) const
@@ -162,79 +238,81 @@ QString SettingsStore::value(const QString &section, const QString &ident) const
     return value(QStringList{section}, ident);
 }
 
-void SettingsStore::setValue(const QString &section, const QString &ident, const QString &text)
+bool SettingsStore::setValue(const QString &section, const QString &ident, const QString &text)
 {
-    setValue(QStringList{section}, ident, text);
+    return setValue(QStringList{section}, ident, text);
 }
 
-void SettingsStore::removeValue(const QString &section, const QString &ident)
+bool SettingsStore::removeValue(const QString &section, const QString &ident)
 {
-    if (!exists())
-        return;
-    auto settings = open(m_filePath);
-    settings->remove(groupPath({section}) + u'/' + escapeName(ident));
+    if (!present())
+        return false;
+    settings().remove(groupPath({section}) + u'/' + escapeName(ident));
+    return flush();
 }
 
 QStringList SettingsStore::childSections(const QStringList &section) const
 {
-    if (!exists())
+    if (!present())
         return {};
-    auto settings = open(m_filePath);
+    QSettings &file = settings();
     if (!section.isEmpty())
-        settings->beginGroup(groupPath(section));
+        file.beginGroup(groupPath(section));
     QStringList names;
-    for (const QString &group : settings->childGroups())
+    for (const QString &group : file.childGroups())
         names << unescapeName(group);
+    if (!section.isEmpty())
+        file.endGroup();
     return names;
 }
 
 QStringList SettingsStore::childValues(const QStringList &section) const
 {
-    if (!exists())
+    if (!present())
         return {};
-    auto settings = open(m_filePath);
+    QSettings &file = settings();
     if (!section.isEmpty())
-        settings->beginGroup(groupPath(section));
+        file.beginGroup(groupPath(section));
     QStringList names;
-    for (const QString &key : settings->childKeys())
+    for (const QString &key : file.childKeys())
         names << unescapeName(key);
+    if (!section.isEmpty())
+        file.endGroup();
     return names;
 }
 
 bool SettingsStore::hasValue(const QStringList &section, const QString &ident) const
 {
-    if (!exists())
+    if (!present())
         return false;
-    auto settings = open(m_filePath);
-    return settings->contains(groupPath(section) + u'/' + escapeName(ident));
+    return settings().contains(groupPath(section) + u'/' + escapeName(ident));
 }
 
 QString SettingsStore::value(const QStringList &section, const QString &ident) const
 {
-    if (!exists())
+    if (!present())
         return {};
-    auto settings = open(m_filePath);
-    const QVariant v = settings->value(groupPath(section) + u'/' + escapeName(ident));
+    const QVariant v = settings().value(groupPath(section) + u'/' + escapeName(ident));
     // A list (a value with commas written by hand) reads back as one text.
     if (v.typeId() == QMetaType::QStringList)
         return v.toStringList().join(QStringLiteral(", "));
     return v.toString();
 }
 
-void SettingsStore::setValue(const QStringList &section, const QString &ident, const QString &text)
+bool SettingsStore::setValue(const QStringList &section, const QString &ident, const QString &text)
 {
-    if (!exists())
-        return;
-    auto settings = open(m_filePath);
-    settings->setValue(groupPath(section) + u'/' + escapeName(ident), text);
+    if (!present())
+        return false;
+    settings().setValue(groupPath(section) + u'/' + escapeName(ident), text);
+    return flush();
 }
 
-void SettingsStore::removeSection(const QStringList &section)
+bool SettingsStore::removeSection(const QStringList &section)
 {
-    if (!exists())
-        return;
-    auto settings = open(m_filePath);
-    settings->remove(groupPath(section));
+    if (!present())
+        return false;
+    settings().remove(groupPath(section));
+    return flush();
 }
 
 QString ReadSetting(const QString &section, const QString &ident)

@@ -4,9 +4,20 @@
 // creates it (OpenAppSubKey, done at start-up), writes do nothing and reads
 // give their fallbacks. Any text is a valid section or value name: the
 // characters the INI layer would read as nesting are escaped.
+//
+// A store object parses the file once and keeps that copy. Before it reads,
+// it takes the file afresh when another process has changed it (its size or
+// time differs). Every write replaces the file whole and atomically; changes
+// made between beginBatch() and commitBatch() reach the file together, in
+// one replacement, so a run killed at any moment leaves either the file from
+// before the batch or the one after it. The file is kept private to its
+// owner (mode 0600): it may hold the server passwords' protected form.
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QSettings;
 
 namespace velmora {
 
@@ -14,6 +25,9 @@ class SettingsStore
 {
 public:
     explicit SettingsStore(const QString &filePath);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore &) = delete;
+    SettingsStore &operator=(const SettingsStore &) = delete;
 
     // The store the whole program uses (set once at start-up).
     static SettingsStore &shared();
@@ -38,23 +52,58 @@ public:
     // `mayCreate`, may be written.
     bool openAppSubKey(const QString &subkey, bool mayCreate);
 
-    // Lower-level access used by the server store.
+    // Lower-level access used by the server store. The writers return false
+    // when the file is missing or could not be written.
     bool hasValue(const QString &section, const QString &ident) const;
     QString value(const QString &section, const QString &ident) const;
-    void setValue(const QString &section, const QString &ident, const QString &value);
-    void removeValue(const QString &section, const QString &ident);
+    bool setValue(const QString &section, const QString &ident, const QString &value);
+    bool removeValue(const QString &section, const QString &ident);
     // `section` may name a nested section as a list of names.
     QStringList childSections(const QStringList &section) const;
     QStringList childValues(const QStringList &section) const;
     bool hasValue(const QStringList &section, const QString &ident) const;
     QString value(const QStringList &section, const QString &ident) const;
-    void setValue(const QStringList &section, const QString &ident, const QString &value);
-    void removeSection(const QStringList &section);
+    bool setValue(const QStringList &section, const QString &ident, const QString &value);
+    bool removeSection(const QStringList &section);
+
+    // Batches nest; the outermost commit writes the file. Inside a batch the
+    // store neither writes the file nor takes another process's changes, so
+    // what it reads stays consistent with what it was told. A failed commit
+    // returns false with a sentence for the user in `error`.
+    void beginBatch();
+    bool commitBatch(QString *error = nullptr);
+
+    // While a snapshot lives, reads come from the parsed copy as it was when
+    // the snapshot began, without looking at the file again: a long read
+    // (a whole server list) is consistent and costs one look at the file.
+    class Snapshot
+    {
+    public:
+        explicit Snapshot(const SettingsStore &store);
+        ~Snapshot();
+        Snapshot(const Snapshot &) = delete;
+        Snapshot &operator=(const Snapshot &) = delete;
+
+    private:
+        const SettingsStore &m_store;
+    };
 
 private:
     bool createFile();
+    // exists(), or as it was when the outermost snapshot or batch began.
+    bool present() const;
+    void hold() const;
+    void release() const;
+    // The parsed copy, taken afresh first when the file changed on disk.
+    QSettings &settings() const;
+    // Writes pending changes unless a batch is open.
+    bool flush(QString *error = nullptr);
 
     QString m_filePath;
+    mutable std::unique_ptr<QSettings> m_settings;
+    mutable int m_holdDepth = 0;  // open snapshots and batches
+    mutable bool m_presentWhenHeld = false;
+    int m_batchDepth = 0;
 };
 
 // The shared store's operations under the names the rest of the program uses.

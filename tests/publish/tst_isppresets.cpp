@@ -15,6 +15,8 @@ class TestIspPresets : public QObject
 
 private slots:
     void readsKeysWithDefaults();
+    void quotedValuesLoseTheirQuotes_data();
+    void quotedValuesLoseTheirQuotes();
     void listSkipsFoldersAndNamelessFiles();
     void findIspTakesTheLastOfEqualNames();
     void missingFolderGivesNoPresets();
@@ -40,6 +42,35 @@ void TestIspPresets::readsKeysWithDefaults()
     const ISPDetails b = ReadISPFile("b.inf");
     QVERIFY(b.CreateDir);
     QVERIFY(b.Login);  // missing Login means a login is needed
+}
+
+void TestIspPresets::quotedValuesLoseTheirQuotes_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("quoted") << QByteArray("Name=\"Quoted ISP\"") << "Quoted ISP";
+    QTest::newRow("blanks around the quotes") << QByteArray("Name =  \"Quoted ISP\"  ") << "Quoted ISP";
+    QTest::newRow("blanks inside the quotes kept") << QByteArray("Name=\" Padded \"") << " Padded ";
+    QTest::newRow("quote inside") << QByteArray("Name=\"Say \"hi\"\"") << "Say \"hi\"";
+    QTest::newRow("only an opening quote") << QByteArray("Name=\"Open") << "\"Open";
+    QTest::newRow("only a closing quote") << QByteArray("Name=Close\"") << "Close\"";
+    QTest::newRow("a lone quote") << QByteArray("Name=\"") << "\"";
+    QTest::newRow("not quoted") << QByteArray("Name=Plain ISP") << "Plain ISP";
+}
+
+void TestIspPresets::quotedValuesLoseTheirQuotes()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, name);
+    TempHome home;
+    WriteTestFile(ServersFolder() + "/q.inf",
+                  "[Server Options]\r\nLogin=\"0\"\r\n[Server Details]\r\n" + line
+                      + "\r\nAddress=\"ftp.quoted.example\"\r\nURL=\"http://quoted.example/~%login%\"\r\n");
+    const ISPDetails preset = ReadISPFile("q.inf");
+    QCOMPARE(preset.Name, name);
+    QCOMPARE(preset.Address, QStringLiteral("ftp.quoted.example"));
+    QCOMPARE(preset.URL, QStringLiteral("http://quoted.example/~%login%"));
+    QVERIFY(!preset.Login);
 }
 
 void TestIspPresets::listSkipsFoldersAndNamelessFiles()

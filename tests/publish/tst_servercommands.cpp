@@ -114,6 +114,7 @@ void TestServerCommands::refusals_data()
     QTest::addColumn<int>("exitCode");
     QTest::newRow("no action") << QStringList{"server"} << 2;
     QTest::newRow("add without address") << QStringList{"server", "add", "X"} << 2;
+    QTest::newRow("add without a name") << QStringList{"server", "add", "", "--address", "h"} << 1;
     QTest::newRow("password on the command line") << QStringList{"server", "add", "X", "--address", "h", "--password", "pw"} << 2;
     QTest::newRow("unknown preset") << QStringList{"server", "add", "X", "--isp", "Nobody"} << 1;
     QTest::newRow("publish without server") << QStringList{"publish", "doc.qmp"} << 2;
@@ -127,6 +128,7 @@ void TestServerCommands::refusals()
     const Run run = cli(args);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY(!run.err.isEmpty());
+    QVERIFY(!run.out.contains("Added"));
 }
 
 QString TestServerCommands::writeDocument()

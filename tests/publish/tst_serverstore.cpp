@@ -2,10 +2,13 @@
 #include "publish/passwordprotection.h"
 #include "publish/serverstore.h"
 #include "shell/settingsstore.h"
+#include "shell/stringtable.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
+#include <sodium.h>
 
 #include <sys/stat.h>
 
@@ -31,6 +34,21 @@ QByteArray settingsText(const SettingsStore &store)
     return ReadTestFile(store.filePath());
 }
 
+mode_t modeOf(const QString &path)
+{
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 0777;
+}
+
+const tWWWServerType1 *find(const ServerList &servers, const QString &name)
+{
+    for (const tWWWServerType1 &s : servers)
+        if (s.Name == name)
+            return &s;
+    return nullptr;
+}
+
 }  // namespace
 
 class TestServerStore : public QObject
@@ -51,6 +69,12 @@ private slots:
     void olderPasswordForms();
     void scrambledPasswordIsProtectedOnNextSave();
     void passwordKeyIsASetting();
+    void unreadablePasswordIsKeptUntilRetyped_data();
+    void unreadablePasswordIsKeptUntilRetyped();
+    void keyFileIsMadeWhole();
+    void saveIsRefusedBeforeAnythingIsWritten();
+    void serverNames_data();
+    void serverNames();
 
 private:
     std::unique_ptr<TempHome> m_home;
@@ -217,6 +241,161 @@ void TestServerStore::passwordKeyIsASetting()
     WriteSetting("General", "PasswordKey", "another key of mine");
     const PasswordProtector theirs(QString(), "another key of mine");
     QCOMPARE(CodePassword(theirs.scramble("pw"), "DEC"), QStringLiteral("pw"));
+}
+
+void TestServerStore::unreadablePasswordIsKeptUntilRetyped_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("problem");     // the text that says why
+    QTest::addColumn<bool>("canSeal");    // a new password can be stored afterwards
+    QTest::addColumn<bool>("movedAside");  // the key file is kept under another name
+    QTest::newRow("key missing") << "missing" << 9202 << true << false;
+    QTest::newRow("key cut short") << "cut" << 9203 << true << true;
+    QTest::newRow("another user's key") << "foreign" << 9206 << true << false;
+    QTest::newRow("key readable by others") << "0644" << 9204 << false << false;
+    QTest::newRow("stored text damaged") << "stored" << 9207 << true << false;
+}
+
+void TestServerStore::unreadablePasswordIsKeptUntilRetyped()
+{
+    QFETCH(QString, damage);
+    QFETCH(int, problem);
+    QFETCH(bool, canSeal);
+    QFETCH(bool, movedAside);
+    QVERIFY(SaveServerList(*store(), {server("Secret", "open sesame"), server("Plain")}).Saved);
+    const QStringList secret{ServersSection, "Secret"};
+    const QString keyFile = PasswordProtector::keyFileFor(store()->filePath());
+    const QByteArray key = ReadTestFile(keyFile);
+    if (damage == "missing") {
+        QVERIFY(QFile::remove(keyFile));
+    } else if (damage == "cut") {
+        WriteTestFile(keyFile, key.left(10));
+    } else if (damage == "foreign") {
+        QByteArray other(crypto_secretbox_KEYBYTES, 0);
+        randombytes_buf(other.data(), other.size());
+        WriteTestFile(keyFile, other);
+    } else if (damage == "0644") {
+        QVERIFY(QFile::setPermissions(keyFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                   | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    } else if (damage == "stored") {
+        QVERIFY(store()->setValue(secret, "Password", "sb1:AAAA"));
+    }
+    const QString stored = store()->value(secret, "Password");
+    const QByteArray keyBefore = ReadTestFile(keyFile);
+    const mode_t keyModeBefore = modeOf(keyFile);
+
+    // Loading says which server and why, and leaves the key file alone.
+    ServerList servers = LoadServerList(*store());
+    const tWWWServerType1 *loaded = find(servers, "Secret");
+    QVERIFY(loaded);
+    QVERIFY(loaded->PasswordUnreadable);
+    QVERIFY(loaded->Password.isEmpty());
+    QCOMPARE(loaded->StoredPassword, stored);
+    QCOMPARE(loaded->PasswordProblem, problem == 9207 ? LoadStr(problem) : LoadStr(problem).arg(keyFile));
+    QVERIFY(!find(servers, "Plain")->PasswordUnreadable);
+    const QString message = UnreadablePasswordsMessage(servers);
+    QVERIFY2(message.contains("Secret: " + loaded->PasswordProblem), qPrintable(message));
+    QVERIFY(!message.contains("Plain"));
+    QVERIFY(message.contains(LoadStr(9201)));
+    QCOMPARE(ReadTestFile(keyFile), keyBefore);
+    QCOMPARE(modeOf(keyFile), keyModeBefore);
+
+    // A save that needs no key keeps the stored text as it is.
+    servers << server("No password");
+    QVERIFY(SaveServerList(*store(), servers).Saved);
+    QCOMPARE(store()->value(secret, "Password"), stored);
+    QCOMPARE(ReadTestFile(keyFile), keyBefore);
+
+    // So does one that stores a new password for another server, if it can.
+    servers << server("Typed", "new one");
+    const QByteArray settingsBefore = settingsText(*store());
+    const ServerListSaveResult saved = SaveServerList(*store(), servers);
+    QCOMPARE(saved.Saved, canSeal);
+    QCOMPARE(store()->value(secret, "Password"), stored);
+    if (!canSeal) {
+        QVERIFY2(saved.Error.contains(loaded->PasswordProblem), qPrintable(saved.Error));
+        QCOMPARE(settingsText(*store()), settingsBefore);
+        QCOMPARE(ReadTestFile(keyFile), keyBefore);
+        return;
+    }
+    QCOMPARE(find(LoadServerList(*store()), "Typed")->Password, QStringLiteral("new one"));
+    QCOMPARE(saved.Notices.size(), movedAside ? 1 : 0);
+    if (movedAside) {
+        QCOMPARE(ReadTestFile(keyFile + ".damaged"), keyBefore);
+        QVERIFY(saved.Notices.first().contains(keyFile + ".damaged"));
+    }
+    if (damage == "foreign")
+        QCOMPARE(ReadTestFile(keyFile), keyBefore);  // never replaced
+
+    // Typing the password again replaces the stored text.
+    servers = LoadServerList(*store());
+    for (tWWWServerType1 &s : servers)
+        if (s.Name == "Secret")
+            s.Password = "retyped";
+    QVERIFY(SaveServerList(*store(), servers).Saved);
+    const tWWWServerType1 *retyped = find(LoadServerList(*store()), "Secret");
+    QVERIFY(!retyped->PasswordUnreadable);
+    QCOMPARE(retyped->Password, QStringLiteral("retyped"));
+}
+
+void TestServerStore::keyFileIsMadeWhole()
+{
+    const QString keyFile = PasswordProtector::keyFileFor(store()->filePath());
+    QVERIFY(!QFile::exists(keyFile));
+    // Reading passwords never makes a key.
+    QCOMPARE(CodePassword("sb1:" + QString::fromLatin1(QByteArray(40, 'A').toBase64()), "DEC"), QString());
+    QVERIFY(!QFile::exists(keyFile));
+    QVERIFY(SaveServerList(*store(), {server("S", "pw")}).Saved);
+    QCOMPARE(ReadTestFile(keyFile).size(), crypto_secretbox_KEYBYTES);
+    QCOMPARE(modeOf(keyFile), mode_t(0600));
+    // Nothing is left beside it.
+    const QStringList files = QDir(QFileInfo(keyFile).absolutePath()).entryList(QDir::Files);
+    QCOMPARE(files.filter(QFileInfo(keyFile).fileName()), QStringList{QFileInfo(keyFile).fileName()});
+}
+
+void TestServerStore::saveIsRefusedBeforeAnythingIsWritten()
+{
+    QVERIFY(SaveServerList(*store(), {server("Kept", "pw")}).Saved);
+    const QString keyFile = PasswordProtector::keyFileFor(store()->filePath());
+    QVERIFY(QFile::setPermissions(keyFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                               | QFileDevice::ReadGroup));
+    const QByteArray before = settingsText(*store());
+    const ServerListSaveResult saved = SaveServerList(*store(), {server("New", "pw")});
+    QVERIFY(!saved.Saved);
+    QVERIFY2(saved.Error.contains("chmod 600"), qPrintable(saved.Error));
+    QVERIFY(saved.Error.contains("New"));
+    QCOMPARE(settingsText(*store()), before);
+}
+
+void TestServerStore::serverNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("storable");
+    QTest::newRow("plain") << "My Web Server" << "My Web Server" << true;
+    QTest::newRow("slashes kept as they are") << R"(a/b\c)" << R"(a/b\c)" << true;
+    QTest::newRow("line break") << "two\nlines" << R"("two\nlines")" << true;
+    QTest::newRow("tab and return") << "a\tb\r" << R"("a\tb\r")" << true;
+    QTest::newRow("with a line break, quotes and backslashes escaped")
+        << "say \"hi\"\\\n" << R"("say \"hi\"\\\n")" << true;
+    QTest::newRow("other control character") << QString("bell") + QChar(7) << R"("bell\u0007")" << true;
+    QTest::newRow("unicode line separator") << QString("a") + QChar(0x2028) + "b" << R"("a\u2028b")" << true;
+    QTest::newRow("starts with a quote") << R"("quoted")" << R"("\"quoted\"")" << true;
+    QTest::newRow("accents") << "Caf\u00e9" << "Caf\u00e9" << true;
+    QTest::newRow("empty") << "" << "" << false;
+}
+
+void TestServerStore::serverNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QFETCH(bool, storable);
+    QCOMPARE(ServerNameForDisplay(name), shown);
+    QCOMPARE(ServerNameProblem(name).isEmpty(), storable);
+    if (!storable)
+        return;
+    QVERIFY(SaveServerList(*store(), {server(name)}).Saved);
+    QCOMPARE(GetServerNames(*store()), QStringList{name});
 }
 
 QTEST_GUILESS_MAIN(TestServerStore)

@@ -9,7 +9,31 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+struct stat statOf(const QString &path)
+{
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
+// What is on disk, read by a store that has never seen the file: a copy
+// under a new name, so nothing parsed earlier in this process is reused.
+std::unique_ptr<SettingsStore> freshReaderOf(const QString &path)
+{
+    static int copies = 0;
+    const QString copy = path + QStringLiteral(".copy%1").arg(++copies);
+    QFile::copy(path, copy);
+    return std::make_unique<SettingsStore>(copy);
+}
+
+}  // namespace
 
 class TestSettingsStore : public QObject
 {
@@ -82,6 +106,132 @@ private slots:
         QVERIFY(store.childSections({"WWWServers"}).isEmpty());
     }
 
+    void olderFilesReadUnchanged()
+    {
+        // A file as the store has always written it: "/", "\" and "%" in a
+        // name escaped by the store, everything else by the INI layer.
+        const QByteArray older =
+            "[%General]\n"
+            "HomePageAddress=\"http://home.example/a, b\"\n"
+            "PlaySounds=No\n"
+            "\n"
+            "[WWWServers]\n"
+            "Home%252FSite%20%255C%20100%2525%20%5Bx%5D%3Dy%3B\\Address=ftp.example.net:21\n"
+            "Home%252FSite%20%255C%20100%2525%20%5Bx%5D%3Dy%3B\\ExtendedA=SoHo/Studios\n"
+            "Home%252FSite%20%255C%20100%2525%20%5Bx%5D%3Dy%3B\\Order=0\n"
+            "LastServer=Plain\n"
+            "Plain\\Address=plain.example.net\n"
+            "Plain\\Order=1\n"
+            "Plain\\Password=\"38,6,27,18\"\n";
+        QTemporaryDir dir;
+        const QString path = dir.filePath("s.ini");
+        WriteTestFile(path, older);
+        SettingsStore store(path);
+        QCOMPARE(store.readSetting("General", "PlaySounds"), QStringLiteral("No"));
+        QCOMPARE(store.value("General", "HomePageAddress"), QStringLiteral("http://home.example/a, b"));
+        const QString odd = R"(Home/Site \ 100% [x]=y;)";
+        QCOMPARE(store.childSections({"WWWServers"}), (QStringList{odd, "Plain"}));
+        QCOMPARE(store.value(QStringList{"WWWServers", odd}, "ExtendedA"), QStringLiteral("SoHo/Studios"));
+        QCOMPARE(store.value(QStringList{"WWWServers", "Plain"}, "Password"), QStringLiteral("38,6,27,18"));
+        QCOMPARE(store.value(QStringList{"WWWServers"}, "LastServer"), QStringLiteral("Plain"));
+
+        // A write leaves every other line as it was: older readers read the
+        // file as before.
+        store.writeSetting("General", "SaveInfo", "No");
+        QByteArray expected = older;
+        expected.replace("PlaySounds=No\n", "PlaySounds=No\nSaveInfo=No\n");
+        QCOMPARE(ReadTestFile(path), expected);
+    }
+
+    void batchReachesTheFileInOneReplacement()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("s.ini");
+        SettingsStore store(path);
+        store.openAppSubKey(QString(), true);
+        store.writeSetting("General", "PlaySounds", "Yes");
+        const QByteArray before = ReadTestFile(path);
+        const ino_t inode = statOf(path).st_ino;
+
+        store.beginBatch();
+        store.removeSection({"General"});
+        for (int i = 0; i < 100; ++i)
+            store.setValue(QStringList{"WWWServers", QString::number(i)}, "Address", "host");
+        store.beginBatch();
+        store.setValue("General", "ShowJoy", "No");
+        QVERIFY(store.commitBatch());
+        // The store reads what it was told; the file is untouched.
+        QCOMPARE(store.childSections({"WWWServers"}).size(), 100);
+        QCOMPARE(store.readSetting("General", "PlaySounds"), QStringLiteral("ERROR"));
+        QCOMPARE(ReadTestFile(path), before);
+        QCOMPARE(statOf(path).st_ino, inode);
+
+        QString error;
+        QVERIFY(store.commitBatch(&error));
+        QVERIFY(error.isEmpty());
+        QVERIFY(statOf(path).st_ino != inode);  // replaced, not rewritten in place
+        const auto reader = freshReaderOf(path);
+        QCOMPARE(reader->childSections({"WWWServers"}).size(), 100);
+        QCOMPARE(reader->readSetting("General", "PlaySounds"), QStringLiteral("ERROR"));
+        QCOMPARE(reader->readSetting("General", "ShowJoy"), QStringLiteral("No"));
+    }
+
+    void failedWriteIsReported()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("gone/s.ini");
+        SettingsStore store(path);
+        QVERIFY(store.openAppSubKey(QString(), true));
+        store.beginBatch();
+        store.setValue("General", "ShowJoy", "No");
+        // Its folder replaced by a file: not even root can write there.
+        QVERIFY(QDir(dir.filePath("gone")).removeRecursively());
+        WriteTestFile(dir.filePath("gone"), "a file");
+        QString error;
+        QVERIFY(!store.commitBatch(&error));
+        QVERIFY2(error.contains("gone/s.ini"), qPrintable(error));
+    }
+
+    void changesOfAnotherRunAreSeen()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("s.ini");
+        SettingsStore store(path);
+        store.openAppSubKey(QString(), true);
+        store.writeSetting("General", "PlaySounds", "Yes");
+        QCOMPARE(store.readSetting("General", "PlaySounds"), QStringLiteral("Yes"));
+
+        WriteTestFile(path, "[%General]\nPlaySounds=No\nShowJoy=No\n");
+        QCOMPARE(store.readSetting("General", "PlaySounds"), QStringLiteral("No"));
+        // A write keeps what the other run wrote.
+        store.writeSetting("General", "SaveInfo", "No");
+        const QByteArray text = ReadTestFile(path);
+        QVERIFY(text.contains("ShowJoy=No"));
+        QVERIFY(text.contains("SaveInfo=No"));
+
+        // A snapshot reads the copy it began with.
+        {
+            const SettingsStore::Snapshot snapshot(store);
+            WriteTestFile(path, "[%General]\nPlaySounds=Yes, with a longer text\n");
+            QCOMPARE(store.readSetting("General", "PlaySounds"), QStringLiteral("No"));
+        }
+        QCOMPARE(store.readSetting("General", "PlaySounds"), QStringLiteral("Yes, with a longer text"));
+    }
+
+    void fileIsKeptPrivate()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("s.ini");
+        SettingsStore store(path);
+        store.openAppSubKey(QString(), true);
+        QCOMPARE(statOf(path).st_mode & 0777, mode_t(0600));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        store.writeSetting("General", "PlaySounds", "No");
+        QCOMPARE(statOf(path).st_mode & 0777, mode_t(0600));
+        QCOMPARE(store.readSetting("General", "PlaySounds"), QStringLiteral("No"));
+    }
+
     void appFolderAndItsSubfolders()
     {
         QTemporaryDir dir;
@@ -112,7 +262,7 @@ private slots:
         QVERIFY(WriteFileAtomically(path, QByteArray("old")));
         QString error;
         QVERIFY(!WriteFileAtomically(path, [](QIODevice &d) { d.write("half"); return false; }, &error));
-        QCOMPARE(test::ReadTestFile(path), QByteArray("old"));
+        QCOMPARE(ReadTestFile(path), QByteArray("old"));
         QVERIFY(!WriteFileAtomically(dir.filePath("no/such/folder/x"), QByteArray("x"), &error));
         QVERIFY(error.contains("no/such/folder"));
     }

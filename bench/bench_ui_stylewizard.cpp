@@ -38,8 +38,9 @@ double median(std::vector<double> values)
 double untilPainted(PageView &view, const QColor &colour, const QElapsedTimer &clock)
 {
     while (clock.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        if (view.grab().toImage().pixelColor(kBackgroundPoint) == colour)
+        // The event loop runs between looks, so that frames can arrive.
+        QTest::qWait(2);
+        if (view.grab().toImage().pixel(kBackgroundPoint) == colour.rgb())
             return clock.nsecsElapsed() / 1e6;
     }
     return -1;
@@ -90,7 +91,8 @@ int main(int argc, char *argv[])
         while (loadedAt < 0 && clock.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         if (shown < 0 || loadedAt < 0) {
-            std::printf("run %d: the preview did not follow\n", run);
+            std::printf("run %d: the preview did not follow (painted %.0f, loaded %.0f, shows %s)\n", run, shown,
+                        loadedAt, qPrintable(view->grab().toImage().pixelColor(kBackgroundPoint).name()));
             return 1;
         }
         loaded.push_back(loadedAt);

@@ -19,8 +19,8 @@ struct NamedColour {
     quint32 value;
 };
 
-// The platform's standard colour names, as form files and the Windows
-// program wrote them: 16 fixed colours, 25 system colours and clNone.
+// The standard colour names, as older style files spell them: 16 fixed
+// colours, 25 system colours and clNone.
 constexpr quint32 SystemColour = 0x80000000u;
 constexpr std::array<NamedColour, 42> kNamedColours = {{
     {"clBlack", 0},

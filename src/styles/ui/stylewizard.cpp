@@ -115,9 +115,9 @@ void TfrmStyleWiz::buildStartPage()
     tab1->setObjectName(QStringLiteral("tab1"));
     PageControl1->addWidget(tab1);
 
-    m_picture = new ImageBox(QStringLiteral("imgWizard"), tab1, true);
-    m_picture->drawResource(QStringLiteral("Wizard_Style"));
-    m_picture->move(8, 6);
+    auto *picture = new ImageBox(QStringLiteral("imgWizard"), tab1, true);
+    picture->drawResource(QStringLiteral("Wizard_Style"));
+    picture->move(8, 6);
 
     auto *column = new QWidget(tab1);
     column->setGeometry(140, 6, ClientWidth - 148, PagesHeight - 8);

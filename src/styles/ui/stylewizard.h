@@ -18,7 +18,6 @@
 #include <memory>
 #include <vector>
 
-class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -29,7 +28,6 @@ class QToolButton;
 
 namespace velmora {
 
-class ImageBox;
 class PageView;
 
 class TfrmStyleWiz : public QDialog
@@ -147,7 +145,6 @@ private:
     QWidget *tab2;
     QWidget *tab3;
 
-    ImageBox *m_picture;
     QRadioButton *radAdd;
     QRadioButton *radModify;
     QRadioButton *radDelete;

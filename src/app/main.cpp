@@ -12,9 +12,14 @@
 #include "shell/ui/splashwindow.h"
 #include "shell/ui/terminationwatch.h"
 #include "shell/ui/velmoraapplication.h"
+#include "styles/stylefile.h"
+#include "styles/ui/stylewizard.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -44,6 +49,47 @@ bool saveGrab(QWidget &window, const QString &file)
     return false;
 }
 
+// Takes the style wizard to `page` as a user would: the start page; the
+// details of the first style with a background picture (a new style when
+// there are none); or the list page, ready to delete.
+void goToWizardPage(TfrmStyleWiz &wizard, int page)
+{
+    const auto click = [&wizard](const char *name) {
+        if (auto *button = wizard.findChild<QAbstractButton *>(QLatin1String(name)))
+            button->click();
+    };
+    const QList<TStyleChunk> styles = wizard.wizardStyles();
+    if (page == 0)
+        return;
+    if (page == 1 && styles.isEmpty()) {
+        click("NextButt");
+        return;
+    }
+    click(page == 1 ? "radModify" : "radDelete");
+    click("NextButt");
+    const auto withPicture = std::find_if(styles.begin(), styles.end(),
+                                          [](const TStyleChunk &style) { return !style.Background.isEmpty(); });
+    const int row = withPicture == styles.end() ? 0 : int(withPicture - styles.begin());
+    if (auto *list = wizard.findChild<QListWidget *>(QStringLiteral("lstStyles")))
+        list->setCurrentRow(row);
+    if (page == 1)
+        click("NextButt");
+}
+
+int screenshotStyleWizard(const QString &home, int page, const QString &file)
+{
+    InitAppFolder(home);
+    TfrmStyleWiz wizard(LoadStyles(StylesFile()).Styles);
+    wizard.show();
+    goToWizardPage(wizard, page);
+    // The preview is part of the picture only once it has painted.
+    if (PageView *view = wizard.ctlHTML(); view && view->isVisible()) {
+        view->waitForLoad(10000);
+        view->waitForPaint(5000);
+    }
+    return saveGrab(wizard, file) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -71,7 +117,7 @@ int main(int argc, char *argv[])
     // A screenshot run is unattended: a question it meets (say, the save
     // that the send stage asks for) is answered as if cancelled.
     std::unique_ptr<ScriptedPrompt> unattended;
-    if (!options.screenshot.isEmpty())
+    if (options.wantsScreenshot())
         unattended = std::make_unique<ScriptedPrompt>();
 
     if (!options.screenshotAbout.isEmpty()) {
@@ -80,6 +126,8 @@ int main(int argc, char *argv[])
         about.show();
         return saveGrab(about, options.screenshotAbout) ? 0 : 1;
     }
+    if (!options.screenshotStyleWizard.isEmpty())
+        return screenshotStyleWizard(home, options.screenshotPage, options.screenshotStyleWizard);
     SplashWindow splash;
     if (!options.screenshotSplash.isEmpty()) {
         InitAppFolder(home);

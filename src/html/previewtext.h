@@ -21,6 +21,13 @@ QString PageHTMLFilePath(const QString &docFileName);
 // letters in any case). The text itself keeps its DIV tags.
 QString DisplayHTML(const QString &html);
 
+// The text with each relative picture link (SRC and BACKGROUND values) that
+// names no file in `folder` as written, but a file there whose name differs
+// only in letter case, pointed at that file: the generator writes
+// backgrounds in lower case while the disk may hold Waves.JPG. Links that
+// name a file, addresses and links that match nothing stay as they are.
+QString ReferencesAsOnDisk(const QString &html, const QString &folder);
+
 // A text the send stage treats as "nothing generated yet": empty or exactly
 // "<BODY>".
 bool IsBlankHTML(const QString &html);

@@ -5,6 +5,7 @@ namespace velmora {
 StartOptions ParseStartOptions(const QStringList &arguments)
 {
     StartOptions options;
+    bool pageGiven = false;
     auto fail = [&options](const QString &message) {
         options.error = message;
         return options;
@@ -32,6 +33,17 @@ StartOptions ParseStartOptions(const QStringList &arguments)
         } else if (arg == QLatin1String("--screenshot-about")) {
             if (!takeValue(options.screenshotAbout))
                 return fail(QStringLiteral("--screenshot-about needs a PNG file"));
+        } else if (arg == QLatin1String("--screenshot-style-wizard")) {
+            if (!takeValue(options.screenshotStyleWizard))
+                return fail(QStringLiteral("--screenshot-style-wizard needs a PNG file"));
+        } else if (arg == QLatin1String("--page")) {
+            QString value;
+            bool ok = false;
+            const int page = takeValue(value) ? value.toInt(&ok) : -1;
+            if (!ok || page < 0 || page > 2)
+                return fail(QStringLiteral("--page needs a page number from 0 to 2"));
+            options.screenshotPage = page;
+            pageGiven = true;
         } else if (arg == QLatin1String("--stage")) {
             QString value;
             bool ok = false;
@@ -54,6 +66,8 @@ StartOptions ParseStartOptions(const QStringList &arguments)
     }
     if (options.screenshotStage >= 0 && options.screenshot.isEmpty())
         return fail(QStringLiteral("--stage goes with --screenshot"));
+    if (pageGiven && options.screenshotStyleWizard.isEmpty())
+        return fail(QStringLiteral("--page goes with --screenshot-style-wizard"));
     return options;
 }
 
@@ -63,6 +77,7 @@ QString StartOptionsUsage()
         "Usage: velmora [--home DIR] [--settings FILE] [DOCUMENT.qmp]\n"
         "       velmora --screenshot OUT.png [--stage N] [DOCUMENT.qmp]\n"
         "       velmora --screenshot-splash OUT.png | --screenshot-about OUT.png\n"
+        "       velmora --screenshot-style-wizard OUT.png [--page N]\n"
         "       velmora --measure-startup\n");
 }
 

@@ -4,6 +4,7 @@
 //   velmora [--home DIR] [--settings FILE] [DOCUMENT]
 //           [--screenshot OUT.png [--stage N]] [--screenshot-splash OUT.png]
 //           [--screenshot-about OUT.png] [--measure-startup]
+//           [--screenshot-style-wizard OUT.png [--page N]]
 
 #include <QString>
 #include <QStringList>
@@ -18,12 +19,15 @@ struct StartOptions {
     int screenshotStage = -1; // --stage N: the stage shown before the screenshot
     QString screenshotSplash; // write the splash window to this PNG, then quit
     QString screenshotAbout;  // write the About window to this PNG, then quit
+    QString screenshotStyleWizard;  // write the style wizard to this PNG, then quit
+    int screenshotPage = 0;   // --page N: the wizard's page (0 = the first)
     bool measureStartup = false;  // print the start-up time once the main window shows, then quit
     QString error;            // set when the command line cannot be understood
 
     bool wantsScreenshot() const
     {
-        return !screenshot.isEmpty() || !screenshotSplash.isEmpty() || !screenshotAbout.isEmpty();
+        return !screenshot.isEmpty() || !screenshotSplash.isEmpty() || !screenshotAbout.isEmpty()
+               || !screenshotStyleWizard.isEmpty();
     }
 };
 

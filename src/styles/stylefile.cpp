@@ -2,6 +2,7 @@
 
 #include "documents/fileprimitives.h"
 #include "shell/atomicfile.h"
+#include "shell/stringtable.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -18,8 +19,8 @@ struct NamedColour {
     quint32 value;
 };
 
-// The platform's standard colour names, as form files and the Windows
-// program wrote them: 16 fixed colours, 25 system colours and clNone.
+// The standard colour names, as older style files spell them: 16 fixed
+// colours, 25 system colours and clNone.
 constexpr quint32 SystemColour = 0x80000000u;
 constexpr std::array<NamedColour, 42> kNamedColours = {{
     {"clBlack", 0},
@@ -68,6 +69,11 @@ constexpr std::array<NamedColour, 42> kNamedColours = {{
 
 // The seven strings of one style, in file order.
 constexpr int StyleStrings = 7;
+
+// The sentences of the three stops.
+constexpr int EndsEarlyText = 9150;
+constexpr int BadColourText = 9151;
+constexpr int CannotReadText = 9152;
 
 }  // namespace
 
@@ -125,10 +131,7 @@ StyleLoadResult LoadStyles(QIODevice &in)
         for (QString &text : strings) {
             if (ReadString(in, text) != ReadStatus::Ok) {
                 result.Stop = StyleLoadStop::Truncated;
-                result.Error = QStringLiteral("The style file ends early; %1 of its %2 styles "
-                                              "were read.")
-                                   .arg(result.Styles.size())
-                                   .arg(count);
+                result.Error = LoadStr(EndsEarlyText).arg(result.Styles.size()).arg(count);
                 return result;
             }
         }
@@ -141,9 +144,7 @@ StyleLoadResult LoadStyles(QIODevice &in)
             const std::optional<quint32> value = TextToColor(strings[2 + c]);
             if (!value) {
                 result.Stop = StyleLoadStop::BadColour;
-                result.Error = QStringLiteral("The style \"%1\" has the colour \"%2\", which is "
-                                              "neither a colour name nor a number.")
-                                   .arg(style.Name, strings[2 + c]);
+                result.Error = LoadStr(BadColourText).arg(style.Name, strings[2 + c]);
                 return result;
             }
             *colours[c] = *value;
@@ -159,7 +160,7 @@ StyleLoadResult LoadStyles(const QString &path)
     if (!file.open(QIODevice::ReadOnly)) {
         StyleLoadResult result;
         result.Stop = StyleLoadStop::CannotOpen;
-        result.Error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        result.Error = LoadStr(CannotReadText).arg(path, file.errorString());
         return result;
     }
     QBuffer buffer;

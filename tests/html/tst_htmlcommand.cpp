@@ -73,7 +73,7 @@ private slots:
                                                     << QByteArray("{}") << 1 << "Styles.data";
         QTest::newRow("missing style file")
             << QStringList({"--json", "PAGE", "--style", "Marble", "--styles", "/nonexistent/Styles.data"})
-            << QByteArray("{}") << 1 << "Cannot read";
+            << QByteArray("{}") << 1 << "cannot be read";
         QTest::newRow("json and document")
             << QStringList({"--json", "PAGE", "DOC.qmp"}) << QByteArray("{}") << 2 << "either";
         QTest::newRow("missing page file") << QStringList({"--json", "/nonexistent/page.json"})

@@ -115,6 +115,15 @@ private slots:
         QCOMPARE(options.screenshot, QStringLiteral("out.png"));
         QCOMPARE(options.screenshotStage, 2);
 
+        options = ParseStartOptions({"velmora", "--screenshot-style-wizard", "wiz.png", "--page", "2"});
+        QVERIFY(options.error.isEmpty());
+        QCOMPARE(options.screenshotStyleWizard, QStringLiteral("wiz.png"));
+        QCOMPARE(options.screenshotPage, 2);
+        QVERIFY(options.wantsScreenshot());
+        QCOMPARE(ParseStartOptions({"velmora", "--screenshot-style-wizard", "wiz.png"}).screenshotPage, 0);
+        QVERIFY(!ParseStartOptions({"velmora", "--screenshot-style-wizard", "w.png", "--page", "3"}).error.isEmpty());
+        QVERIFY(!ParseStartOptions({"velmora", "--screenshot", "a.png", "--page", "1"}).error.isEmpty());
+
         QVERIFY(!ParseStartOptions({"velmora", "--home"}).error.isEmpty());
         QVERIFY(!ParseStartOptions({"velmora", "--screenshot", "a.png", "--stage", "7"}).error.isEmpty());
         QVERIFY(!ParseStartOptions({"velmora", "--stage", "1"}).error.isEmpty());

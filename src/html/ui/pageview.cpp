@@ -1,10 +1,12 @@
 #include "html/ui/pageview.h"
 
 #include "html/htmlfilewriter.h"
+#include "html/previewtext.h"
 #include "html/ui/pagequestion.h"
 #include "shell/stringtable.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QImage>
 #include <QTimer>
@@ -70,11 +72,13 @@ void PageView::showHtml(const QString &html, const QString &baseFile)
 {
     startLoad();
     const QUrl base = QUrl::fromLocalFile(baseFile);
-    if (html.size() * 4 < MaxDirectHtmlBytes || html.toUtf8().size() < MaxDirectHtmlBytes) {
-        setHtml(html, base);
+    // A picture named in another letter case than its file is still shown.
+    const QString page = ReferencesAsOnDisk(html, QFileInfo(baseFile).absolutePath());
+    if (page.size() * 4 < MaxDirectHtmlBytes || page.toUtf8().size() < MaxDirectHtmlBytes) {
+        setHtml(page, base);
         return;
     }
-    WriteHtmlFile(baseFile, html);
+    WriteHtmlFile(baseFile, page);
     load(base);
 }
 

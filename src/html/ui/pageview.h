@@ -23,8 +23,10 @@ public:
     explicit PageView(QWidget *parent = nullptr);
 
     // Shows `html` as the page `baseFile` would be shown: relative addresses
-    // are looked up from that file's folder. A text too long to hand over
-    // directly is written to `baseFile` and loaded from there.
+    // are looked up from that file's folder, and a picture whose file
+    // differs from the link only in letter case is found too. A text too
+    // long to hand over directly is written to `baseFile` and loaded from
+    // there.
     void showHtml(const QString &html, const QString &baseFile);
     // Loads the file at `path`.
     void showFile(const QString &path);

@@ -23,6 +23,8 @@
 #include "shell/ui/soundplayer.h"
 #include "shell/ui/terminationwatch.h"
 #include "shell/ui/topicpopup.h"
+#include "styles/ui/stylepicker.h"
+#include "styles/ui/stylewizard.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -168,6 +170,10 @@ void MainWindow::buildWindow()
                     PopupAtCursor(list, list->mapFromGlobal(globalPos));
             });
     m_previewPanel->setLogoBox(m_sendPanel->chkLogo());
+    m_previewPanel->setStyleWizard([this] { ShowStyleWizard(); });
+    // The style list reports its right clicks itself (they land on its viewport).
+    connect(m_previewPanel->lstStyles(), &StylePicker::helpRequested, this,
+            [this](const QPoint &pos) { PopupAtCursor(m_previewPanel->lstStyles(), pos); });
     m_previewPanel->setBottomBarHeight(kBottomBarHeight);
     connect(m_sendPanel->chkLogo(), &QCheckBox::toggled, this,
             [this](bool ticked) { m_previewPanel->chkLogoClick(ticked, m_document.fileName()); });
@@ -820,6 +826,20 @@ void MainWindow::ShowHelpPopup(int topic, const QPoint &globalPos)
 {
     auto *popup = new TopicPopup(topic, this);
     popup->showAt(globalPos);
+}
+
+void MainWindow::ShowStyleWizard()
+{
+    TfrmStyleWiz wizard(m_previewPanel->lstStyles()->StyleList, this);
+    // The help opens over the wizard, where it can be read while the
+    // wizard waits.
+    connect(&wizard, &TfrmStyleWiz::helpRequested, &wizard, [&wizard](int topic) {
+        auto *help = wizard.findChild<HelpWindow *>();
+        if (!help)
+            help = new HelpWindow(&wizard);
+        help->showTopic(topic);
+    });
+    wizard.run();
 }
 
 void MainWindow::showF1Help()

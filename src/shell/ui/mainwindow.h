@@ -64,6 +64,9 @@ public:
     void ShowHelpContents();
     // A help topic as a small pop-up at the mouse.
     void ShowHelpPopup(int topic, const QPoint &globalPos);
+    // The style wizard, run by "Edit Styles" (the style list is read again
+    // afterwards).
+    void ShowStyleWizard();
 
     // Questions about the page that the document commands answer.
     bool SaveDocument();

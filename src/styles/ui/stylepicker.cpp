@@ -6,7 +6,10 @@
 #include "styles/stylefile.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <cmath>
 
 namespace velmora {
 
@@ -19,9 +22,13 @@ StylePicker::StylePicker(QWidget *parent) : QListWidget(parent)
     setResizeMode(QListView::Adjust);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(this, &QListWidget::itemClicked, this, [this] { emit styleClicked(); });
+    // The page's style stays marked when the keyboard goes elsewhere.
+    QPalette marked = palette();
+    for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        marked.setColor(QPalette::Inactive, role, marked.color(QPalette::Active, role));
+    setPalette(marked);
     updateColumns();
 }
 
@@ -45,6 +52,7 @@ void StylePicker::ShowStyles()
     setCurrentRow(-1);
     clearSelection();
     m_selecting = false;
+    updateColumns();
 }
 
 int StylePicker::selectedEntry() const
@@ -101,19 +109,89 @@ void StylePicker::keyPressEvent(QKeyEvent *event)
         emit styleClicked();
 }
 
+void StylePicker::mousePressEvent(QMouseEvent *event)
+{
+    // The right button leaves the choice as it is.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListWidget::mousePressEvent(event);
+}
+
+void StylePicker::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        emit helpRequested(viewport()->mapTo(this, event->position().toPoint()));
+        return;
+    }
+    QListWidget::mouseReleaseEvent(event);
+}
+
+void StylePicker::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QListWidget::mouseDoubleClickEvent(event);
+}
+
+void StylePicker::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The help menu opens on the release of the button, nothing else.
+    event->accept();
+}
+
 void StylePicker::resizeEvent(QResizeEvent *event)
 {
     QListWidget::resizeEvent(event);
     updateColumns();
 }
 
+void StylePicker::changeEvent(QEvent *event)
+{
+    QListWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateColumns();
+}
+
 void StylePicker::updateColumns()
 {
-    // Six columns across the visible width; entries flow down each column
-    // and on into the next, scrolling sideways when there are more.
-    const int width = qMax(1, viewport()->width() / Columns);
-    const int height = fontMetrics().height() + 2;
-    setGridSize(QSize(width, height));
+    // Entries flow down each column and on into the next. Columns are a
+    // sixth of the width, or wider when a name needs it; rows are as many
+    // as fit. When everything fits, the rows share the whole height and no
+    // scroll bar shows; otherwise the scroll bar takes its part. The view
+    // would lay the entries out in whatever height it has at the moment, so
+    // the scroll bar is switched here, not left to the view.
+    const QFontMetricsF metrics(font());
+    qreal longest = 0;
+    for (int i = 0; i < count(); ++i)
+        longest = qMax(longest, metrics.horizontalAdvance(item(i)->text()));
+    // The text stands this far inside its cell on either side.
+    const int inset = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const QSize room = maximumViewportSize();
+    const int width = qMax(qMax(1, room.width() / Columns), int(std::ceil(longest)) + 2 * inset);
+    const int rowHeight = qMax(1, fontMetrics().height());
+    // A column takes another entry while it ends above the last pixel row.
+    const auto rowsIn = [rowHeight](int height) { return qMax(1, (height - 1) / rowHeight); };
+
+    int height = room.height();
+    int rows = rowsIn(height);
+    const bool fits = (count() + rows - 1) / rows * width <= room.width();
+    if (!fits) {
+        height -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, horizontalScrollBar());
+        rows = rowsIn(height);
+    }
+    setHorizontalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    const QSize cell(width, qMax(rowHeight, height / rows));
+    setGridSize(cell);
+    // Each entry fills its cell, no taller than a line of text.
+    for (int i = 0; i < count(); ++i) {
+        if (item(i)->sizeHint() != cell)
+            item(i)->setSizeHint(cell);
+    }
 }
 
 }  // namespace velmora

@@ -1,9 +1,13 @@
 #pragma once
 // The style list of the preview stage (`lstStyles`): "[None]" first, then
-// every style of the style file, in six columns filled top to bottom. It
-// holds the styles it shows (StyleList); entry i above 0 is StyleList[i-1].
+// every style of the style file, in columns filled top to bottom: six
+// across, or fewer and wider when a name needs more room, so that every
+// name can be read whole. It holds the styles it shows (StyleList); entry i
+// above 0 is StyleList[i-1].
 // The owner reacts to styleClicked (the user chose an entry with the mouse
-// or the keyboard); the program's own selections never emit it.
+// or the keyboard); the program's own selections never emit it. A right
+// click chooses nothing: it asks for help (helpRequested). The chosen entry
+// stays marked while the keyboard is elsewhere.
 
 #include "styles/stylechunk.h"
 
@@ -46,10 +50,17 @@ public:
 
 signals:
     void styleClicked();
+    // A right click at `pos` (in the list's own coordinates).
+    void helpRequested(const QPoint &pos);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void updateColumns();

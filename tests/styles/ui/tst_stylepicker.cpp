@@ -5,6 +5,7 @@
 #include "support/testsupport.h"
 
 #include <QBuffer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -44,6 +45,7 @@ private slots:
     void damagedFileKeepsTheStylesBeforeItAndSaysSoOnce_data();
     void damagedFileKeepsTheStylesBeforeItAndSaysSoOnce();
     void onlyTheUsersChoiceCounts();
+    void manyStylesScrollSidewaysWithEveryRowInView();
 };
 
 void TestStylePicker::listsNoneThenTheStylesInSixColumns()
@@ -148,6 +150,34 @@ void TestStylePicker::onlyTheUsersChoiceCounts()
     QTest::keyClick(&picker, Qt::Key_Down);
     QCOMPARE(clicked.size(), 2);
     QCOMPARE(picker.selectedStyle()->Name, QStringLiteral("Sun"));
+}
+
+void TestStylePicker::manyStylesScrollSidewaysWithEveryRowInView()
+{
+    test::TempHome home;
+    StylePicker picker;
+    for (int i = 0; i < 40; ++i)
+        picker.StyleList.append(style(QStringLiteral("A rather long style name %1").arg(i), 0xFFFFFF));
+    picker.resize(420, 40);
+    picker.ShowStyles();
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QVERIFY(picker.horizontalScrollBar()->isVisible());
+    const int longest = picker.fontMetrics().horizontalAdvance(picker.item(40)->text());
+    QVERIFY(picker.gridSize().width() > longest);
+    for (int i = 0; i < picker.count(); ++i) {
+        const QRect rect = picker.visualItemRect(picker.item(i));
+        QVERIFY2(rect.top() >= 0 && rect.bottom() < picker.viewport()->height(), qPrintable(picker.item(i)->text()));
+    }
+    // The chosen entry is scrolled into view.
+    picker.selectEntry(40);
+    QVERIFY(picker.viewport()->rect().contains(picker.visualItemRect(picker.item(40))));
+
+    // Back to a few short names: no scroll bar, six columns.
+    picker.StyleList = {style(QStringLiteral("Sea"), 0xFF0000)};
+    picker.ShowStyles();
+    QTRY_VERIFY(!picker.horizontalScrollBar()->isVisible());
+    QCOMPARE(picker.gridSize().width(), picker.viewport()->width() / StylePicker::Columns);
 }
 
 QTEST_MAIN(TestStylePicker)

@@ -1,0 +1,174 @@
+#pragma once
+// The style wizard (`TfrmStyleWiz`): the user adds a style, changes one,
+// deletes styles and puts them in order. Three pages without tabs: the start
+// page with the choice of what to do, the details page with a small live
+// preview of the style, and the list page.
+//
+// The wizard works on its own copy of the style list and changes the styles
+// in use only through the style file, which it writes on Finish when the
+// user agrees; the preview stage reads the file again afterwards, however
+// the wizard was closed.
+
+#include "shell/ui/prompt.h"
+#include "styles/stylechunk.h"
+
+#include <QDialog>
+#include <QList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace velmora {
+
+class PageView;
+
+class TfrmStyleWiz : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum class Mode { Add, Modify, Delete };
+
+    // The help topic of the Help button.
+    static constexpr int HelpTopic = 31;
+    // The size of the preview on the details page.
+    static constexpr int PreviewWidth = 125;
+    static constexpr int PreviewHeight = 225;
+
+    // Works on a copy of `styles`.
+    explicit TfrmStyleWiz(const QList<TStyleChunk> &styles, QWidget *parent = nullptr);
+    ~TfrmStyleWiz() override;
+
+    // Shows the wizard modally. Tests install a runner that drives it
+    // instead (null puts the modal loop back); while questions are answered
+    // from a script (a Prompt other than the dialogs) and no runner is
+    // installed, the wizard is passed by as if cancelled.
+    void run();
+    using Runner = std::function<void(TfrmStyleWiz &)>;
+    static void setRunner(Runner runner);
+
+    // The working list, in its order.
+    QList<TStyleChunk> wizardStyles() const;
+    // The style the details page shows.
+    const TStyleChunk &currentStyle() const { return *CurrentStyle; }
+    Mode styleWizMode() const { return StyleWizMode; }
+    bool stylesChanged() const { return StylesChanged; }
+
+    QStackedWidget *pageControl() const { return PageControl1; }
+    // The page shown: 0 start, 1 details, 2 list.
+    int currentPage() const;
+    // The preview, or null before the details page was first shown.
+    PageView *ctlHTML() const { return m_ctlHTML; }
+    // The text the preview was last built from.
+    QString previewHTML() const { return m_memHTML; }
+
+signals:
+    // The Help button or F1: the program shows this help topic.
+    void helpRequested(int topic);
+
+private:
+    // A colour panel of the details page and the style's colour it shows.
+    struct ColourPanel {
+        const char *name;
+        const char *labelName;
+        int labelText;
+        quint32 TStyleChunk::*field;
+        QPushButton *panel = nullptr;
+        QLabel *label = nullptr;
+    };
+
+    void FormCreate();
+    void buildStartPage();
+    void buildDetailsPage();
+    void buildListPage();
+    void buildButtonBar();
+
+    void NextButtClick();
+    void BackButtClick();
+    void FinishButtClick();
+    void butHelpClick();
+    PromptAnswer AskForSave();
+
+    void ShowStyles();
+    void lstStylesClick();
+    void ShowMyDetails();
+    void ClearStyle();
+    void ShowFinish();
+    void showNext();
+    void showPage(QWidget *page);
+    // CurrentStyle becomes a new record, owned by the wizard until Finish
+    // adds it to the list.
+    void startNewStyle();
+
+    void txtStyleNameChange(const QString &text);
+    void txtImgFilenameChange(const QString &text);
+    void spdImgFileClick();
+    void butClearClick();
+    void colourPanelClick(ColourPanel &colour);
+    void paintPanel(QPushButton *panel, quint32 colour);
+
+    void spbUpClick();
+    void spbDownClick();
+    void butDeleteClick();
+    void RemoveStyle(int row);
+    void moveStyle(int from, int to);
+    int selectedRow() const;
+
+    void UpdateHTML();
+    QString CreateHTML() const;
+    void SaveFromHTML(const QString &path);
+
+    // The working list. Its records keep their place in memory when the
+    // list is reordered, so CurrentStyle stays on its style.
+    std::vector<std::unique_ptr<TStyleChunk>> WizardStyles;
+    // A style being added: not in the list until Finish.
+    std::unique_ptr<TStyleChunk> m_newStyle;
+    TStyleChunk *CurrentStyle = nullptr;
+    Mode StyleWizMode = Mode::Add;
+    bool StylesChanged = false;
+    // The program is filling the detail controls: their handlers stand still.
+    bool ShowingDetails = false;
+    // The program is changing the list's entries or selection.
+    bool m_fillingList = false;
+    QString m_memHTML;
+
+    QStackedWidget *PageControl1;
+    QWidget *tab1;
+    QWidget *tab2;
+    QWidget *tab3;
+
+    QRadioButton *radAdd;
+    QRadioButton *radModify;
+    QRadioButton *radDelete;
+
+    QWidget *m_previewPlace;
+    PageView *m_ctlHTML = nullptr;
+    QLineEdit *txtStyleName;
+    QLineEdit *txtImgFilename;
+    QToolButton *spdImgFile;
+    QPushButton *butClear;
+    QList<ColourPanel> m_colours;
+
+    QListWidget *lstStyles;
+    QToolButton *spbUp;
+    QToolButton *spbDown;
+    QPushButton *butDelete;
+    QLabel *lblModify;
+    QLabel *lblDelete;
+
+    QPushButton *butHelp;
+    QPushButton *BackButt;
+    QPushButton *NextButt;
+    QPushButton *FinishButt;
+    QPushButton *CancelButt;
+};
+
+}  // namespace velmora

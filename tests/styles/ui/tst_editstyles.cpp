@@ -124,7 +124,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         auto chunk = NewChunk(bkPara);
         chunk->Para()->Text = QStringLiteral("Hello.");
-        m_window->page().BlockList.push_back(std::move(chunk));
+        m_window->document().insertBlock(0, std::move(chunk));
+        m_window->document().setModified(false);
     }
     void cleanup()
     {
@@ -238,7 +239,7 @@ private slots:
         QFETCH(QString, control);
         showPreview();
         clickRow(lstStyles(), 1);
-        m_window->page().DocumentChanged = false;
+        m_window->document().setModified(false);
         const QString html = text();
         bool wizardShown = false;
         TfrmStyleWiz::setRunner([&](TfrmStyleWiz &) { wizardShown = true; });
@@ -253,7 +254,7 @@ private slots:
         QCOMPARE(m_window->WhatsThisTopic(), 31);
         QCOMPARE(lstStyles()->selectedText(), QStringLiteral("Ocean"));
         QCOMPARE(lstStyles()->currentRow(), 1);
-        QVERIFY(!m_window->page().DocumentChanged);
+        QVERIFY(!m_window->document().isModified());
         QCOMPARE(text(), html);
         QVERIFY(!wizardShown);
 

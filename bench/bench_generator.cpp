@@ -2,8 +2,8 @@
 // 100,000 mixed blocks, each generated several times; the best time counts.
 // A linear generator shows the same rate (MB/s) and time per block at every
 // size.
+#include "base/settingsstore.h"
 #include "html/pagegenerator.h"
-#include "shell/settingsstore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 // what `velmora-cli server list` does (a fresh store, the list loaded) and
 // what `server add` does (a fresh store, the list loaded, one server added,
 // the list saved), and the first save of the whole list.
+#include "base/settingsstore.h"
 #include "publish/serverstore.h"
-#include "shell/settingsstore.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

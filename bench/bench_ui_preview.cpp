@@ -5,15 +5,15 @@
 // rest is the median of five. Also: how long the main window takes to make
 // (the engine is not started then) and how long making the first page view
 // costs.
-#include "html/ui/pageview.h"
+#include "app/mainwindow.h"
+#include "base/appfolders.h"
+#include "base/pathhelpers.h"
+#include "base/settingsstore.h"
+#include "base/ui/imagebox.h"
+#include "base/ui/pageview.h"
+#include "base/ui/webengineenvironment.h"
 #include "html/ui/previewpanel.h"
-#include "html/ui/webengineenvironment.h"
 #include "model/pagedocument.h"
-#include "shell/appfolders.h"
-#include "shell/pathhelpers.h"
-#include "shell/settingsstore.h"
-#include "shell/ui/imagebox.h"
-#include "shell/ui/mainwindow.h"
 #include "styles/stylefile.h"
 
 #include <QApplication>

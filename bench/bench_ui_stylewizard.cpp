@@ -3,11 +3,11 @@
 // and to the new colour painted on the preview. The first preview, which
 // starts the browser engine, is reported on its own; then the median of 15
 // colour changes.
-#include "html/ui/pageview.h"
-#include "html/ui/webengineenvironment.h"
-#include "shell/appfolders.h"
-#include "shell/settingsstore.h"
-#include "shell/ui/scriptedprompt.h"
+#include "base/appfolders.h"
+#include "base/settingsstore.h"
+#include "base/ui/pageview.h"
+#include "base/ui/scriptedprompt.h"
+#include "base/ui/webengineenvironment.h"
 #include "styles/ui/stylewizard.h"
 
 #include <QAbstractButton>

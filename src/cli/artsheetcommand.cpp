@@ -1,6 +1,6 @@
 // velmora-cli art-sheet OUT.png: every picture and cursor on one sheet.
+#include "base/artsheet.h"
 #include "cli/clicommand.h"
-#include "shell/artsheet.h"
 
 namespace velmora::cli {
 

@@ -1,7 +1,7 @@
 #include "cli/clifolders.h"
 
-#include "shell/appfolders.h"
-#include "shell/settingsstore.h"
+#include "base/appfolders.h"
+#include "base/settingsstore.h"
 
 namespace velmora::cli {
 

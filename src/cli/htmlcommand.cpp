@@ -10,13 +10,13 @@
 // in the home folder) by name, ignoring case: the one named by --style, or
 // else the page's own stored style. A page whose style the file lacks gets
 // no style; a --style the file lacks is an error.
+#include "base/appfolders.h"
+#include "base/pathhelpers.h"
 #include "cli/clicommand.h"
 #include "documents/documentformat.h"
 #include "documents/pagejson.h"
 #include "html/htmledits.h"
 #include "html/pagegenerator.h"
-#include "shell/appfolders.h"
-#include "shell/pathhelpers.h"
 #include "styles/stylefile.h"
 
 #include <QFile>

@@ -7,19 +7,19 @@
 // uploads them to the named server. Prints one line per status, message and
 // file (named as on the server), then a last line with the outcome and its
 // reason; exits 0 only when the upload succeeded.
+#include "base/appfolders.h"
+#include "base/htmlfilewriter.h"
+#include "base/settingsstore.h"
 #include "cli/clicommand.h"
 #include "cli/clifolders.h"
 #include "documents/documentformat.h"
 #include "html/htmledits.h"
-#include "html/htmlfilewriter.h"
 #include "html/pagegenerator.h"
 #include "html/resourcecollector.h"
 #include "model/pagestate.h"
 #include "publish/isppresets.h"
 #include "publish/serverstore.h"
 #include "publish/uploadengine.h"
-#include "shell/appfolders.h"
-#include "shell/settingsstore.h"
 #include "styles/stylefile.h"
 
 #include <QEventLoop>

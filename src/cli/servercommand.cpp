@@ -6,12 +6,12 @@
 //
 // Keeps the server list the send stage offers. Passwords are read from the
 // standard input only, never from the command line, and never printed.
+#include "base/settingsstore.h"
+#include "base/stringhelpers.h"
 #include "cli/clicommand.h"
 #include "cli/clifolders.h"
 #include "publish/isppresets.h"
 #include "publish/serverstore.h"
-#include "shell/settingsstore.h"
-#include "shell/stringhelpers.h"
 
 #include <QFile>
 

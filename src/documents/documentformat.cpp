@@ -1,7 +1,7 @@
 #include "documents/documentformat.h"
 
+#include "base/atomicfile.h"
 #include "model/blockfields.h"
-#include "shell/atomicfile.h"
 
 #include <QBuffer>
 #include <QFile>

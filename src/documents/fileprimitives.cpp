@@ -1,6 +1,6 @@
 #include "documents/fileprimitives.h"
 
-#include "shell/textencoding.h"
+#include "base/textencoding.h"
 
 #include <QIODevice>
 

@@ -1,7 +1,7 @@
 #include "documents/pagejson.h"
 
+#include "base/stringtable.h"
 #include "model/blockfields.h"
-#include "shell/stringtable.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "documents/pagelist.h"
 
+#include "base/pathhelpers.h"
 #include "documents/documentformat.h"
-#include "shell/pathhelpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "documents/pagenames.h"
 
-#include "shell/pathhelpers.h"
+#include "base/pathhelpers.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #include "html/browserhandoff.h"
 
-#include "shell/stringhelpers.h"
+#include "base/stringhelpers.h"
 
 #include <QUrl>
 

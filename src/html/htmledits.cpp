@@ -1,7 +1,7 @@
 #include "html/htmledits.h"
 
+#include "base/stringhelpers.h"
 #include "html/pagegenerator.h"
-#include "shell/stringhelpers.h"
 #include "styles/stylechunk.h"
 
 namespace velmora {

@@ -1,9 +1,9 @@
 #include "html/pagegenerator.h"
 
+#include "base/settingsstore.h"
+#include "base/stringhelpers.h"
+#include "base/stringtable.h"
 #include "html/exportsink.h"
-#include "shell/settingsstore.h"
-#include "shell/stringhelpers.h"
-#include "shell/stringtable.h"
 #include "styles/stylechunk.h"
 
 namespace velmora {

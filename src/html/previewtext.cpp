@@ -1,21 +1,12 @@
 #include "html/previewtext.h"
 
-#include "shell/appfolders.h"
-#include "shell/filecase.h"
-#include "shell/pathhelpers.h"
-#include "shell/stringhelpers.h"
+#include "base/appfolders.h"
+#include "base/pathhelpers.h"
+#include "base/stringhelpers.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <algorithm>
 
 namespace velmora {
-
-QString PreviewCopyPath()
-{
-    return JoinPath(HTMLFolder(), QStringLiteral("~tmpprvw.html"));
-}
 
 QString PageHTMLFilePath(const QString &docFileName)
 {
@@ -34,69 +25,6 @@ QString DisplayHTML(const QString &html)
     return ReplaceAllNoCase(text, QStringLiteral("</DIV>"), QStringLiteral("</P>"));
 }
 
-namespace {
-
-// A link the disk can answer for: relative, with no address, query,
-// fragment or character reference in it.
-bool isPlainRelativeLink(const QString &link)
-{
-    static const QString notPlain = QStringLiteral(":?#&%");
-    if (link.isEmpty() || link.startsWith(u'/') || link.startsWith(u'\\'))
-        return false;
-    return std::none_of(link.begin(), link.end(), [](QChar c) { return notPlain.contains(c); });
-}
-
-// A file name as the value of a double-quoted attribute that a browser
-// reads back as the same name.
-QString asLinkValue(QString relative)
-{
-    relative.replace(u'%', QStringLiteral("%25"));
-    relative.replace(u'#', QStringLiteral("%23"));
-    relative.replace(u'?', QStringLiteral("%3F"));
-    relative.replace(u'"', QStringLiteral("%22"));
-    return relative;
-}
-
-}  // namespace
-
-QString ReferencesAsOnDisk(const QString &html, const QString &folder)
-{
-    // name = "value", name = 'value' or name = value
-    static const QRegularExpression link(
-        QStringLiteral("\\b(?:src|background)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s\"'>]+))"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QDir base(folder);
-    QString out;
-    qsizetype copied = 0;  // the text before this index is in `out`
-    bool changed = false;
-    QRegularExpressionMatchIterator it = link.globalMatch(html);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        int group = 1;
-        while (group < 3 && match.capturedStart(group) < 0)
-            ++group;
-        const QString value = match.captured(group);
-        if (!isPlainRelativeLink(value))
-            continue;
-        const QString written = base.filePath(QString(value).replace(u'\\', u'/'));
-        if (QFileInfo::exists(written))
-            continue;
-        const QString found = ExistingPathAnyCase(written);
-        if (found.isEmpty())
-            continue;
-        // The whole value, quotes included, becomes the file's own name.
-        const qsizetype start = group == 3 ? match.capturedStart(group) : match.capturedStart(group) - 1;
-        const qsizetype end = group == 3 ? match.capturedEnd(group) : match.capturedEnd(group) + 1;
-        out += QStringView(html).mid(copied, start - copied);
-        out += u'"' + asLinkValue(base.relativeFilePath(found)) + u'"';
-        copied = end;
-        changed = true;
-    }
-    if (!changed)
-        return html;
-    out += QStringView(html).mid(copied);
-    return out;
-}
 
 bool IsBlankHTML(const QString &html)
 {

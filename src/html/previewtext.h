@@ -7,11 +7,6 @@
 
 namespace velmora {
 
-// The preview copy the Web tab is loaded from: "~tmpprvw.html" in the HTML
-// folder, so that the page's relative pictures (graphics/..., backgrnd/...)
-// are found.
-QString PreviewCopyPath();
-
 // The page's own HTML file: the document's file name with ".html" in place
 // of its extension, in the HTML folder. Empty for a page without a document.
 QString PageHTMLFilePath(const QString &docFileName);
@@ -20,13 +15,6 @@ QString PageHTMLFilePath(const QString &docFileName);
 // paragraph ("<DIV" -> "<P", "</DIV><BR>" -> "</P>", "</DIV>" -> "</P>",
 // letters in any case). The text itself keeps its DIV tags.
 QString DisplayHTML(const QString &html);
-
-// The text with each relative picture link (SRC and BACKGROUND values) that
-// names no file in `folder` as written, but a file there whose name differs
-// only in letter case, pointed at that file: the generator writes
-// backgrounds in lower case while the disk may hold Waves.JPG. Links that
-// name a file, addresses and links that match nothing stay as they are.
-QString ReferencesAsOnDisk(const QString &html, const QString &folder);
 
 // A text the send stage treats as "nothing generated yet": empty or exactly
 // "<BODY>".

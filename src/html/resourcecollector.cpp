@@ -1,8 +1,8 @@
 #include "html/resourcecollector.h"
 
-#include "shell/pathhelpers.h"
-#include "shell/stringhelpers.h"
-#include "shell/textencoding.h"
+#include "base/pathhelpers.h"
+#include "base/stringhelpers.h"
+#include "base/textencoding.h"
 
 #include <QFile>
 #include <QFileInfo>

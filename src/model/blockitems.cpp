@@ -1,6 +1,6 @@
 #include "model/blockitems.h"
 
-#include "shell/stringtable.h"
+#include "base/stringtable.h"
 
 namespace velmora {
 

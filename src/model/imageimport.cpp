@@ -1,8 +1,8 @@
 #include "model/imageimport.h"
 
-#include "shell/atomicfile.h"
-#include "shell/pathhelpers.h"
-#include "shell/stringhelpers.h"
+#include "base/atomicfile.h"
+#include "base/pathhelpers.h"
+#include "base/stringhelpers.h"
 
 #include <QBuffer>
 #include <QDir>

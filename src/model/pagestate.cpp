@@ -1,6 +1,6 @@
 #include "model/pagestate.h"
 
-#include "shell/stringtable.h"
+#include "base/stringtable.h"
 
 namespace velmora {
 

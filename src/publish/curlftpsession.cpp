@@ -1,6 +1,6 @@
 #include "publish/curlftpsession.h"
 
-#include "shell/stringtable.h"
+#include "base/stringtable.h"
 
 #include <QFile>
 #include <QUrl>

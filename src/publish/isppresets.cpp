@@ -1,7 +1,7 @@
 #include "publish/isppresets.h"
 
-#include "shell/appfolders.h"
-#include "shell/textencoding.h"
+#include "base/appfolders.h"
+#include "base/textencoding.h"
 
 #include <QDir>
 #include <QFile>

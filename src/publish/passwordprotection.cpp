@@ -1,7 +1,7 @@
 #include "publish/passwordprotection.h"
 
-#include "shell/settingsstore.h"
-#include "shell/stringtable.h"
+#include "base/settingsstore.h"
+#include "base/stringtable.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "publish/serverstore.h"
 
+#include "base/settingsstore.h"
+#include "base/stringtable.h"
 #include "publish/passwordprotection.h"
-#include "shell/settingsstore.h"
-#include "shell/stringtable.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "publish/uploadengine.h"
 
+#include "base/atomicfile.h"
+#include "base/pathhelpers.h"
+#include "base/stringhelpers.h"
+#include "base/stringtable.h"
 #include "publish/curlftpsession.h"
 #include "publish/isppresets.h"
-#include "shell/atomicfile.h"
-#include "shell/pathhelpers.h"
-#include "shell/stringhelpers.h"
-#include "shell/stringtable.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #include "styles/backgroundimport.h"
 
-#include "shell/atomicfile.h"
-#include "shell/pathhelpers.h"
-#include "shell/stringtable.h"
+#include "base/atomicfile.h"
+#include "base/pathhelpers.h"
+#include "base/stringtable.h"
 
 #include <QDir>
 #include <QFile>

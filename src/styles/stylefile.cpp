@@ -1,8 +1,8 @@
 #include "styles/stylefile.h"
 
+#include "base/atomicfile.h"
+#include "base/stringtable.h"
 #include "documents/fileprimitives.h"
-#include "shell/atomicfile.h"
-#include "shell/stringtable.h"
 
 #include <QBuffer>
 #include <QFile>

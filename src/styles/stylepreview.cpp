@@ -1,7 +1,7 @@
 #include "styles/stylepreview.h"
 
-#include "shell/stringhelpers.h"
-#include "shell/stringtable.h"
+#include "base/stringhelpers.h"
+#include "base/stringtable.h"
 
 namespace velmora {
 

@@ -1,5 +1,5 @@
+#include "base/stringtable.h"
 #include "documents/pagejson.h"
-#include "shell/stringtable.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "html/htmlfilewriter.h"
+#include "base/htmlfilewriter.h"
 #include "support/testsupport.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
+#include "base/settingsstore.h"
 #include "html/exportsink.h"
 #include "html/htmledits.h"
 #include "html/pagegenerator.h"
-#include "shell/settingsstore.h"
 #include "styles/stylechunk.h"
 #include "support/testsupport.h"
 

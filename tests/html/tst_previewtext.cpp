@@ -1,10 +1,10 @@
 // The rules for the page's working HTML text, the browser hand-off page and
 // the launcher.
+#include "base/appfolders.h"
+#include "base/pathhelpers.h"
 #include "html/browserhandoff.h"
 #include "html/launcher.h"
 #include "html/previewtext.h"
-#include "shell/appfolders.h"
-#include "shell/pathhelpers.h"
 #include "support/testsupport.h"
 
 #include <QFile>
@@ -20,8 +20,6 @@ class TestPreviewText : public QObject
 private slots:
     void displayVersion_data();
     void displayVersion();
-    void picturesAsOnDisk_data();
-    void picturesAsOnDisk();
     void stageChanges_data();
     void stageChanges();
     void previewFiles();
@@ -49,38 +47,6 @@ void TestPreviewText::displayVersion()
     QFETCH(QString, html);
     QFETCH(QString, shown);
     QCOMPARE(DisplayHTML(html), shown);
-}
-
-void TestPreviewText::picturesAsOnDisk_data()
-{
-    QTest::addColumn<QString>("html");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("background in lower case")
-        << "<BODY BACKGROUND=\"backgrnd/waves.jpg\" BGCOLOR=\"#FFFFFF\">"
-        << "<BODY BACKGROUND=\"backgrnd/Waves.JPG\" BGCOLOR=\"#FFFFFF\">";
-    QTest::newRow("backslash, no quotes") << "<body background=backgrnd\\waves.jpg bgcolor=C0C0C0>"
-                                          << "<body background=\"backgrnd/Waves.JPG\" bgcolor=C0C0C0>";
-    QTest::newRow("single quotes, folder in another case") << "<img src = 'PICS/my photo.png'>"
-                                                            << "<img src = \"Pics/My Photo.png\">";
-    QTest::newRow("two links") << "<IMG SRC=\"pics/my photo.png\"><IMG SRC=\"graphics/sun.gif\"><BODY BACKGROUND=\"backgrnd/WAVES.jpg\">"
-                               << "<IMG SRC=\"Pics/My Photo.png\"><IMG SRC=\"graphics/sun.gif\"><BODY BACKGROUND=\"backgrnd/Waves.JPG\">";
-    QTest::newRow("name that exists") << "<IMG SRC=\"graphics/sun.gif\">" << "<IMG SRC=\"graphics/sun.gif\">";
-    QTest::newRow("no such file") << "<IMG SRC=\"graphics/moon.gif\">" << "<IMG SRC=\"graphics/moon.gif\">";
-    QTest::newRow("address") << "<IMG SRC=\"http://x.example/backgrnd/waves.jpg\">"
-                             << "<IMG SRC=\"http://x.example/backgrnd/waves.jpg\">";
-    QTest::newRow("character reference") << "<IMG SRC=\"backgrnd/w&#97;ves.jpg\">"
-                                         << "<IMG SRC=\"backgrnd/w&#97;ves.jpg\">";
-}
-
-void TestPreviewText::picturesAsOnDisk()
-{
-    QFETCH(QString, html);
-    QFETCH(QString, shown);
-    QTemporaryDir dir;
-    test::WriteTestFile(dir.filePath(QStringLiteral("backgrnd/Waves.JPG")), "jpeg");
-    test::WriteTestFile(dir.filePath(QStringLiteral("graphics/sun.gif")), "gif");
-    test::WriteTestFile(dir.filePath(QStringLiteral("Pics/My Photo.png")), "png");
-    QCOMPARE(ReferencesAsOnDisk(html, dir.path()), shown);
 }
 
 void TestPreviewText::stageChanges_data()

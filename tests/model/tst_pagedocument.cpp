@@ -2,8 +2,8 @@
 // its block, marks the page changed and is announced once; what is not an
 // edit leaves the mark alone; a refused operation changes and says nothing.
 
+#include "base/stringtable.h"
 #include "model/pagedocument.h"
-#include "shell/stringtable.h"
 
 #include <QTest>
 

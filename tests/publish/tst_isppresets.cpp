@@ -1,6 +1,6 @@
 // The ISP preset files of the "servers" folder.
+#include "base/appfolders.h"
 #include "publish/isppresets.h"
-#include "shell/appfolders.h"
 #include "support/testsupport.h"
 
 #include <QDir>

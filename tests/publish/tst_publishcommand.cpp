@@ -1,10 +1,10 @@
 // What `velmora-cli publish` prints, run as a program against a real FTP
 // server on 127.0.0.1 (or none): the lines per file and the last line that
 // states the outcome and its reason.
+#include "base/stringtable.h"
 #include "documents/documentformat.h"
 #include "model/pagestate.h"
 #include "model/webchunk.h"
-#include "shell/stringtable.h"
 #include "support/clirunner.h"
 #include "support/ftpserverfixture.h"
 #include "support/testsupport.h"

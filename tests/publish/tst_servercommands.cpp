@@ -1,9 +1,9 @@
 // The companion's server and publish commands, run as a program against a
 // real FTP server on 127.0.0.1.
+#include "base/stringtable.h"
 #include "documents/documentformat.h"
 #include "model/pagestate.h"
 #include "model/webchunk.h"
-#include "shell/stringtable.h"
 #include "support/ftpserverfixture.h"
 #include "support/testsupport.h"
 

@@ -1,9 +1,9 @@
 // The companion's server commands where things go wrong: a run killed while
 // it saves, a key file that is missing or damaged, names that need escaping.
+#include "base/settingsstore.h"
+#include "base/stringtable.h"
 #include "publish/passwordprotection.h"
 #include "publish/serverstore.h"
-#include "shell/settingsstore.h"
-#include "shell/stringtable.h"
 #include "support/clirunner.h"
 #include "support/testsupport.h"
 

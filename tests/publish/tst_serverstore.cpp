@@ -1,8 +1,8 @@
 // The server list in the settings file, with its protected passwords.
+#include "base/settingsstore.h"
+#include "base/stringtable.h"
 #include "publish/passwordprotection.h"
 #include "publish/serverstore.h"
-#include "shell/settingsstore.h"
-#include "shell/stringtable.h"
 #include "support/testsupport.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // The upload engine against a real FTP server on 127.0.0.1, with faults
 // injected by the test server where a real server would not fail on cue.
+#include "base/appfolders.h"
+#include "base/stringhelpers.h"
+#include "base/stringtable.h"
 #include "publish/curlftpsession.h"
 #include "publish/uploadengine.h"
-#include "shell/appfolders.h"
-#include "shell/stringhelpers.h"
-#include "shell/stringtable.h"
 #include "support/ftpserverfixture.h"
 #include "support/testsupport.h"
 

@@ -1,6 +1,6 @@
 // Bringing a style's background picture into the backgrounds folder.
-#include "shell/appfolders.h"
-#include "shell/pathhelpers.h"
+#include "base/appfolders.h"
+#include "base/pathhelpers.h"
 #include "styles/backgroundimport.h"
 #include "support/testsupport.h"
 

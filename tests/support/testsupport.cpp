@@ -1,8 +1,8 @@
 #include "support/testsupport.h"
 
+#include "base/appfolders.h"
+#include "base/settingsstore.h"
 #include "documents/fileprimitives.h"
-#include "shell/appfolders.h"
-#include "shell/settingsstore.h"
 
 #include <QBuffer>
 #include <QDir>

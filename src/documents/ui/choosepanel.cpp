@@ -1,10 +1,10 @@
 #include "documents/ui/choosepanel.h"
 
+#include "base/ui/imagebox.h"
 #include "documents/pagelist.h"
 #include "documents/thumbnailfile.h"
 #include "documents/ui/pagelistview.h"
 #include "model/pagedocument.h"
-#include "shell/ui/imagebox.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,5 +1,8 @@
 #include "documents/ui/filecommands.h"
 
+#include "base/appfolders.h"
+#include "base/appinfo.h"
+#include "base/stringtable.h"
 #include "documents/documentformat.h"
 #include "documents/pagelist.h"
 #include "documents/pagenames.h"
@@ -7,9 +10,6 @@
 #include "documents/ui/openfiledialog.h"
 #include "documents/ui/saveinfodialog.h"
 #include "model/pagedocument.h"
-#include "shell/appfolders.h"
-#include "shell/appinfo.h"
-#include "shell/stringtable.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 // tells the user why, and keeps the page marked changed; a command that
 // would replace the page after such a failure stops, so nothing is lost.
 
-#include "shell/ui/prompt.h"
+#include "base/ui/prompt.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "documents/ui/openfiledialog.h"
 
-#include "shell/ui/prompt.h"
+#include "base/ui/prompt.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 #include "documents/ui/pagelistview.h"
 
+#include "base/appfolders.h"
+#include "base/stringtable.h"
+#include "base/ui/prompt.h"
 #include "documents/pagenames.h"
-#include "shell/appfolders.h"
-#include "shell/stringtable.h"
-#include "shell/ui/prompt.h"
 
 #include <QAbstractItemDelegate>
 #include <QEventLoop>

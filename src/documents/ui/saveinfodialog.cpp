@@ -1,8 +1,8 @@
 #include "documents/ui/saveinfodialog.h"
 
-#include "shell/settingsstore.h"
-#include "shell/stringtable.h"
-#include "shell/ui/prompt.h"
+#include "base/settingsstore.h"
+#include "base/stringtable.h"
+#include "base/ui/prompt.h"
 
 #include <QCheckBox>
 #include <QEvent>

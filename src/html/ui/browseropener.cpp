@@ -1,12 +1,12 @@
 #include "html/ui/browseropener.h"
 
+#include "base/htmlfilewriter.h"
+#include "base/pathhelpers.h"
+#include "base/stringhelpers.h"
+#include "base/stringtable.h"
+#include "base/ui/prompt.h"
 #include "html/browserhandoff.h"
-#include "html/htmlfilewriter.h"
 #include "html/launcher.h"
-#include "shell/pathhelpers.h"
-#include "shell/stringhelpers.h"
-#include "shell/stringtable.h"
-#include "shell/ui/prompt.h"
 
 namespace velmora {
 

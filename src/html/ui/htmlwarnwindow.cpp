@@ -1,7 +1,7 @@
 #include "html/ui/htmlwarnwindow.h"
 
-#include "shell/settingsstore.h"
-#include "shell/stringtable.h"
+#include "base/settingsstore.h"
+#include "base/stringtable.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

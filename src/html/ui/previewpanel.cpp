@@ -1,17 +1,17 @@
 #include "html/ui/previewpanel.h"
 
+#include "base/appfolders.h"
+#include "base/htmlfilewriter.h"
+#include "base/settingsstore.h"
+#include "base/stringtable.h"
+#include "base/ui/pageview.h"
 #include "html/htmledits.h"
-#include "html/htmlfilewriter.h"
 #include "html/pagegenerator.h"
 #include "html/previewtext.h"
 #include "html/ui/browseropener.h"
 #include "html/ui/htmlchangealert.h"
-#include "html/ui/pageview.h"
 #include "html/ui/thumbnailrenderer.h"
 #include "model/pagedocument.h"
-#include "shell/appfolders.h"
-#include "shell/settingsstore.h"
-#include "shell/stringtable.h"
 #include "styles/ui/stylepicker.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "html/ui/thumbnailrenderer.h"
 
+#include "base/ui/pageview.h"
 #include "documents/documentformat.h"
-#include "html/ui/pageview.h"
 
 #include <QElapsedTimer>
 

@@ -1,6 +1,6 @@
 #include "model/ui/alignmentbuttons.h"
 
-#include "shell/stringtable.h"
+#include "base/stringtable.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

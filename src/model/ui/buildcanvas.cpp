@@ -1,13 +1,13 @@
 #include "model/ui/buildcanvas.h"
 
+#include "base/artwork.h"
+#include "base/stringtable.h"
+#include "base/ui/cursors.h"
+#include "base/ui/soundplayer.h"
 #include "model/canvasgeometry.h"
 #include "model/pagedocument.h"
 #include "model/ui/canvasart.h"
 #include "model/ui/webblock.h"
-#include "shell/artwork.h"
-#include "shell/stringtable.h"
-#include "shell/ui/cursors.h"
-#include "shell/ui/soundplayer.h"
 
 #include <QFrame>
 #include <QGuiApplication>

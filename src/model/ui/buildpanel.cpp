@@ -1,10 +1,10 @@
 #include "model/ui/buildpanel.h"
 
+#include "base/stringtable.h"
 #include "model/canvasgeometry.h"
 #include "model/pagedocument.h"
 #include "model/ui/blockdetails.h"
 #include "model/ui/buildcanvas.h"
-#include "shell/stringtable.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #include "model/ui/canvasart.h"
 
-#include "shell/artwork.h"
+#include "base/artwork.h"
 
 #include <QPainter>
 

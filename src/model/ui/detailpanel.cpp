@@ -1,9 +1,9 @@
 #include "model/ui/detailpanel.h"
 
+#include "base/stringtable.h"
 #include "model/canvasgeometry.h"
 #include "model/ui/alignmentbuttons.h"
 #include "model/ui/canvasart.h"
-#include "shell/stringtable.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "model/ui/imagepanel.h"
 
+#include "base/appfolders.h"
+#include "base/stringtable.h"
+#include "base/ui/prompt.h"
 #include "model/imageimport.h"
-#include "shell/appfolders.h"
-#include "shell/stringtable.h"
-#include "shell/ui/prompt.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "publish/ui/sendpanel.h"
 
+#include "base/ui/imagebox.h"
 #include "model/pagedocument.h"
-#include "shell/ui/imagebox.h"
 
 #include <QCheckBox>
 

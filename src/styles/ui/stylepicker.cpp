@@ -1,8 +1,8 @@
 #include "styles/ui/stylepicker.h"
 
+#include "base/stringtable.h"
+#include "base/ui/prompt.h"
 #include "documents/documentformat.h"
-#include "shell/stringtable.h"
-#include "shell/ui/prompt.h"
 #include "styles/stylefile.h"
 
 #include <QKeyEvent>

@@ -9,7 +9,7 @@
 // user agrees; the preview stage reads the file again afterwards, however
 // the wizard was closed.
 
-#include "shell/ui/prompt.h"
+#include "base/ui/prompt.h"
 #include "styles/stylechunk.h"
 
 #include <QDialog>

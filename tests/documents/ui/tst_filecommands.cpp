@@ -1,19 +1,19 @@
 // The File commands, the save question and the send stage's save, driven
 // against a small host that stands for the windows around them, and the
 // page list's rename and delete on the real list widget.
+#include "base/appfolders.h"
+#include "base/htmlfilewriter.h"
+#include "base/settingsstore.h"
+#include "base/stringtable.h"
+#include "base/ui/scriptedprompt.h"
 #include "documents/documentformat.h"
 #include "documents/pagenames.h"
 #include "documents/ui/filecommands.h"
 #include "documents/ui/filecommandshost.h"
 #include "documents/ui/pagelistview.h"
 #include "documents/ui/saveinfodialog.h"
-#include "html/htmlfilewriter.h"
 #include "html/pagegenerator.h"
 #include "model/pagedocument.h"
-#include "shell/appfolders.h"
-#include "shell/settingsstore.h"
-#include "shell/stringtable.h"
-#include "shell/ui/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The HTML change alert window and the browser hand-off, driven through
 // their buttons and seams.
+#include "base/pathhelpers.h"
+#include "base/settingsstore.h"
+#include "base/ui/scriptedprompt.h"
 #include "html/recordinglauncher.h"
 #include "html/ui/browseropener.h"
 #include "html/ui/htmlwarnwindow.h"
-#include "shell/pathhelpers.h"
-#include "shell/settingsstore.h"
-#include "shell/ui/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <QCheckBox>

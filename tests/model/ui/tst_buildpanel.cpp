@@ -5,6 +5,13 @@
 // With VELMORA_SCREENSHOTS=DIR set, screenshots() writes PNGs of the stage
 // (a page of ten blocks, a highlighted brick, each detail panel) into DIR.
 
+#include "base/appfolders.h"
+#include "base/pathhelpers.h"
+#include "base/settingsstore.h"
+#include "base/stringtable.h"
+#include "base/ui/cursors.h"
+#include "base/ui/scriptedprompt.h"
+#include "base/ui/soundplayer.h"
 #include "html/pagegenerator.h"
 #include "model/canvasgeometry.h"
 #include "model/imageimport.h"
@@ -13,13 +20,6 @@
 #include "model/ui/buildcanvas.h"
 #include "model/ui/buildpanel.h"
 #include "model/ui/webblock.h"
-#include "shell/appfolders.h"
-#include "shell/pathhelpers.h"
-#include "shell/settingsstore.h"
-#include "shell/stringtable.h"
-#include "shell/ui/cursors.h"
-#include "shell/ui/scriptedprompt.h"
-#include "shell/ui/soundplayer.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>

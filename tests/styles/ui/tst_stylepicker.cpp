@@ -1,5 +1,5 @@
 // The style list of the preview stage.
-#include "shell/ui/scriptedprompt.h"
+#include "base/ui/scriptedprompt.h"
 #include "styles/stylefile.h"
 #include "styles/ui/stylepicker.h"
 #include "support/testsupport.h"

@@ -1,12 +1,12 @@
 // The style wizard driven as a user drives it: its pages and buttons by
 // mode, adding, changing, deleting and moving styles, the background
 // picture, the live preview and when the style file is (not) written.
+#include "base/appfolders.h"
+#include "base/pathhelpers.h"
+#include "base/stringtable.h"
+#include "base/ui/pageview.h"
+#include "base/ui/scriptedprompt.h"
 #include "html/previewtext.h"
-#include "html/ui/pageview.h"
-#include "shell/appfolders.h"
-#include "shell/pathhelpers.h"
-#include "shell/stringtable.h"
-#include "shell/ui/scriptedprompt.h"
 #include "styles/stylefile.h"
 #include "styles/ui/stylewizard.h"
 #include "support/testsupport.h"

@@ -1,0 +1,923 @@
+#include "app/mainwindow.h"
+
+#include "app/aboutwindow.h"
+#include "app/cursortable.h"
+#include "app/helpwindow.h"
+#include "app/interfacetables.h"
+#include "app/mascotwalk.h"
+#include "app/stagetable.h"
+#include "app/terminationwatch.h"
+#include "app/topicpopup.h"
+#include "app/windowfilehost.h"
+#include "base/appfolders.h"
+#include "base/appinfo.h"
+#include "base/artwork.h"
+#include "base/settingsstore.h"
+#include "base/stringtable.h"
+#include "base/ui/imagebox.h"
+#include "base/ui/soundplayer.h"
+#include "documents/ui/choosepanel.h"
+#include "documents/ui/filecommands.h"
+#include "documents/ui/pagelistview.h"
+#include "html/ui/previewpanel.h"
+#include "model/ui/buildcanvas.h"
+#include "model/ui/buildpanel.h"
+#include "publish/ui/sendpanel.h"
+#include "styles/ui/stylepicker.h"
+#include "styles/ui/stylewizard.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace velmora {
+
+namespace {
+
+// Client area and regions, in pixels.
+constexpr int kClientWidth = 631;
+constexpr int kClientHeight = 433;
+const QRect kToolbarRect(7, 2, 620, 95);
+const QRect kStageRect(0, 97, 631, 287);
+constexpr int kBottomBarHeight = 49;
+constexpr int kPillHeight = 95;
+const QSize kMascotSize(64, 59);
+
+const QString kSection = QStringLiteral("General");
+
+// The picture, or a null image when the program has none of that name.
+QImage optionalBitmap(const QString &name)
+{
+    return HasResourceBitmap(name) ? ResourceBitmap(name) : QImage();
+}
+
+// Sets a text on a control of any kind; false when the control takes none.
+void applyText(QObject *target, TextTarget where, const QString &text)
+{
+    switch (where) {
+    case TextTarget::WindowCaption:
+        if (auto *widget = qobject_cast<QWidget *>(target))
+            widget->setWindowTitle(text);
+        return;
+    case TextTarget::Hint:
+        if (auto *action = qobject_cast<QAction *>(target))
+            action->setToolTip(text);
+        else if (auto *widget = qobject_cast<QWidget *>(target))
+            widget->setToolTip(text);
+        return;
+    case TextTarget::TabTitle:
+        if (auto *page = qobject_cast<QWidget *>(target)) {
+            for (QWidget *up = page->parentWidget(); up; up = up->parentWidget()) {
+                if (auto *tabs = qobject_cast<QTabWidget *>(up)) {
+                    const int index = tabs->indexOf(page);
+                    if (index >= 0)
+                        tabs->setTabText(index, text);
+                    return;
+                }
+            }
+        }
+        return;
+    case TextTarget::Text:
+        if (auto *menu = qobject_cast<QMenu *>(target))
+            menu->setTitle(text);
+        else if (target->metaObject()->indexOfProperty("text") >= 0)
+            target->setProperty("text", text);
+        else if (target->metaObject()->indexOfProperty("title") >= 0)
+            target->setProperty("title", text);
+        return;
+    }
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+{
+    buildWindow();
+    FormCreate();
+}
+
+MainWindow::~MainWindow()
+{
+    if (m_lockedWindow)
+        m_lockedWindow->setUpdatesEnabled(true);
+}
+
+// ---- building the window ------------------------------------------------
+
+void MainWindow::buildWindow()
+{
+    setObjectName(QStringLiteral("frmMain"));
+    // Fixed single border: minimize and close, no maximize, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    m_pnlMain = new QWidget(this);
+    m_pnlMain->setObjectName(QStringLiteral("pnlMain"));
+    m_pnlMain->setFixedSize(kClientWidth, kClientHeight);
+    m_pnlMain->setAutoFillBackground(true);
+    QPalette silver = m_pnlMain->palette();
+    silver.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
+    m_pnlMain->setPalette(silver);
+    setCentralWidget(m_pnlMain);
+
+    m_pnlTopDog = new QWidget(m_pnlMain);
+    m_pnlTopDog->setObjectName(QStringLiteral("pnlTopDog"));
+    m_pnlTopDog->setGeometry(kToolbarRect);
+    m_picToolbar = new ImageBox(QStringLiteral("picToolbar"), m_pnlTopDog);
+    m_picToolbar->setGeometry(0, 0, 620, 96);
+    connect(m_picToolbar, &ImageBox::released, this, &MainWindow::picToolBarMouseUp);
+    m_picRedPill = new ImageBox(QStringLiteral("picRedPill"), m_pnlTopDog);
+    m_picRedPill->setGeometry(0, 0, 146, kPillHeight);
+    // The pill lets clicks through to the toolbar under it.
+    m_picRedPill->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_picWindy = new QWidget(m_pnlTopDog);
+    m_picWindy->setObjectName(QStringLiteral("picWindy"));
+    m_picWindy->setGeometry(QRect(QPoint(24, MascotTop), kMascotSize));
+    m_picWindy->hide();
+
+    m_choosePanel = new ChoosePanel(m_document, m_pnlMain);
+    m_buildPanel = new BuildPanel(m_document, m_pnlMain);
+    m_previewPanel = new PreviewPanel(m_document, m_pnlMain);
+    m_sendPanel = new SendPanel(m_document, m_pnlMain);
+    for (QWidget *panel : {static_cast<QWidget *>(m_choosePanel), static_cast<QWidget *>(m_buildPanel),
+                           static_cast<QWidget *>(m_previewPanel), static_cast<QWidget *>(m_sendPanel)}) {
+        panel->setGeometry(kStageRect);
+        panel->hide();
+    }
+    connect(m_buildPanel, &BuildPanel::whatsThisRequested, this, &MainWindow::PopupAtTopic);
+    m_fileHost = std::make_unique<WindowFileHost>(*this);
+    m_fileCommands = std::make_unique<FileCommands>(m_document, *m_fileHost);
+    connect(m_choosePanel, &ChoosePanel::openRequested, this,
+            [this](const QString &path, bool asDocument) { m_fileCommands->DoTemplate(path, asDocument); });
+    connect(m_choosePanel->lvTemplates(), &PageListView::popupRequested, this,
+            [this](const QPoint &globalPos, bool onEntry) {
+                QWidget *list = m_choosePanel->lvTemplates();
+                if (onEntry)
+                    m_popFiles->popup(globalPos);
+                else
+                    PopupAtCursor(list, list->mapFromGlobal(globalPos));
+            });
+    m_previewPanel->setLogoBox(m_sendPanel->chkLogo());
+    m_previewPanel->setStyleWizard([this] { ShowStyleWizard(); });
+    // The style list reports its right clicks itself (they land on its viewport).
+    connect(m_previewPanel->lstStyles(), &StylePicker::helpRequested, this,
+            [this](const QPoint &pos) { PopupAtCursor(m_previewPanel->lstStyles(), pos); });
+    m_previewPanel->setBottomBarHeight(kBottomBarHeight);
+    connect(m_sendPanel->chkLogo(), &QCheckBox::toggled, this,
+            [this](bool ticked) { m_previewPanel->chkLogoClick(ticked, m_document.fileName()); });
+    connect(m_previewPanel, &PreviewPanel::pageFileWritten, this, [this] {
+        m_sendPanel->CollectResources();
+        m_sendPanel->UpdateFileList();
+    });
+    // The enlarged preview follows the main panel's size.
+    m_pnlMain->installEventFilter(this);
+
+    m_panel3 = new QFrame(m_pnlMain);
+    m_panel3->setObjectName(QStringLiteral("Panel3"));
+    m_panel3->setGeometry(0, kClientHeight - kBottomBarHeight, kClientWidth, kBottomBarHeight);
+    m_pnlLower = new QWidget(m_panel3);
+    m_pnlLower->setObjectName(QStringLiteral("pnlLower"));
+    m_imgView = new ImageBox(QStringLiteral("imgView"), m_pnlLower, true);
+    m_imgView->resize(80, 41);
+    m_imgLogo = new ImageBox(QStringLiteral("imgLogo"), m_pnlLower, true);
+    m_imgLogo->resize(160, 41);
+    m_imgExit = new ImageBox(QStringLiteral("imgExit"), m_pnlLower, true);
+    m_imgExit->resize(80, 41);
+    connect(m_imgView, &ImageBox::pressed, this, &MainWindow::imgViewMouseDown);
+    connect(m_imgView, &ImageBox::released, this, &MainWindow::imgViewMouseUp);
+    connect(m_imgView, &ImageBox::clicked, this, &MainWindow::imgViewClick);
+    connect(m_imgExit, &ImageBox::pressed, this, &MainWindow::imgExitMouseDown);
+    connect(m_imgExit, &ImageBox::released, this, &MainWindow::imgExitMouseUp);
+    connect(m_imgExit, &ImageBox::clicked, this, &QWidget::close);
+    placeLowerBar();
+
+    buildMenus();
+    buildTimers();
+
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::WindowShortcut);
+    connect(f1, &QShortcut::activated, this, &MainWindow::showF1Help);
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void MainWindow::buildMenus()
+{
+    auto action = [this](QMenu *menu, const char *name) {
+        QAction *item = menu->addAction(QString());
+        item->setObjectName(QString::fromLatin1(name));
+        return item;
+    };
+
+    m_menFile = menuBar()->addMenu(QString());
+    m_menFile->setObjectName(QStringLiteral("menFile"));
+    // New, Open, Save, Save As and Make Template are the document commands';
+    // they connect to these items by name.
+    connect(action(m_menFile, "mnuFileNew"), &QAction::triggered, this,
+            [this] { m_fileCommands->mnuFileNewClick(); });
+    connect(action(m_menFile, "menFileOpen"), &QAction::triggered, this,
+            [this] { m_fileCommands->menFileOpenClick(); });
+    connect(action(m_menFile, "menFileSave"), &QAction::triggered, this,
+            [this] { m_fileCommands->menFileSaveClick(); });
+    connect(action(m_menFile, "menFileSaveAs"), &QAction::triggered, this,
+            [this] { m_fileCommands->menFileSaveAsClick(); });
+    connect(action(m_menFile, "menFileMake"), &QAction::triggered, this,
+            [this] { m_fileCommands->menFileMakeClick(); });
+    m_externalPreview = action(m_menFile, "ExternalPreview1");
+    connect(m_externalPreview, &QAction::triggered, this, [this] { m_previewPanel->ExternalPreview(m_currentStage); });
+    m_sounds = action(m_menFile, "Sounds");
+    m_sounds->setText(QStringLiteral("Sounds"));
+    m_sounds->setCheckable(true);
+    connect(m_sounds, &QAction::triggered, this, &MainWindow::SoundsClick);
+    m_menFile->addSeparator();
+    connect(action(m_menFile, "menFileExit"), &QAction::triggered, this, &QWidget::close);
+
+    QMenu *help = menuBar()->addMenu(QString());
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    connect(action(help, "mnuHelpTopics"), &QAction::triggered, this, &MainWindow::ShowHelpContents);
+    help->addSeparator();
+    connect(action(help, "menHelpAbout"), &QAction::triggered, this, &MainWindow::menHelpAboutClick);
+
+    m_popWhatsThis = new QMenu(this);
+    m_popWhatsThis->setObjectName(QStringLiteral("popWhatsThis"));
+    connect(action(m_popWhatsThis, "popMenWhatsThis"), &QAction::triggered, this,
+            &MainWindow::popMenWhatsThisClick);
+
+    // The page list's menu; Delete and Rename belong to the document commands.
+    m_popFiles = new QMenu(this);
+    m_popFiles->setObjectName(QStringLiteral("popFiles"));
+    connect(action(m_popFiles, "Delete1"), &QAction::triggered, this,
+            [this] { m_choosePanel->lvTemplates()->Delete1Click(); });
+    connect(action(m_popFiles, "Rename1"), &QAction::triggered, this,
+            [this] { m_choosePanel->lvTemplates()->Rename1Click(); });
+    m_popFiles->addSeparator();
+    QAction *whatsThis1 = action(m_popFiles, "WhatsThis1");
+    whatsThis1->setText(QStringLiteral("What's This?"));
+    connect(whatsThis1, &QAction::triggered, this,
+            [this] { ShowHelpPopup(PageListTopic, QCursor::pos()); });
+}
+
+void MainWindow::buildTimers()
+{
+    struct TimerRow {
+        const char *name;
+        int interval;
+        bool running;
+    };
+    // The builder, the send screen and the mascot use these by name.
+    const TimerRow rows[] = {
+        {"timInit", 1000, true}, {"timAnim", 10, false},     {"timUp", 250, false},
+        {"timDown", 250, false}, {"timShredder", 100, false}, {"timTopDog", FrameIntervalMs, false},
+        {"timWebAn", 250, false}, {"timUpload", 50, false},   {"timFlashPage", 500, false},
+    };
+    for (const TimerRow &row : rows) {
+        auto *timer = new QTimer(this);
+        timer->setObjectName(QString::fromLatin1(row.name));
+        timer->setInterval(row.interval);
+        if (row.running)
+            timer->start();
+    }
+    m_timTopDog = findChild<QTimer *>(QStringLiteral("timTopDog"));
+    // Each tick only stops the timer; the walk waits for it.
+    connect(m_timTopDog, &QTimer::timeout, m_timTopDog, &QTimer::stop);
+    m_timFlashPage = findChild<QTimer *>(QStringLiteral("timFlashPage"));
+    connect(m_timFlashPage, &QTimer::timeout, m_sendPanel, &SendPanel::timFlashPageTimer);
+}
+
+void MainWindow::placeLowerBar()
+{
+    // The preview-size picture on the left, the logo in the middle, Exit on
+    // the right, the whole bar centred.
+    const int width = kClientWidth - 14;
+    const int height = kBottomBarHeight - 4;
+    m_pnlLower->setGeometry((m_panel3->width() - width) / 2, 2, width, height);
+    m_imgView->move(0, (height - m_imgView->height()) / 2);
+    m_imgLogo->move((width - m_imgLogo->width()) / 2, (height - m_imgLogo->height()) / 2);
+    m_imgExit->move(width - m_imgExit->width(), (height - m_imgExit->height()) / 2);
+}
+
+// ---- start-up -----------------------------------------------------------
+
+void MainWindow::FormCreate()
+{
+    // Errors thrown by handlers are dropped by the application object.
+    m_paletteMode = false;
+    // The export to the professional editor looks for it here.
+    m_proEditorRunning = false;
+
+    m_openingFromList = false;
+    m_paletteBusy = false;
+    m_document.setCurrentIndex(-1);
+    m_whatsThisTopic = 1;
+
+    if (AppFolder().isEmpty())
+        InitAppFolder(DefaultAppFolder());
+    WriteSetting(kSection, QStringLiteral("Path"), ProgramFilePath());
+
+    // Palette upkeep only matters on screens of 256 colours or fewer.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    m_paletteMode = screen && screen->depth() <= 8;
+
+    if (ReadSetting(kSection, QStringLiteral("PlaySounds")) != QLatin1String("No")) {
+        WriteSetting(kSection, QStringLiteral("PlaySounds"), QStringLiteral("Yes"));
+        m_sounds->setChecked(true);
+    } else {
+        m_sounds->setChecked(false);
+    }
+
+    AssignHelpContext();
+    StringEmUp();
+    PaintArtwork();
+    m_previewPanel->DeletePreviewFile();
+    m_previewPanel->LoadStyles();
+    m_previewPanel->ShowStyles();
+    // The server list is loaded here once it exists.
+
+    ShowRedPill(StageChoose);
+}
+
+void MainWindow::FormShow()
+{
+    if (m_formShown)
+        return;
+    m_formShown = true;
+    if (m_startDocument.isEmpty())
+        return;
+    m_document.setLoadingPage(true);
+    openDocument(m_startDocument);
+    if (m_document.blockCount() > 0)
+        m_buildPanel->canvas().HighLightBlock(0);
+    if (!m_openingFromList)
+        ShowRedPill(StageBuild);
+    m_document.setLoadingPage(false);
+}
+
+void MainWindow::openDocument(const QString &path)
+{
+    // Page cleared, the file read when it exists, caption and DocFileName set.
+    m_fileCommands->OpenDocument(path);
+}
+
+bool MainWindow::handOffToProEditor()
+{
+    // The export to the professional editor writes the page into its folders
+    // here; false when talking to it failed.
+    return true;
+}
+
+void MainWindow::AssignHelpContext()
+{
+    for (const HelpEntry &entry : MainWindowHelpNumbers()) {
+        if (QWidget *control = findChild<QWidget *>(entry.control))
+            control->setProperty("HelpContext", entry.number);
+    }
+}
+
+void MainWindow::StringEmUp()
+{
+    QString fontName = LoadStr(InterfaceFontId);
+    if (fontName.isEmpty())
+        fontName = QStringLiteral("Arial");
+    QFont windowFont(fontName);
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+    menuBar()->setFont(windowFont);
+    for (const QString &name : FontFollowers()) {
+        if (QWidget *control = findChild<QWidget *>(name)) {
+            QFont font = control->font();
+            font.setFamily(fontName);
+            control->setFont(font);
+        }
+    }
+
+    for (const TextEntry &entry : MainWindowTexts()) {
+        QObject *target = entry.control == objectName() ? this : findChild<QObject *>(entry.control);
+        if (target)
+            applyText(target, entry.target, LoadStr(entry.id));
+    }
+
+    // The What's-This topics, and the right click that opens their menu.
+    // Controls of the build stage report their right clicks themselves
+    // (BuildPanel::whatsThisRequested).
+    for (const TopicEntry &entry : MainWindowTopics()) {
+        QWidget *control = findChild<QWidget *>(entry.control);
+        if (!control)
+            continue;
+        control->setProperty("Tag", entry.topic);
+        if (entry.rightClick && !m_buildPanel->isAncestorOf(control)) {
+            control->setProperty("WhatsThisOnRightClick", true);
+            control->installEventFilter(this);
+        }
+    }
+
+    auto fillCombo = [this](const char *name, const QList<int> &ids) {
+        if (auto *combo = findChild<QComboBox *>(QString::fromLatin1(name))) {
+            combo->clear();
+            for (int id : ids)
+                combo->addItem(LoadStr(id));
+        }
+    };
+    fillCombo("cmbHeadSize", HeadSizeItemIds());
+    fillCombo("cmbLineThick", LineThickItemIds());
+}
+
+void MainWindow::PaintArtwork()
+{
+    drawToolbar();
+    for (const ArtEntry &entry : MainWindowArtwork()) {
+        QWidget *control = findChild<QWidget *>(entry.control);
+        if (auto *box = qobject_cast<ImageBox *>(control)) {
+            box->drawResource(entry.bitmap);
+        } else if (auto *label = qobject_cast<QLabel *>(control)) {
+            if (HasResourceBitmap(entry.bitmap))
+                label->setPixmap(QPixmap::fromImage(ResourceBitmap(entry.bitmap)));
+        }
+    }
+    placeLowerBar();
+
+    LoadCursors();
+    for (const QString &name : HandCursorControls()) {
+        if (QWidget *control = findChild<QWidget *>(name))
+            control->setCursor(AppCursor(CursorHand));
+    }
+    for (const QString &name : OpenHandCursorControls()) {
+        if (QWidget *control = findChild<QWidget *>(name))
+            control->setCursor(AppCursor(CursorHandOpen));
+    }
+}
+
+// ---- the stage switch -----------------------------------------------------
+
+void MainWindow::ShowRedPill(int stage)
+{
+    if (stage < StageChoose || stage > StageSent)
+        return;
+
+    // Leaving the choose stage opens the entry selected in the page list.
+    // (Not while a command opens or starts a page itself.)
+    if (m_currentStage == StageChoose && !m_document.isLoadingPage() && m_choosePanel->hasSelectedEntry()) {
+        m_openingFromList = true;
+        m_choosePanel->openSelectedEntry();
+        m_openingFromList = false;
+    }
+
+    bool proceed = true;
+    if (stage == StageSend) {
+        proceed = SaveDocument();
+    } else if (stage == StageBuild && m_previewPanel->HTMLEditAccepted) {
+        proceed = Prompt::current().ask(this, PromptKind::Warning, PromptButtons::YesNo, LoadStr(102))
+                  == PromptAnswer::Yes;
+    }
+    if (!proceed)
+        return;
+
+    // Whatever a step throws, the toolbar must not stay dead nor the window
+    // frozen.
+    struct SwitchEnd {
+        MainWindow *window;
+        ~SwitchEnd()
+        {
+            window->LockWindow(nullptr);
+            window->m_stageChanging = false;
+        }
+    } switchEnd{this};
+
+    m_stageChanging = true;
+    m_picRedPill->hide();
+    WalkTheDog(stage);
+
+    LockWindow(this);
+    drawToolbar();
+
+    const StagePill pill = PillForStage(stage, m_proEditorRunning);
+    m_picRedPill->drawResource(pill.bitmap);
+    const int pillHeight = m_picRedPill->picture().isNull() ? kPillHeight : m_picRedPill->picture().height();
+    m_picRedPill->setGeometry(pill.left, 0, pill.width, pillHeight);
+
+    if (m_proEditorRunning && stage == StageSend) {
+        if (handOffToProEditor()) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            ShowRedPill(StageChoose);
+            QApplication::restoreOverrideCursor();
+            return;
+        }
+        Prompt::current().ask(this, PromptKind::Error, PromptButtons::Ok, LoadStr(5084));
+        close();
+    }
+
+    m_picRedPill->raise();
+    m_picRedPill->update();
+    m_picRedPill->show();
+
+    ChangeState(stage);
+}
+
+void MainWindow::ChangeState(int stage)
+{
+    m_imgView->setShowHint(false);
+    m_imgView->drawResource(QStringLiteral("Max_Dis"));
+    m_timFlashPage->stop();
+    m_externalPreview->setEnabled(true);
+    m_sendPanel->hideYourPage();
+    LockWindow(this);
+
+    switch (stage) {
+    case StageChoose:
+        m_externalPreview->setEnabled(false);
+        m_choosePanel->enterStage();
+        m_choosePanel->show();
+        m_choosePanel->raise();
+        m_previewPanel->hide();
+        m_buildPanel->hide();
+        m_sendPanel->hide();
+        m_previewPanel->clearHTML();
+        break;
+    case StageBuild:
+        if (m_document.fileName().isEmpty())
+            setWindowTitle(ApplicationTitle + QStringLiteral(" - ") + LoadStr(33));
+        m_choosePanel->hide();
+        m_previewPanel->hide();
+        m_sendPanel->hide();
+        m_buildPanel->show();
+        m_buildPanel->raise();
+        m_buildPanel->enterStage();
+        m_previewPanel->clearHTML();
+        break;
+    case StagePreview:
+        m_imgView->drawResource(QStringLiteral("Max_Up"));
+        m_buildPanel->hide();
+        m_choosePanel->hide();
+        m_previewPanel->enterStage(m_currentStage);
+        m_previewPanel->show();
+        m_previewPanel->raise();
+        m_previewPanel->SetHTMLView();
+        m_sendPanel->hide();
+        break;
+    case StageSend:
+        m_previewPanel->prepareForSend(m_document.fileName());
+        m_previewPanel->hide();
+        m_buildPanel->hide();
+        m_choosePanel->hide();
+        m_sendPanel->show();
+        m_sendPanel->raise();
+        m_sendPanel->enterStage();
+        m_timFlashPage->start();
+        break;
+    default:
+        break;  // stage 4: the send panel stays as it is
+    }
+
+    m_previewPanel->showTitle(m_document.title());
+    m_currentStage = stage;
+    LockWindow(nullptr);
+    PaletteUpkeep();
+    emit stageChanged(stage);
+}
+
+void MainWindow::LockWindow(QWidget *window)
+{
+    if (window) {
+        if (m_lockedWindow && m_lockedWindow != window)
+            m_lockedWindow->setUpdatesEnabled(true);
+        m_lockedWindow = window;
+        window->setUpdatesEnabled(false);
+        return;
+    }
+    if (m_lockedWindow) {
+        m_lockedWindow->setUpdatesEnabled(true);
+        m_lockedWindow = nullptr;
+    }
+    PaletteUpkeep();
+}
+
+void MainWindow::PaletteUpkeep()
+{
+    if (!m_paletteMode || m_paletteBusy)
+        return;
+    m_paletteBusy = true;
+    // With a true-colour window system the colours are always right; what
+    // is left of the upkeep is a repaint.
+    m_picToolbar->update();
+    update();
+    m_paletteBusy = false;
+}
+
+void MainWindow::picToolBarMouseUp(Qt::MouseButton button, const QPoint &pos)
+{
+    if (button != Qt::LeftButton || m_stageChanging)
+        return;
+    const int stage = ToolbarStageAt(pos.x());
+    if (stage >= 0)
+        ShowRedPill(stage);
+}
+
+// ---- the mascot -----------------------------------------------------------
+
+void MainWindow::WalkTheDog(int target)
+{
+    if (target == m_mascotStage)
+        return;
+    PlayWave(QStringLiteral("wavGlide"));
+    if (m_mascotStage < target)
+        MoveDogUp(m_mascotStage, target);
+    else
+        MoveDogDown(m_mascotStage, target);
+}
+
+void MainWindow::MoveDogUp(int from, int to)
+{
+    if (from < 0 || from > 3)
+        return;
+    walkSegment(from, true);
+    if (from + 1 != to)
+        MoveDogUp(from + 1, to);
+    m_mascotStage = to;
+}
+
+void MainWindow::MoveDogDown(int from, int to)
+{
+    if (from < 1 || from > 4)
+        return;
+    walkSegment(from, false);
+    if (from != to + 1)
+        MoveDogDown(from - 1, to);
+    m_mascotStage = to;
+}
+
+void MainWindow::walkSegment(int from, bool up)
+{
+    WalkSegment segment;
+    if (!(up ? SegmentUp(from, segment) : SegmentDown(from, segment)))
+        return;
+    m_picWindy->move(segment.startLeft, MascotTop);
+    m_picWindy->raise();
+    emit mascotSegmentStarted(segment.startLeft, segment.facingRight);
+    for (int frame = 0; frame < FramesPerSegment; ++frame) {
+        if (TerminationWatch::requested())
+            return;
+        m_picWindy->move(m_picWindy->x() + segment.step, MascotTop);
+        drawToolbarWithMascot(m_picWindy->x(), segment.facingRight);
+        emit mascotFrameDrawn(m_picWindy->x(), segment.facingRight);
+        // Wait for one tick, handling everything else meanwhile.
+        QEventLoop wait;
+        connect(m_timTopDog, &QTimer::timeout, &wait, &QEventLoop::quit);
+        m_timTopDog->start();
+        wait.exec();
+    }
+}
+
+void MainWindow::drawToolbar()
+{
+    m_picToolbar->drawResource(ToolbarBitmap(m_proEditorRunning));
+}
+
+void MainWindow::drawToolbarWithMascot(int left, bool facingRight)
+{
+    // The clean toolbar each frame, then the mascot over it: nothing of the
+    // previous frame is left behind.
+    QImage frame = optionalBitmap(ToolbarBitmap(m_proEditorRunning));
+    if (frame.isNull()) {
+        frame = QImage(m_picToolbar->size(), QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::transparent);
+    }
+    const QImage dog = optionalBitmap(facingRight ? QStringLiteral("WindyDog") : QStringLiteral("WindyDogB"));
+    if (!dog.isNull()) {
+        QPainter painter(&frame);
+        painter.drawImage(QPoint(left, MascotTop), dog);
+    }
+    m_picToolbar->setPicture(frame);
+}
+
+// ---- sounds, exit, preview size ---------------------------------------------
+
+void MainWindow::SoundsClick()
+{
+    // The item has already changed its tick when this runs.
+    WriteSetting(kSection, QStringLiteral("PlaySounds"),
+                 m_sounds->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No"));
+}
+
+void MainWindow::imgExitMouseDown(Qt::MouseButton button, const QPoint &)
+{
+    if (button == Qt::LeftButton)
+        m_imgExit->drawResource(QStringLiteral("Exit_Dn"));
+}
+
+void MainWindow::imgExitMouseUp(Qt::MouseButton button, const QPoint &)
+{
+    // The right button's What's-This menu comes through the event filter.
+    if (button == Qt::LeftButton)
+        m_imgExit->drawResource(QStringLiteral("Exit_Up"));
+}
+
+bool MainWindow::previewSizeActive() const
+{
+    return m_currentStage == StagePreview && m_previewPanel->isWebTabActive();
+}
+
+void MainWindow::imgViewMouseDown(Qt::MouseButton button, const QPoint &pos)
+{
+    if (button == Qt::RightButton) {
+        PopupAtTopic(m_imgView, pos, 76);
+    } else if (button == Qt::LeftButton && previewSizeActive()) {
+        m_imgView->drawResource(m_previewPanel->isEnlarged() ? QStringLiteral("Min_Dn") : QStringLiteral("Max_Dn"));
+    }
+}
+
+void MainWindow::imgViewMouseUp(Qt::MouseButton button, const QPoint &)
+{
+    // The right button was answered on the press: the menu then has the mouse.
+    if (button == Qt::LeftButton && previewSizeActive())
+        m_imgView->drawResource(m_previewPanel->isEnlarged() ? QStringLiteral("Min_Up") : QStringLiteral("Max_Up"));
+}
+
+void MainWindow::imgViewClick()
+{
+    if (!previewSizeActive())
+        return;
+    const bool enlarge = !m_previewPanel->isEnlarged();
+    if (enlarge) {
+        // The window grows over the whole screen, its menu put aside while
+        // the page fills it.
+        m_normalGeometry = geometry();
+        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+        m_pnlMain->setMinimumSize(kClientWidth, kClientHeight);
+        m_pnlMain->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        m_menFile->menuAction()->setEnabled(false);
+        showMaximized();
+        if (!isMaximized() && screen())
+            setGeometry(screen()->availableGeometry());
+    } else {
+        showNormal();
+        m_pnlMain->setFixedSize(kClientWidth, kClientHeight);
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+        if (m_normalGeometry.isValid())
+            setGeometry(m_normalGeometry);
+        m_menFile->menuAction()->setEnabled(true);
+    }
+    fitBottomBar();
+    m_previewPanel->toggleFullWindow();
+    m_imgView->drawResource(m_previewPanel->isEnlarged() ? QStringLiteral("Min_Up") : QStringLiteral("Max_Up"));
+}
+
+void MainWindow::fitBottomBar()
+{
+    if (!m_panel3)
+        return;
+    m_panel3->setGeometry(0, m_pnlMain->height() - kBottomBarHeight, m_pnlMain->width(), kBottomBarHeight);
+    placeLowerBar();
+    m_previewPanel->fitFullWindow();
+}
+
+// ---- help -----------------------------------------------------------------
+
+void MainWindow::PopupAtCursor(QWidget *control, const QPoint &pos)
+{
+    PopupAtTopic(control, pos, control->property("Tag").toInt());
+}
+
+void MainWindow::PopupAtTopic(QWidget *control, const QPoint &pos, int topic)
+{
+    m_whatsThisTopic = topic;
+    m_popWhatsThis->popup(control->mapToGlobal(pos));
+}
+
+void MainWindow::PopupBrickHelp(QWidget *brick, const QPoint &pos)
+{
+    PopupAtTopic(brick, pos, BrickTopic(brick->property("Tag").toInt()));
+}
+
+void MainWindow::popMenWhatsThisClick()
+{
+    if (m_whatsThisTopic == StylesHelpTopic)
+        ShowHelpTopic(m_whatsThisTopic);
+    else
+        ShowHelpPopup(m_whatsThisTopic, QCursor::pos());
+}
+
+void MainWindow::ShowHelpTopic(int topic)
+{
+    if (!m_helpWindow)
+        m_helpWindow = new HelpWindow(this);
+    m_helpWindow->showTopic(topic);
+}
+
+void MainWindow::ShowHelpContents()
+{
+    if (!m_helpWindow)
+        m_helpWindow = new HelpWindow(this);
+    m_helpWindow->showContents();
+}
+
+void MainWindow::ShowHelpPopup(int topic, const QPoint &globalPos)
+{
+    auto *popup = new TopicPopup(topic, this);
+    popup->showAt(globalPos);
+}
+
+void MainWindow::ShowStyleWizard()
+{
+    TfrmStyleWiz wizard(m_previewPanel->lstStyles()->StyleList, this);
+    // The help opens over the wizard, where it can be read while the
+    // wizard waits.
+    connect(&wizard, &TfrmStyleWiz::helpRequested, &wizard, [&wizard](int topic) {
+        auto *help = wizard.findChild<HelpWindow *>();
+        if (!help)
+            help = new HelpWindow(&wizard);
+        help->showTopic(topic);
+    });
+    wizard.run();
+}
+
+void MainWindow::showF1Help()
+{
+    for (QWidget *control = QApplication::focusWidget(); control; control = control->parentWidget()) {
+        const int number = control->property("HelpContext").toInt();
+        if (number > 0) {
+            ShowHelpTopic(number);
+            return;
+        }
+    }
+    ShowHelpContents();
+}
+
+void MainWindow::menHelpAboutClick()
+{
+    AboutWindow about(this);
+    QCoreApplication::processEvents();
+    about.exec();
+}
+
+// ---- the page's questions -------------------------------------------------
+
+bool MainWindow::SaveDocument()
+{
+    return m_fileCommands->SaveDocument();
+}
+
+PromptAnswer MainWindow::AskForSave()
+{
+    return m_fileCommands->AskForSave();
+}
+
+bool MainWindow::FileSaveAs()
+{
+    return m_fileCommands->FileSaveAs();
+}
+
+// ---- events ---------------------------------------------------------------
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Cancel, or a save that failed, keeps the window and the page.
+    if (!m_fileCommands->FormClose()) {
+        event->ignore();
+        return;
+    }
+    m_previewPanel->DeletePreviewFile();
+    if (m_helpWindow)
+        m_helpWindow->close();
+    event->accept();
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::ApplicationPaletteChange)
+        PaletteUpkeep();
+    return QMainWindow::event(event);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pnlMain && event->type() == QEvent::Resize)
+        fitBottomBar();
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        auto *control = qobject_cast<QWidget *>(watched);
+        if (control && mouse->button() == Qt::RightButton && control->property("WhatsThisOnRightClick").toBool()) {
+            const QPoint pos = mouse->position().toPoint();
+            // The flashing page's tag is a state of the send screen.
+            if (control == m_sendPanel->imgUpload())
+                PopupAtTopic(control, pos, 40);
+            else
+                PopupAtCursor(control, pos);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace velmora

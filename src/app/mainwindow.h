@@ -1,0 +1,184 @@
+#pragma once
+// The main window (`frmMain`): the toolbar naming the four stages with the
+// walking mascot, the four stage panels of which one shows at a time, the
+// bottom bar with the preview-size, logo and exit pictures, and the menus.
+// It owns the page for the whole run and performs every stage change.
+
+#include "base/ui/prompt.h"
+#include "model/pagedocument.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QTimer;
+
+namespace velmora {
+
+class BuildPanel;
+class ChoosePanel;
+class FileCommands;
+class WindowFileHost;
+class HelpWindow;
+class ImageBox;
+class PreviewPanel;
+class SendPanel;
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Runs once, right after the window is first shown: opens the document
+    // named on the command line, if any, in the build stage.
+    void FormShow();
+    void setStartDocument(const QString &path) { m_startDocument = path; }
+
+    // The guarded stage change (0 choose, 1 build, 2 preview, 3 send, 4 sent).
+    void ShowRedPill(int stage);
+    // The panel switch of a stage change; called only by ShowRedPill.
+    void ChangeState(int stage);
+    // Freezes drawing of `window`, or with null releases the frozen window
+    // and runs the palette upkeep. One window at a time.
+    void LockWindow(QWidget *window);
+    // Repaints with the toolbar's colours on screens of 256 colours or fewer.
+    void PaletteUpkeep();
+
+    // The mascot walks from its stage to `target` along the toolbar.
+    void WalkTheDog(int target);
+    void MoveDogUp(int from, int to);
+    void MoveDogDown(int from, int to);
+
+    // The What's-This menu for `control` at `pos` (control coordinates),
+    // with the control's topic; PopupBrickHelp takes a palette brick's topic.
+    void PopupAtCursor(QWidget *control, const QPoint &pos);
+    void PopupAtTopic(QWidget *control, const QPoint &pos, int topic);
+    void PopupBrickHelp(QWidget *brick, const QPoint &pos);
+    // The help window at a topic, or at the contents.
+    void ShowHelpTopic(int topic);
+    void ShowHelpContents();
+    // A help topic as a small pop-up at the mouse.
+    void ShowHelpPopup(int topic, const QPoint &globalPos);
+    // The style wizard, run by "Edit Styles" (the style list is read again
+    // afterwards).
+    void ShowStyleWizard();
+
+    // Questions about the page that the document commands answer.
+    bool SaveDocument();
+    PromptAnswer AskForSave();
+    bool FileSaveAs();
+    // New, Open, Save, Save As, Make Template and the page list's opening.
+    FileCommands *fileCommands() const { return m_fileCommands.get(); }
+
+    int CurrentStage() const { return m_currentStage; }
+    bool StageChanging() const { return m_stageChanging; }
+    int MascotStage() const { return m_mascotStage; }
+    bool PaletteMode() const { return m_paletteMode; }
+    bool ProEditorRunning() const { return m_proEditorRunning; }
+    int WhatsThisTopic() const { return m_whatsThisTopic; }
+    bool OpeningFromList() const { return m_openingFromList; }
+
+    PageDocument &document() { return m_document; }
+    ChoosePanel *choosePanel() const { return m_choosePanel; }
+    BuildPanel *buildPanel() const { return m_buildPanel; }
+    PreviewPanel *previewPanel() const { return m_previewPanel; }
+    SendPanel *sendPanel() const { return m_sendPanel; }
+    QMenu *whatsThisMenu() const { return m_popWhatsThis; }
+    HelpWindow *helpWindow() const { return m_helpWindow; }
+
+signals:
+    // A new segment of the mascot's walk starts at `left` (picWindy's left).
+    void mascotSegmentStarted(int left, bool facingRight);
+    // One frame of the walk was drawn with the mascot at `left`.
+    void mascotFrameDrawn(int left, bool facingRight);
+    // The stage switch has finished (ChangeState ran for `stage`).
+    void stageChanged(int stage);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void buildWindow();
+    void buildMenus();
+    void buildTimers();
+    void AssignHelpContext();
+    void StringEmUp();
+    void PaintArtwork();
+    void placeLowerBar();
+
+    // Opens a document for FormShow (the document commands fill this in).
+    void openDocument(const QString &path);
+    // Hands the page to the professional editor; false when that failed.
+    bool handOffToProEditor();
+
+    void drawToolbar();
+    void drawToolbarWithMascot(int left, bool facingRight);
+    void walkSegment(int from, bool up);
+
+    void picToolBarMouseUp(Qt::MouseButton button, const QPoint &pos);
+    void SoundsClick();
+    void imgExitMouseDown(Qt::MouseButton button, const QPoint &pos);
+    void imgExitMouseUp(Qt::MouseButton button, const QPoint &pos);
+    void imgViewMouseDown(Qt::MouseButton button, const QPoint &pos);
+    void imgViewMouseUp(Qt::MouseButton button, const QPoint &pos);
+    void imgViewClick();
+    // The bottom bar along the main panel's foot, its pictures centred.
+    void fitBottomBar();
+    bool previewSizeActive() const;
+    void popMenWhatsThisClick();
+    void showF1Help();
+    void menHelpAboutClick();
+
+    PageDocument m_document;
+    QString m_startDocument;
+    bool m_formShown = false;
+
+    int m_currentStage = 0;
+    int m_mascotStage = 0;
+    bool m_stageChanging = false;
+    bool m_openingFromList = false;
+    bool m_paletteMode = false;
+    bool m_paletteBusy = false;
+    bool m_proEditorRunning = false;
+    int m_whatsThisTopic = 1;
+    QPointer<QWidget> m_lockedWindow;
+    QRect m_normalGeometry;
+
+    QWidget *m_pnlMain = nullptr;
+    QWidget *m_pnlTopDog = nullptr;
+    ImageBox *m_picToolbar = nullptr;
+    ImageBox *m_picRedPill = nullptr;
+    QWidget *m_picWindy = nullptr;
+    QWidget *m_panel3 = nullptr;
+    QWidget *m_pnlLower = nullptr;
+    ImageBox *m_imgView = nullptr;
+    ImageBox *m_imgLogo = nullptr;
+    ImageBox *m_imgExit = nullptr;
+
+    ChoosePanel *m_choosePanel = nullptr;
+    BuildPanel *m_buildPanel = nullptr;
+    PreviewPanel *m_previewPanel = nullptr;
+    SendPanel *m_sendPanel = nullptr;
+
+    QAction *m_externalPreview = nullptr;
+    QAction *m_sounds = nullptr;
+    QMenu *m_menFile = nullptr;
+    QMenu *m_popWhatsThis = nullptr;
+    QMenu *m_popFiles = nullptr;
+    std::unique_ptr<WindowFileHost> m_fileHost;
+    std::unique_ptr<FileCommands> m_fileCommands;
+    HelpWindow *m_helpWindow = nullptr;
+
+    QTimer *m_timTopDog = nullptr;
+    QTimer *m_timFlashPage = nullptr;
+};
+
+}  // namespace velmora

@@ -1,0 +1,46 @@
+#include "app/topicpopup.h"
+
+#include "app/helpwindow.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+TopicPopup::TopicPopup(int topic, QWidget *parent) : QFrame(parent, Qt::Popup), m_topic(topic)
+{
+    setObjectName(QStringLiteral("popTopic"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFrameShape(QFrame::Box);
+    setStyleSheet(QStringLiteral("velmora--TopicPopup { background: #ffffe1; }"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xff, 0xff, 0xe1));
+    setPalette(pal);
+
+    auto *label = new QLabel(HelpWindow::TopicBody(topic), this);
+    label->setObjectName(QStringLiteral("lblTopic"));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::RichText);
+    label->setFixedWidth(300);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->addWidget(label);
+}
+
+void TopicPopup::showAt(const QPoint &globalPos)
+{
+    adjustSize();
+    QPoint pos = globalPos;
+    if (QScreen *screen = QGuiApplication::screenAt(globalPos)) {
+        const QRect area = screen->availableGeometry();
+        pos.setX(qMax(area.left(), qMin(pos.x(), area.right() - width())));
+        pos.setY(qMax(area.top(), qMin(pos.y(), area.bottom() - height())));
+    }
+    move(pos);
+    show();
+}
+
+}  // namespace velmora

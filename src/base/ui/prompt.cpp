@@ -1,0 +1,125 @@
+#include "base/ui/prompt.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace velmora {
+
+namespace {
+
+Prompt *installed = nullptr;
+
+QMessageBox::StandardButtons standardButtons(PromptButtons buttons)
+{
+    switch (buttons) {
+    case PromptButtons::Ok: return QMessageBox::Ok;
+    case PromptButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case PromptButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case PromptButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon icon(PromptKind kind)
+{
+    switch (kind) {
+    case PromptKind::Warning: return QMessageBox::Warning;
+    case PromptKind::Error: return QMessageBox::Critical;
+    case PromptKind::Information: return QMessageBox::Information;
+    case PromptKind::Confirmation: return QMessageBox::Question;
+    case PromptKind::Plain: return QMessageBox::NoIcon;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QFileDialog::Options dialogOptions()
+{
+    // Tests and the offscreen platform never show native dialogs.
+    return QFileDialog::DontUseNativeDialog;
+}
+
+}  // namespace
+
+Prompt &Prompt::current()
+{
+    static DialogPrompt dialogs;
+    return installed ? *installed : dialogs;
+}
+
+void Prompt::install(Prompt *prompt)
+{
+    installed = prompt;
+}
+
+PromptAnswer DialogPrompt::ask(QWidget *parent, PromptKind kind, PromptButtons buttons,
+                               const QString &text, const QString &caption)
+{
+    QMessageBox box(icon(kind), caption.isEmpty() ? QApplication::applicationName() : caption,
+                    text, standardButtons(buttons), parent);
+    switch (box.exec()) {
+    case QMessageBox::Ok: return PromptAnswer::Ok;
+    case QMessageBox::Yes: return PromptAnswer::Yes;
+    case QMessageBox::No: return PromptAnswer::No;
+    default: return PromptAnswer::Cancel;
+    }
+}
+
+QString QtFileFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(u';', u' ');
+        const QString name = parts.at(i);
+        filters << (name.contains(u'(') ? name.left(name.indexOf(u'(')).trimmed() : name)
+                       + QStringLiteral(" (") + patterns + u')';
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+namespace {
+
+QString runFileDialog(QWidget *parent, FileChoice &choice, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, choice.caption, choice.folder, QtFileFilter(choice.filter));
+    dialog.setOptions(dialogOptions());
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    if (!choice.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(choice.defaultSuffix);
+    if (!choice.confirmOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = dialog.nameFilters();
+    if (choice.filterIndex >= 1 && choice.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters.at(choice.filterIndex - 1));
+    if (!choice.fileName.isEmpty())
+        dialog.selectFile(choice.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    choice.filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+QString DialogPrompt::chooseOpenFile(QWidget *parent, FileChoice &choice)
+{
+    return runFileDialog(parent, choice, QFileDialog::AcceptOpen);
+}
+
+QString DialogPrompt::chooseSaveFile(QWidget *parent, FileChoice &choice)
+{
+    return runFileDialog(parent, choice, QFileDialog::AcceptSave);
+}
+
+QColor DialogPrompt::chooseColour(QWidget *parent, const QColor &initial)
+{
+    return QColorDialog::getColor(initial, parent);
+}
+
+}  // namespace velmora

@@ -1,0 +1,447 @@
+// The preview stage inside the main window, driven as a user drives it: the
+// HTML text across stage changes, the change alert, style, title and logo,
+// the external preview, the full-window preview and the rendered page.
+#include "app/mainwindow.h"
+#include "base/appfolders.h"
+#include "base/pathhelpers.h"
+#include "base/settingsstore.h"
+#include "base/stringhelpers.h"
+#include "base/stringtable.h"
+#include "base/ui/imagebox.h"
+#include "base/ui/pagequestion.h"
+#include "base/ui/pageview.h"
+#include "base/ui/scriptedprompt.h"
+#include "html/htmledits.h"
+#include "html/pagegenerator.h"
+#include "html/previewtext.h"
+#include "html/recordinglauncher.h"
+#include "html/ui/previewpanel.h"
+#include "html/ui/scriptedhtmlalert.h"
+#include "publish/ui/sendpanel.h"
+#include "styles/stylefile.h"
+#include "styles/ui/stylepicker.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QWebEnginePage>
+#include <QtTest>
+#include <memory>
+
+using namespace velmora;
+
+namespace {
+
+TStyleChunk oceanStyle()
+{
+    TStyleChunk style;
+    style.Name = QStringLiteral("Ocean");
+    style.Background = QStringLiteral("backgrnd\\Waves.PNG");
+    style.BgColor = 0x00FFFF;  // yellow, under the picture
+    style.TextColor = 0xFFFFFF;
+    style.LinkColor = 0x00FFFF;
+    style.ActiveColor = 0x0000FF;
+    style.VisitedColor = 0x800080;
+    return style;
+}
+
+TStyleChunk plumStyle()
+{
+    TStyleChunk style;
+    style.Name = QStringLiteral("Plum");
+    style.BgColor = 0x400040;
+    style.TextColor = 0xFFFFFF;
+    style.LinkColor = 0x00FFFF;
+    style.ActiveColor = 0x0000FF;
+    style.VisitedColor = 0x00FF00;
+    return style;
+}
+
+void writePicture(const QString &path, QSize size, QColor colour, QColor stripe)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    for (int y = 0; y < size.height(); y += 8)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixelColor(x, y, stripe);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    image.save(path);
+}
+
+QVariant evaluate(QWebEnginePage *page, const QString &script)
+{
+    PageQuestion question(page, script);
+    question.wait(5000);
+    return question.answer();
+}
+
+}  // namespace
+
+class TestPreviewStage : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<test::TempHome> m_home;
+    std::unique_ptr<ScriptedPrompt> m_prompt;
+    std::unique_ptr<ScriptedHtmlAlert> m_alert;
+    std::unique_ptr<MainWindow> m_window;
+
+    PreviewPanel *panel() const { return m_window->previewPanel(); }
+    QPlainTextEdit *memHTML() const { return panel()->memHTML(); }
+    QString text() const { return panel()->HTMLText(); }
+
+    // Blocks of the page the test starts from: it counts as unchanged.
+    void addBlock(int index, std::unique_ptr<TWebChunk> chunk)
+    {
+        m_window->document().insertBlock(index, std::move(chunk));
+        m_window->document().setModified(false);
+    }
+    void addParagraph(const QString &words, int align = 0)
+    {
+        auto chunk = NewChunk(bkPara);
+        chunk->Para()->Text = words;
+        chunk->Para()->Align = std::uint8_t(align);
+        addBlock(m_window->document().blockCount(), std::move(chunk));
+    }
+    void addImage(const QString &file)
+    {
+        auto chunk = NewChunk(bkImage);
+        chunk->Image()->FileName = file;
+        addBlock(m_window->document().blockCount(), std::move(chunk));
+    }
+    // Types at the end of the HTML text, on its tab.
+    void typeIntoHTML(const QString &keys)
+    {
+        panel()->pagePreview()->setCurrentIndex(1);
+        memHTML()->setFocus();
+        memHTML()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memHTML(), keys);
+    }
+    bool waitForPage()
+    {
+        PageView *view = panel()->ctlHTML();
+        return view && view->waitForLoad(15000) && view->lastLoadSucceeded();
+    }
+    void clickStyle(int entry)
+    {
+        StylePicker *list = panel()->lstStyles();
+        list->scrollToItem(list->item(entry));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(entry)).center());
+    }
+    void clickImgView()
+    {
+        auto *imgView = m_window->findChild<ImageBox *>(QStringLiteral("imgView"));
+        QTest::mouseClick(imgView, Qt::LeftButton, {}, QPoint(10, 10));
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<test::TempHome>();
+        OpenAppSubKey(QString(), true);
+        QVERIFY(WriteStylesToFile(StylesFile(), {oceanStyle(), plumStyle()}));
+        writePicture(JoinPath(BackgroundsFolder(), QStringLiteral("waves.png")), QSize(64, 64),
+                     QColor(0, 80, 160), QColor(40, 140, 220));
+        writePicture(JoinPath(GraphicsFolder(), QStringLiteral("sun.png")), QSize(120, 90),
+                     QColor(255, 200, 0), QColor(255, 140, 0));
+        m_prompt = std::make_unique<ScriptedPrompt>();
+        m_alert = std::make_unique<ScriptedHtmlAlert>();
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        addParagraph(QStringLiteral("Welcome to my page."));
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_alert.reset();
+        m_prompt.reset();
+        m_home.reset();
+    }
+
+    void engineWaitsForTheFirstPreview()
+    {
+        QVERIFY(!panel()->ctlHTML());
+        QVERIFY(m_window->findChildren<QWebEngineView *>().isEmpty());
+        QCOMPARE(panel()->lstStyles()->count(), 3);
+        QCOMPARE(panel()->lstStyles()->selectedEntry(), -1);
+
+        m_window->ShowRedPill(2);
+        QVERIFY(panel()->ctlHTML());
+        QCOMPARE(panel()->ctlHTML()->parentWidget()->objectName(), QStringLiteral("tabWebView"));
+        QCOMPARE(panel()->ctlHTML()->geometry(), QRect(0, 0, 609, 181));
+        QVERIFY(panel()->isWebTabActive());
+        QVERIFY(waitForPage());
+        // The first refresh chooses "[None]"; the text is the generated page.
+        QCOMPARE(panel()->lstStyles()->selectedEntry(), 0);
+        const QString generated = BuildPageHTML(m_window->document().title(), m_window->document().blocks(), nullptr, true);
+        QCOMPARE(text(), generated);
+        QCOMPARE(test::ReadTestFile(PreviewCopyPath()), generated.toLatin1());
+    }
+
+    void handEditSurvivesTheSendStageButNotTheBuildStage()
+    {
+        m_window->ShowRedPill(2);
+        m_alert->answers.enqueue(true);
+        typeIntoHTML(QStringLiteral("<!-- mine -->"));
+        QCOMPARE(m_alert->asked, 1);
+        QVERIFY(panel()->HTMLEditAccepted);
+        const QString edited = text();
+        QVERIFY(edited.endsWith(QLatin1String("<!-- mine -->")));
+
+        // The send stage wants the page saved first: message 100, then a name.
+        m_prompt->answers.enqueue(PromptAnswer::Ok);
+        m_prompt->saveFiles.enqueue(JoinPath(DocumentFolder(), QStringLiteral("Page.qmp")));
+        m_window->ShowRedPill(3);
+        QCOMPARE(m_window->CurrentStage(), 3);
+        QCOMPARE(m_prompt->questionTexts(), QStringList{LoadStr(100)});
+        m_prompt->questions.clear();
+        QCOMPARE(text(), edited);
+        m_window->ShowRedPill(2);
+        QCOMPARE(text(), edited);
+
+        // Back to build asks first (No stays), then the text is regenerated.
+        m_prompt->answers.enqueue(PromptAnswer::No);
+        m_window->ShowRedPill(1);
+        QCOMPARE(m_window->CurrentStage(), 2);
+        QCOMPARE(text(), edited);
+        m_prompt->answers.enqueue(PromptAnswer::Yes);
+        m_window->ShowRedPill(1);
+        QVERIFY(text().isEmpty());
+        m_window->ShowRedPill(2);
+        QVERIFY(!text().contains(QLatin1String("mine")));
+        QCOMPARE(m_prompt->questionTexts(), QStringList({LoadStr(102), LoadStr(102)}));
+    }
+
+    void alertAsksOnceAndNoTakesTheCharacterBack()
+    {
+        m_window->ShowRedPill(2);
+        const QString generated = text();
+        m_alert->answers.enqueue(false);
+        typeIntoHTML(QStringLiteral("x"));
+        QCOMPARE(m_alert->asked, 1);
+        QCOMPARE(text(), generated);
+        QVERIFY(!panel()->HTMLEditAccepted);
+
+        m_alert->answers.enqueue(true);
+        typeIntoHTML(QStringLiteral("abc"));
+        QCOMPARE(m_alert->asked, 2);
+        QCOMPARE(text(), generated + QStringLiteral("abc"));
+
+        // A refresh (a style chosen) makes the next edit ask again.
+        clickStyle(2);
+        QVERIFY(!panel()->HTMLEditAccepted);
+        m_alert->answers.enqueue(false);
+        typeIntoHTML(QStringLiteral("d"));
+        QCOMPARE(m_alert->asked, 3);
+        QVERIFY(text().endsWith(QLatin1String("abc")));
+    }
+
+    void dontShowAgainHoldsWithEitherAnswer_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+
+    void dontShowAgainHoldsWithEitherAnswer()
+    {
+        QFETCH(bool, yes);
+        m_window->ShowRedPill(2);
+        const QString generated = text();
+        m_alert->answers.enqueue(yes);
+        m_alert->dontShowAgain = true;
+        typeIntoHTML(QStringLiteral("x"));
+        QCOMPARE(ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning")), QStringLiteral("No"));
+        QCOMPARE(text(), yes ? generated + u'x' : generated);
+
+        // Never asked again, even after a refresh; the edit still counts, so
+        // going back to build asks before it is lost.
+        panel()->ShowRover();
+        typeIntoHTML(QStringLiteral("y"));
+        QCOMPARE(m_alert->asked, 1);
+        QVERIFY(text().endsWith(u'y'));
+        QVERIFY(panel()->HTMLEditAccepted);
+    }
+
+    void styleTitleAndLogoNeverAlert()
+    {
+        m_window->document().setFileName(JoinPath(DocumentFolder(), QStringLiteral("Mine.qmp")));
+        m_window->ShowRedPill(2);
+        QVERIFY(waitForPage());
+
+        clickStyle(1);
+        QCOMPARE(panel()->lstStyles()->selectedText(), QStringLiteral("Ocean"));
+        QVERIFY(text().contains(BuildBodyWithStyle(oceanStyle()).trimmed()));
+        QVERIFY(m_window->document().isModified());
+        QCOMPARE(m_window->document().styleName(), QStringLiteral("Ocean"));
+        QVERIFY(waitForPage());
+        const QVariant background = evaluate(panel()->ctlHTML()->page(),
+                                             QStringLiteral("getComputedStyle(document.body).backgroundImage"));
+        QVERIFY2(background.toString().contains(QLatin1String("backgrnd/waves.png")), qPrintable(background.toString()));
+
+        m_window->document().setModified(false);
+        panel()->txtTitle()->setFocus();
+        panel()->txtTitle()->selectAll();
+        QTest::keyClicks(panel()->txtTitle(), QStringLiteral("Hi"));
+        QCOMPARE(m_window->document().title(), QStringLiteral("Hi"));
+        QVERIFY(text().contains(QLatin1String("<TITLE>Hi</TITLE>")));
+        QVERIFY(m_window->document().isModified());
+
+        const QString pageFile = JoinPath(HTMLFolder(), QStringLiteral("Mine.html"));
+        m_window->sendPanel()->chkLogo()->setChecked(false);
+        QVERIFY(!text().contains(LogoHTML()));
+        QCOMPARE(test::ReadTestFile(pageFile), text().toLatin1());
+        m_window->sendPanel()->chkLogo()->setChecked(true);
+        QCOMPARE(text().count(LogoHTML()), 1);
+        QCOMPARE(test::ReadTestFile(pageFile), text().toLatin1());
+
+        clickStyle(0);
+        QVERIFY(text().contains(QLatin1String("<BODY>")));
+        QCOMPARE(m_alert->asked, 0);
+        QVERIFY(!panel()->HTMLEditAccepted);
+    }
+
+    // A title or style the page gets from elsewhere (not typed or clicked
+    // here) shows as if it had been.
+    void titleAndStyleFollowThePage()
+    {
+        m_window->ShowRedPill(2);
+        QVERIFY(waitForPage());
+        m_window->document().setTitle(QStringLiteral("From elsewhere"));
+        QCOMPARE(panel()->txtTitle()->text(), QStringLiteral("From elsewhere"));
+        QVERIFY(text().contains(QLatin1String("<TITLE>From elsewhere</TITLE>")));
+
+        m_window->document().setStyle(QStringLiteral("Plum"));
+        QCOMPARE(panel()->lstStyles()->selectedText(), QStringLiteral("Plum"));
+        QVERIFY(text().contains(BuildBodyWithStyle(plumStyle()).trimmed()));
+        QCOMPARE(m_alert->asked, 0);
+
+        // A page opened anew shows its own title.
+        m_window->document().clearPage();
+        QCOMPARE(panel()->txtTitle()->text(), LoadStr(104));
+    }
+
+    void centredDivShowsCentredWhileTheTextKeepsIt()
+    {
+        m_window->ShowRedPill(2);
+        m_alert->answers.enqueue(true);
+        typeIntoHTML(QStringLiteral("x"));
+        // The user replaces the body by hand.
+        memHTML()->setPlainText(ReplaceAllNoCase(text(), QStringLiteral("<BODY>"),
+                                                 QStringLiteral("<BODY><div align=center id=d>Middle</div>")));
+        panel()->pagePreview()->setCurrentIndex(0);
+        QVERIFY(waitForPage());
+        QVERIFY(text().contains(QLatin1String("<div align=center id=d>Middle</div>")));
+        const QVariant shown = evaluate(panel()->ctlHTML()->page(), QStringLiteral(
+            "(function(){var e=document.getElementById('d');"
+            "return e.tagName + ' ' + getComputedStyle(e).textAlign;})()"));
+        QVERIFY2(shown.toString().startsWith(QLatin1String("P ")), qPrintable(shown.toString()));
+        QVERIFY2(shown.toString().contains(QLatin1String("center")), qPrintable(shown.toString()));
+    }
+
+    void externalPreviewInTheBuildStageHasNoStyle()
+    {
+        RecordingLauncher launcher;
+        m_window->ShowRedPill(2);
+        clickStyle(2);
+        QVERIFY(text().contains(QLatin1String("BGCOLOR")));
+        m_window->ShowRedPill(1);
+        QAction *item = m_window->findChild<QAction *>(QStringLiteral("ExternalPreview1"));
+        QVERIFY(item->isEnabled());
+        item->trigger();
+        QCOMPARE(launcher.openedFiles, QStringList{PreviewCopyPath()});
+        const QString plain = BuildPageHTML(m_window->document().title(), m_window->document().blocks(), nullptr, true);
+        QCOMPARE(text(), plain);
+        QCOMPARE(test::ReadTestFile(PreviewCopyPath()), plain.toLatin1());
+        QVERIFY(m_prompt->questions.isEmpty());
+
+        // Nothing to start it with: the user is told.
+        launcher.succeeds = false;
+        item->trigger();
+        QCOMPARE(m_prompt->questionTexts(), QStringList{LoadStr(5079)});
+    }
+
+    void fullWindowPreviewAndBack()
+    {
+        m_window->ShowRedPill(2);
+        QVERIFY(waitForPage());
+        auto *pnlMain = m_window->findChild<QWidget *>(QStringLiteral("pnlMain"));
+        QMenu *file = m_window->findChild<QMenu *>(QStringLiteral("menFile"));
+        clickImgView();
+        QVERIFY(panel()->isEnlarged());
+        PageView *view = panel()->ctlHTML();
+        QCOMPARE(view->parentWidget(), pnlMain);
+        QTRY_VERIFY(pnlMain->width() > 631);
+        QTRY_COMPARE(view->geometry(), QRect(2, 2, pnlMain->width() - 4, pnlMain->height() - 49 - 2));
+        QVERIFY(!file->menuAction()->isEnabled());
+        auto *panel3 = m_window->findChild<QWidget *>(QStringLiteral("Panel3"));
+        QCOMPARE(panel3->geometry().bottom(), pnlMain->height() - 1);
+        QVERIFY(waitForPage());
+
+        clickImgView();
+        QVERIFY(!panel()->isEnlarged());
+        QCOMPARE(view->parentWidget()->objectName(), QStringLiteral("tabWebView"));
+        QCOMPARE(view->geometry(), QRect(0, 0, 609, 181));
+        QTRY_COMPARE(pnlMain->size(), QSize(631, 433));
+        QVERIFY(file->menuAction()->isEnabled());
+    }
+
+    void thumbnailOfTheStyledPage()
+    {
+        addImage(QStringLiteral("graphics\\sun.png"));
+        m_window->ShowRedPill(2);
+        clickStyle(2);  // Plum: a dark purple page
+        const QImage thumb = panel()->RenderThumbnail();
+        QCOMPARE(thumb.size(), QSize(196, 229));
+        // The page colour fills the lower part; the picture shows near the top.
+        const QColor corner = thumb.pixelColor(180, 220);
+        QVERIFY2(qAbs(corner.red() - 0x40) < 20 && corner.green() < 20 && qAbs(corner.blue() - 0x40) < 20,
+                 qPrintable(corner.name()));
+        bool sunSeen = false;
+        for (int y = 0; y < 120 && !sunSeen; ++y)
+            for (int x = 0; x < 100 && !sunSeen; ++x)
+                sunSeen = thumb.pixelColor(x, y).red() > 220 && thumb.pixelColor(x, y).blue() < 60;
+        QVERIFY(sunSeen);
+        if (!qEnvironmentVariableIsEmpty("VELMORA_SCREENSHOTS"))
+            thumb.save(qEnvironmentVariable("VELMORA_SCREENSHOTS") + QStringLiteral("/thumbnail.png"));
+    }
+
+    void screenshotOfTheStyledPreview()
+    {
+        if (qEnvironmentVariableIsEmpty("VELMORA_SCREENSHOTS"))
+            QSKIP("set VELMORA_SCREENSHOTS to a folder to take the pictures");
+        QFile::copy(QStringLiteral(":/seed/HTMLFiles/graphics/button.gif"),
+                    JoinPath(GraphicsFolder(), QStringLiteral("button.gif")));
+        m_window->document().setTitle(QStringLiteral("My Page"));
+        auto heading = NewChunk(bkHeading);
+        heading->Heading()->Size = QStringLiteral("1 (Largest)");
+        heading->Heading()->Text = QStringLiteral("Hello from the sea");
+        heading->Heading()->Align = 2;
+        addBlock(0, std::move(heading));
+        addImage(QStringLiteral("graphics\\sun.png"));
+        m_window->ShowRedPill(2);
+        clickStyle(1);
+        QVERIFY(waitForPage());
+        panel()->ctlHTML()->waitForPaint(3000);
+        m_window->grab().save(qEnvironmentVariable("VELMORA_SCREENSHOTS") + QStringLiteral("/preview-stage.png"));
+        clickImgView();
+        QVERIFY(waitForPage());
+        panel()->ctlHTML()->waitForPaint(3000);
+        m_window->grab().save(qEnvironmentVariable("VELMORA_SCREENSHOTS") + QStringLiteral("/preview-full.png"));
+        clickImgView();
+        panel()->pagePreview()->setCurrentIndex(1);
+        m_window->grab().save(qEnvironmentVariable("VELMORA_SCREENSHOTS") + QStringLiteral("/preview-html.png"));
+    }
+};
+
+QTEST_MAIN(TestPreviewStage)
+#include "tst_previewstage.moc"

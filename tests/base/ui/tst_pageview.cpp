@@ -1,0 +1,167 @@
+// The rendered page and the thumbnail, on the real engine, offscreen.
+#include "base/appfolders.h"
+#include "base/pathhelpers.h"
+#include "base/ui/pagequestion.h"
+#include "base/ui/pageview.h"
+#include "html/previewtext.h"
+#include "html/ui/thumbnailrenderer.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <memory>
+
+using namespace velmora;
+
+namespace {
+
+// A picture file of one colour under the HTML folder.
+void writePicture(const QString &path, QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QVERIFY(image.save(path));
+}
+
+QVariant evaluate(QWebEnginePage *page, const QString &script)
+{
+    PageQuestion question(page, script);
+    question.wait(5000);
+    return question.answer();
+}
+
+// How long the busy page keeps the engine busy once it has loaded.
+constexpr int BusyMs = 3000;
+
+// A page that keeps the engine busy for BusyMs once loaded: it neither
+// paints nor answers a question before then, as a page too large to lay out
+// within a wait.
+QString busyPage()
+{
+    return QStringLiteral("<HTML><BODY>Busy<SCRIPT>window.onload = function () { setTimeout(function () {"
+                          " var end = Date.now() + %1; while (Date.now() < end) {} }, 0); };</SCRIPT>"
+                          "</BODY></HTML>")
+        .arg(BusyMs);
+}
+
+bool near(QColor a, QColor b, int tolerance = 24)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+           && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+}  // namespace
+
+class TestPageView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void picturesAreLoadedWhenThePageSaysSo();
+    void lowerCaseCentredDivShowsCentred();
+    void thumbnailHasThePageColoursAndPicture();
+    void lateAnswerAfterTheWaitGaveUp_data();
+    void lateAnswerAfterTheWaitGaveUp();
+    void thumbnailOfAPageTooSlowToPaint();
+};
+
+void TestPageView::picturesAreLoadedWhenThePageSaysSo()
+{
+    test::TempHome home;
+    writePicture(JoinPath(HTMLFolder(), QStringLiteral("graphics/sun.png")), QSize(40, 30), Qt::yellow);
+    PageView view;
+    QCOMPARE(view.objectName(), QStringLiteral("ctlHTML"));
+    view.show();
+    QSignalSpy loaded(&view, &PageView::pageLoaded);
+    view.showHtml(QStringLiteral("<HTML><BODY><IMG SRC=\"graphics/sun.png\"></BODY></HTML>"),
+                  PreviewCopyPath());
+    QVERIFY(view.isLoading());
+    QVERIFY(loaded.wait(15000));
+    QCOMPARE(loaded.first().first().toBool(), true);
+    QVERIFY(!view.isLoading());
+    const QVariant width = evaluate(view.page(),
+                                    QStringLiteral("document.images[0].complete ? document.images[0].naturalWidth : -1"));
+    QCOMPARE(width.toInt(), 40);
+}
+
+void TestPageView::lowerCaseCentredDivShowsCentred()
+{
+    test::TempHome home;
+    const QString typed = QStringLiteral("<HTML><BODY>\r\n<div align=center>\r\nMiddle\r\n</div>\r\n</BODY></HTML>");
+    const QString shown = DisplayHTML(typed);
+    QCOMPARE(shown, QStringLiteral("<HTML><BODY>\r\n<P align=center>\r\nMiddle\r\n</P>\r\n</BODY></HTML>"));
+
+    PageView view;
+    view.show();
+    QSignalSpy loaded(&view, &PageView::pageLoaded);
+    view.showHtml(shown, PreviewCopyPath());
+    QVERIFY(loaded.wait(15000));
+    const QVariant align = evaluate(view.page(), QStringLiteral(
+        "(function(){var p=document.querySelector('p');"
+        "return p ? window.getComputedStyle(p).textAlign : 'none';})()"));
+    QVERIFY2(align.toString().contains(QLatin1String("center")), qPrintable(align.toString()));
+}
+
+void TestPageView::thumbnailHasThePageColoursAndPicture()
+{
+    test::TempHome home;
+    writePicture(JoinPath(HTMLFolder(), QStringLiteral("graphics/blue.png")), QSize(300, 200), QColor(0, 0, 255));
+    // A dark green page with a blue picture at its top left.
+    const QString page = QStringLiteral(
+        "<HTML><BODY BGCOLOR=\"#006000\" TEXT=\"#FFFFFF\" style=\"margin:0\">"
+        "<IMG SRC=\"graphics/blue.png\" WIDTH=300 HEIGHT=200></BODY></HTML>");
+    const QImage thumb = RenderThumbnail(page, PreviewCopyPath());
+    QVERIFY(!thumb.isNull());
+    QCOMPARE(thumb.size(), QSize(196, 229));
+    thumb.save(QStringLiteral("/tmp/velmora-thumb.png"));
+    // The picture covers about the left half and top half of the thumbnail.
+    QVERIFY2(near(thumb.pixelColor(30, 40), QColor(0, 0, 255)), qPrintable(thumb.pixelColor(30, 40).name()));
+    QVERIFY2(near(thumb.pixelColor(170, 200), QColor(0, 0x60, 0)), qPrintable(thumb.pixelColor(170, 200).name()));
+}
+
+void TestPageView::lateAnswerAfterTheWaitGaveUp_data()
+{
+    QTest::addColumn<bool>("destroyView");
+    QTest::newRow("view kept") << false;
+    QTest::newRow("view destroyed") << true;
+}
+
+void TestPageView::lateAnswerAfterTheWaitGaveUp()
+{
+    QFETCH(bool, destroyView);
+    test::TempHome home;
+    auto view = std::make_unique<PageView>();
+    view->show();
+    view->showHtml(busyPage(), PreviewCopyPath());
+    QVERIFY(view->waitForLoad(15000));
+    // The wait gives up while its question to the page is still unanswered.
+    QVERIFY(!view->waitForPaint(300));
+    if (destroyView)
+        view.reset();
+    // The late answer (or the empty one the engine hands out when it drops
+    // the page) comes while the program runs on.
+    QTest::qWait(BusyMs + 500);
+    // A later wait is not misled by the earlier question.
+    if (view)
+        QVERIFY(view->waitForPaint(15000));
+}
+
+void TestPageView::thumbnailOfAPageTooSlowToPaint()
+{
+    test::TempHome home;
+    // The renderer gives up waiting and drops its view while the page still
+    // owes it an answer.
+    const QImage thumb = RenderThumbnail(busyPage(), PreviewCopyPath(), 1500);
+    QCOMPARE(thumb.size(), QSize(196, 229));
+    QTest::qWait(BusyMs);
+}
+
+QTEST_MAIN(TestPageView)
+#include "tst_pageview.moc"

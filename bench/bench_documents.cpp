@@ -1,6 +1,7 @@
 // Times the document writer and reader on pages of 1,000 to 100,000 blocks,
 // with the peak memory of each step (the high-water mark is reset before
-// each), and the referred-file collector on pages of 1 to 100 MB.
+// each), and the referred-file collector on pages of 1 to 100 MB and on a
+// page whose 1,000 pictures have names in capitals on disk.
 //
 // Each collection runs in a child process that does nothing else
 // (bench_documents --collect PAGE FOLDER), and its peak is the child's own
@@ -227,5 +228,19 @@ int main(int argc, char **argv)
         printCollection(qPrintable(step), collectInChild(path, folder), bytes.size(), base.peakMiB);
         QFile::remove(path);
     }
+
+    // The page names its pictures in lower case and the disk holds them in
+    // capitals: each is found by looking through its folder.
+    const QString capitals = dir.filePath(QStringLiteral("Capitals"));
+    QDir().mkpath(capitals + QStringLiteral("/graphics"));
+    QByteArray capitalsPage;
+    for (int i = 0; i < 1000; ++i) {
+        writePage(capitals + QStringLiteral("/graphics/Picture%1.GIF").arg(i), "GIF89a");
+        capitalsPage += "<IMG SRC=\"graphics/picture" + QByteArray::number(i) + ".gif\">\r\n";
+    }
+    const QString capitalsPath = capitals + QStringLiteral("/page.html");
+    writePage(capitalsPath, capitalsPage);
+    printCollection("1,000 pictures named in capitals", collectInChild(capitalsPath, capitals),
+                    capitalsPage.size(), -1);
     return 0;
 }

@@ -1,9 +1,11 @@
 // velmora-cli resources PAGE.html [--html-folder DIR]
 //
 // Prints the local files the page refers to, one a line: the reference as
-// the page writes it, a tab, the local path. The HTML folder defaults to
-// the page's own folder. A "file:///" link outside the HTML folder, which
-// the upload does not send, shows its whole path as the reference.
+// the page writes it, a tab, the local path (the file that is there when
+// its name differs from the link only in letter case). The HTML folder
+// defaults to the page's own folder. A "file:///" link outside the HTML
+// folder, which the upload does not send, shows its whole path as the
+// reference.
 #include "cli/clicommand.h"
 #include "html/resourcecollector.h"
 

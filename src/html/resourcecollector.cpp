@@ -1,9 +1,11 @@
 #include "html/resourcecollector.h"
 
+#include "base/filecase.h"
 #include "base/pathhelpers.h"
 #include "base/stringhelpers.h"
 #include "base/textencoding.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -207,7 +209,7 @@ void scanAttribute(QByteArrayView page, bool utf8, QByteArrayView name, const QS
 
 bool ResourceCollection::add(const ResourceDetail &entry)
 {
-    const QString key = entry.LocalPath + QChar(0) + entry.PagePath;
+    const QString key = entry.Reference + QChar(0) + entry.PagePath;
     if (m_keys.contains(key))
         return false;
     m_keys.insert(key);
@@ -269,6 +271,14 @@ void AddResource(const QString &value, const QString &pagePath, const QString &h
     } else {
         entry.LocalPath = ResolvePath(pagePath, link, NativeSeparator);
         entry.Reference = link;
+    }
+    // Pages write their pictures' names in lower case (backgrnd/waves.jpg)
+    // while the file on this disk may be Waves.JPG: list the file that is
+    // there. A drive path (C:/dir/a.gif) names nothing here and is left.
+    if (QDir::isAbsolutePath(entry.LocalPath) && !QFileInfo::exists(entry.LocalPath)) {
+        const QFileInfo onDisk(ExistingPathAnyCase(entry.LocalPath));
+        if (onDisk.isFile())
+            entry.LocalPath = onDisk.filePath();
     }
     found.add(entry);
 }

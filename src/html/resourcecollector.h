@@ -20,7 +20,9 @@
 namespace velmora {
 
 struct ResourceDetail {
-    QString LocalPath;  // the file on this computer
+    // The file on this computer: the one the link names, or, when that is
+    // missing, the file whose name differs from it only in letter case.
+    QString LocalPath;
     // The link as the page writes it, relative to the HTML folder with "/"
     // separators (graphics/sun.gif): what the send screen shows and what
     // the upload sends the file as.
@@ -33,12 +35,15 @@ struct ResourceDetail {
     bool Uploadable = true;
 };
 
-// The entries in the order found, with one entry per local path and page.
+// The entries in the order found, with one entry per link and page. Two
+// links that lead to one file (waves.jpg and Waves.JPG) each keep their
+// entry: each is listed as the page writes it, and the upload sends each
+// under the name its link gives.
 class ResourceCollection
 {
 public:
     const QList<ResourceDetail> &entries() const { return m_entries; }
-    // Appends the entry unless one with the same LocalPath and PagePath
+    // Appends the entry unless one with the same Reference and PagePath
     // (compared case-sensitively) is held already.
     bool add(const ResourceDetail &entry);
     // True the first time a link text is met for a page. A link met again

@@ -1,6 +1,7 @@
 #include "publish/uploadengine.h"
 
 #include "base/atomicfile.h"
+#include "base/filecase.h"
 #include "base/pathhelpers.h"
 #include "base/stringhelpers.h"
 #include "base/stringtable.h"
@@ -163,28 +164,31 @@ UploadEngine::FileResult UploadEngine::ResolveFile(const QString &htmlFolder, co
 
     // The local file: the one the link was resolved to, else the link under
     // the HTML folder as written, else in lower case (as the pictures were
-    // once stored). Whatever it is, it must really lie in the HTML folder;
-    // links through symbolic links that lead out of it are refused too.
+    // once stored), else in whatever letter case the file has (a page
+    // writes backgrnd/waves.jpg for Waves.JPG). Whatever it is, it must
+    // really lie in the HTML folder; links through symbolic links that lead
+    // out of it are refused too.
     const QString canonicalFolder = QFileInfo(htmlFolder).canonicalFilePath();
-    QStringList candidates;
-    if (!file.LocalPath.isEmpty())
-        candidates << file.LocalPath;
-    candidates << JoinPath(htmlFolder, cleaned) << JoinPath(htmlFolder, cleaned.toLower());
     bool sawOutside = false;
-    for (const QString &candidate : candidates) {
+    const auto take = [&](const QString &candidate) {
         const QFileInfo info(candidate);
         if (!info.exists())
-            continue;
+            return false;
         if (!info.isFile() || !isInside(info.canonicalFilePath(), canonicalFolder)) {
             sawOutside = true;
-            continue;
+            return false;
         }
         result.LocalFile = info.canonicalFilePath();
+        return true;
+    };
+    const QString asWritten = JoinPath(htmlFolder, cleaned);
+    // The search in any letter case comes last: it reads through folders.
+    if (take(file.LocalPath) || take(asWritten) || take(JoinPath(htmlFolder, cleaned.toLower()))
+        || take(ExistingPathAnyCase(asWritten)))
         return result;
-    }
     if (sawOutside)
         return refuse(Outcome::Outside, LoadStr(TextOutside));
-    result.LocalFile = JoinPath(htmlFolder, cleaned);
+    result.LocalFile = asWritten;
     return refuse(Outcome::Missing, LoadStr(TextMissing));
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -200,6 +201,67 @@ private slots:
         QCOMPARE(found[1].LocalPath, QString("/site/HTMLFiles/graphics/win.gif"));
     }
 
+    // The page writes a picture's name in lower case; the file may have
+    // its name, or its folder's, in other letters. The file that is there
+    // is listed; the reference stays as written.
+    void localPathIsTheFileInAnyLetterCase_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QStringList>("onDisk");    // under the HTML folder
+        QTest::addColumn<QString>("localPath");     // under the HTML folder
+        // In a link, /HTML/ stands for the HTML folder.
+        QTest::newRow("name in capitals") << "backgrnd/waves.jpg" << QStringList{"backgrnd/Waves.JPG"}
+                                          << "backgrnd/Waves.JPG";
+        QTest::newRow("folder and name") << "GRAPHICS/Sun.gif" << QStringList{"graphics/sun.gif"}
+                                         << "graphics/sun.gif";
+        QTest::newRow("as written wins") << "graphics/sun.gif"
+                                         << QStringList{"graphics/Sun.gif", "graphics/sun.gif"}
+                                         << "graphics/sun.gif";
+        QTest::newRow("missing in every case") << "graphics/gone.gif" << QStringList{"graphics/sun.gif"}
+                                               << "graphics/gone.gif";
+        QTest::newRow("a folder is no file") << "graphics/pics" << QStringList{"graphics/Pics/a.gif"}
+                                             << "graphics/pics";
+        QTest::newRow("file link") << "file:///HTML/backgrnd/waves.jpg" << QStringList{"backgrnd/Waves.JPG"}
+                                   << "backgrnd/Waves.JPG";
+    }
+
+    void localPathIsTheFileInAnyLetterCase()
+    {
+        QFETCH(QString, link);
+        QFETCH(QStringList, onDisk);
+        QFETCH(QString, localPath);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("HTMLFiles");
+        for (const QString &file : onDisk)
+            test::WriteTestFile(folder + '/' + file, file.toUtf8());
+        link.replace("/HTML/", folder + '/');
+        const QList<ResourceDetail> found =
+            CollectResourcesFromText("<body background=\"" + link + "\">", folder + "/Index.html", folder);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].LocalPath, folder + '/' + localPath);
+        // A file link inside the folder is referred to by its place there.
+        QCOMPARE(found[0].Reference, QString(link).remove("file://" + folder + '/'));
+    }
+
+    // Two links to one file each keep their entry: each is listed as the
+    // page writes it, and neither is lost to the other.
+    void twoSpellingsOfOneFileAreBothListed()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("HTMLFiles");
+        const QString file = folder + "/backgrnd/Waves.JPG";
+        test::WriteTestFile(file, "JFIF");
+        const QList<ResourceDetail> found = CollectResourcesFromText(
+            "<img src=\"backgrnd/Waves.JPG\"><body background=\"backgrnd/waves.jpg\">"
+            "<img src=\"backgrnd/Waves.JPG\">",
+            folder + "/Index.html", folder);
+        QCOMPARE(found.size(), 2);
+        QCOMPARE(found[0].Reference, QString("backgrnd/Waves.JPG"));
+        QCOMPARE(found[1].Reference, QString("backgrnd/waves.jpg"));
+        QCOMPARE(found[0].LocalPath, file);
+        QCOMPARE(found[1].LocalPath, file);
+    }
+
     void stripTagComments()
     {
         QCOMPARE(StripTagComments("a<!-- <b> -->c"), QString("ac"));
@@ -270,6 +332,35 @@ private slots:
                               + "\n");
         QCOMPARE(test::RunCli({"resources", dir.filePath("none.html")}, dir.path()).exitCode, 1);
         QCOMPARE(test::RunCli({"resources"}, dir.path()).exitCode, 2);
+    }
+
+    // A style whose picture is Waves.JPG gives a page that writes
+    // backgrnd/waves.jpg; the companion lists the file that is on disk.
+    void companionListsTheStyleBackgroundThatExists()
+    {
+        QTemporaryDir dir;
+        const QString home = dir.filePath("home");
+        const QString styles = dir.filePath("Styles.data");
+        QCOMPARE(test::RunCli({"styles", styles, "--write"}, home,
+                              R"([{"Name": "Ocean", "Background": "backgrnd\\Waves.JPG"}])")
+                     .exitCode,
+                 0);
+        const QString pageJson = dir.filePath("page.json");
+        test::WriteTestFile(pageJson, "{}");
+        const test::CliRun html = test::RunCli(
+            {"html", "--json", pageJson, "--no-logo", "--style", "Ocean", "--styles", styles}, home);
+        QCOMPARE(html.exitCode, 0);
+        QVERIFY2(html.out.contains("BACKGROUND=\"backgrnd/waves.jpg\""), html.out.constData());
+
+        const QString folder = dir.filePath("site/HTMLFiles");
+        const QString page = folder + "/Ocean.html";
+        const QString picture = folder + "/backgrnd/Waves.JPG";
+        test::WriteTestFile(page, html.out);
+        test::WriteTestFile(picture, "JFIF waves");
+        const test::CliRun run = test::RunCli({"resources", page}, home);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, "backgrnd/waves.jpg\t" + picture.toUtf8() + "\n");
+        QVERIFY(QFileInfo(picture).isFile());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "documents/documentformat.h"
 #include "model/pagestate.h"
 #include "model/webchunk.h"
+#include "publish/passwordprotection.h"
 #include "support/clirunner.h"
 #include "support/ftpserverfixture.h"
 #include "support/testsupport.h"
@@ -24,6 +25,8 @@ class TestPublishCommand : public QObject
 private slots:
     void lastLineStatesOutcomeAndReason_data();
     void lastLineStatesOutcomeAndReason();
+    void unreadablePasswordStopsBeforeConnecting_data();
+    void unreadablePasswordStopsBeforeConnecting();
 
 private:
     QString writeDocument(const QString &home, const QString &picture, bool pictureExists);
@@ -104,6 +107,60 @@ void TestPublishCommand::lastLineStatesOutcomeAndReason()
     QCOMPARE(out.contains("status: " + LoadStr(211)), exitCode == 0);
     if (exitCode == 0)
         QCOMPARE(ReadTestFile(server.root() + "/site/graphics/planet.gif"), QByteArray("GIF89a planet"));
+}
+
+void TestPublishCommand::unreadablePasswordStopsBeforeConnecting_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("why");  // the string that says what is wrong with the key
+    QTest::newRow("key file removed") << "removed" << 9202;
+    QTest::newRow("key file cut short") << "cut" << 9203;
+}
+
+// The key beside the settings is gone or damaged after a server was stored
+// with its password: the upload names the server and says what to do,
+// never logs in, and leaves the stored password as it was.
+void TestPublishCommand::unreadablePasswordStopsBeforeConnecting()
+{
+    QFETCH(QString, damage);
+    QFETCH(int, why);
+    QTemporaryDir dir;
+    const QString home = dir.filePath("home");
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QCOMPARE(RunCli({"server", "add", "Local", "--address", server.address(), "--directory", "site",
+                     "--user", server.user(), "--password-stdin"},
+                    home, server.password().toUtf8() + "\n")
+                 .exitCode,
+             0);
+    const QString settings = home + "/settings.ini";
+    const QString keyFile = PasswordProtector::keyFileFor(settings);
+    const auto storedPassword = [&] {
+        for (const QByteArray &line : ReadTestFile(settings).split('\n'))
+            if (line.startsWith("Local\\Password="))
+                return line;
+        return QByteArray();
+    };
+    const QByteArray stored = storedPassword();
+    QVERIFY2(stored.contains("sb1:"), ReadTestFile(settings).constData());
+    if (damage == "removed")
+        QVERIFY(QFile::remove(keyFile));
+    else
+        WriteTestFile(keyFile, ReadTestFile(keyFile).left(16));
+    const QByteArray keyBefore = ReadTestFile(keyFile);
+    const QString document = writeDocument(home, "Planet.GIF", true);
+
+    const CliRun run = RunCli({"publish", document, "--server", "Local", "--no-logo", "--timeout", "2"}, home);
+    QCOMPARE(run.exitCode, 1);
+    const QStringList out = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
+    const QString reason = LoadStr(why).arg(keyFile);
+    QVERIFY2(out.contains("message: " + LoadStr(9323).arg("Local", reason)), run.out.constData());
+    QCOMPARE(out.last(), LoadStr(9327).arg(LoadStr(9325).arg("Local")));
+    QVERIFY2(!run.out.contains(LoadStr(204).toUtf8()), run.out.constData());  // not even "Connecting to"
+    QCOMPARE(server.loginCount(), 0);
+    QCOMPARE(storedPassword(), stored);
+    QCOMPARE(QFile::exists(keyFile), damage != "removed");
+    QCOMPARE(ReadTestFile(keyFile), keyBefore);
 }
 
 QTEST_GUILESS_MAIN(TestPublishCommand)

@@ -136,6 +136,7 @@ private slots:
     void givenSessionCarriesTheUpload();
     void referencesLeavingTheFolderAreNotSent_data();
     void referencesLeavingTheFolderAreNotSent();
+    void pictureInAnotherLetterCaseIsSentUnderItsLink();
     void unsentFilesAreReportedByName();
 
 private:
@@ -483,6 +484,26 @@ void TestUploadEngine::referencesLeavingTheFolderAreNotSent()
     if (outcome == UploadEngine::Outcome::Sent)
         QCOMPARE(result.LocalFile, QFileInfo(HTMLFolder() + "/graphics/photo.gif").canonicalFilePath());
     QVERIFY(!result.LocalFile.contains("secret"));
+}
+
+// The page writes backgrnd/waves.jpg and the disk holds only Waves.JPG:
+// that file goes to the server under the name the page writes.
+void TestUploadEngine::pictureInAnotherLetterCaseIsSentUnderItsLink()
+{
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    UploadJob job = makeJob(server.address(), "site");
+    job.Resources = {{"backgrnd/waves.jpg", QString()}};
+    QVERIFY(!QFile::exists(HTMLFolder() + "/backgrnd/waves.jpg"));
+
+    const Run result = run(job);
+    QVERIFY(result.finished);
+    QVERIFY2(result.succeeded, qPrintable(result.outcome));
+    QCOMPARE(result.fileNames, (QStringList{"MyPage.html", "backgrnd/waves.jpg"}));
+    QCOMPARE(result.results.at(1).LocalFile,
+             QFileInfo(HTMLFolder() + "/backgrnd/Waves.JPG").canonicalFilePath());
+    QCOMPARE(QDir(server.root() + "/site/backgrnd").entryList(QDir::Files), QStringList{"waves.jpg"});
+    QCOMPARE(ReadTestFile(server.root() + "/site/backgrnd/waves.jpg"), binaryBytes(800));
 }
 
 void TestUploadEngine::unsentFilesAreReportedByName()

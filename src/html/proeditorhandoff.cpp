@@ -62,7 +62,10 @@ HandOffResult HandOffToEditor(const HandOffPage &page, const QString &appFolder,
         result.text = LoadStr(9805).arg(shown(page.docFileName));
         return result;
     }
-    if (QFileInfo::exists(result.target)
+    // Only a file is offered for replacing; anything else in its place
+    // makes the write fail, which is reported.
+    const QFileInfo existing(result.target);
+    if (existing.exists() && !existing.isDir()
         && !(mayOverwrite && mayOverwrite(HandOffOverwriteQuestion(result.target)))) {
         result.outcome = HandOffOutcome::Declined;
         return result;

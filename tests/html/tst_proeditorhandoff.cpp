@@ -145,6 +145,8 @@ private slots:
                                             .arg(editor(QStringLiteral("HTMLFiles/Index.html")))),
                  qPrintable(result.text));
         QVERIFY(!result.text.contains(QStringLiteral("has been created")));
+        // A folder is no file to replace: nothing is asked.
+        QCOMPARE(m_questions, 0);
     }
 
     void editorThatStopsAnswering_data()

@@ -238,6 +238,25 @@ private slots:
         QCOMPARE(m_window->CurrentStage(), 0);
     }
 
+    void pageFileThatCannotBeWrittenIsAnError()
+    {
+        QVERIFY(startEditor());
+        // A folder stands where the page file should go.
+        QVERIFY(QDir().mkpath(editor(QStringLiteral("HTMLFiles/Index.html/inside"))));
+        startWindow();
+        clickSend();
+
+        QCOMPARE(m_prompt->questions.size(), 1);
+        const ScriptedPrompt::Question report = m_prompt->questions.first();
+        QCOMPARE(report.kind, PromptKind::Error);
+        QVERIFY2(report.text.startsWith(QStringLiteral("The HTML file %1 could not be written")
+                                            .arg(editor(QStringLiteral("HTMLFiles/Index.html")))),
+                 qPrintable(report.text));
+        // The program goes on, back in the choose stage.
+        QCOMPARE(m_window->CurrentStage(), 0);
+        QVERIFY(m_window->isVisible());
+    }
+
     void editorGoneAwayEndsTheProgram()
     {
         QVERIFY(startEditor());

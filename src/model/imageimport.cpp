@@ -49,10 +49,10 @@ QString saveAsJpeg(const QImage &picture, const QString &path)
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(100);
     if (!writer.write(flattenedForJpeg(picture)))
-        return LoadStr(9743).arg(writer.errorString());
+        return LoadStr(9063).arg(writer.errorString());
     QString error;
     if (!WriteFileAtomically(path, bytes, &error))
-        return LoadStr(9744).arg(path, error);
+        return LoadStr(9064).arg(path, error);
     return QString();
 }
 
@@ -92,10 +92,10 @@ ImportedImage ImportBlockImage(const QString &chosenPath, const QString &htmlFol
     QImageReader reader(chosenPath);
     const QImage picture = reader.read();
     if (picture.isNull())
-        return refused(LoadStr(9740).arg(QDir::toNativeSeparators(chosenPath), reader.errorString()));
+        return refused(LoadStr(9060).arg(QDir::toNativeSeparators(chosenPath), reader.errorString()));
 
     if (!QDir().mkpath(graphicsFolder))
-        return refused(LoadStr(9741).arg(graphicsFolder));
+        return refused(LoadStr(9061).arg(graphicsFolder));
 
     // Only the name is lower-cased: the folders above it keep their case.
     const QString name = ImportedFileName(chosenPath);
@@ -104,7 +104,7 @@ ImportedImage ImportBlockImage(const QString &chosenPath, const QString &htmlFol
     if (QDir::cleanPath(QFileInfo(chosenPath).absoluteFilePath()) != QDir::cleanPath(target)) {
         QFile source(chosenPath);
         if (!source.open(QIODevice::ReadOnly) || !WriteFileAtomically(target, source.readAll(), &error))
-            return refused(LoadStr(9742).arg(target, error));
+            return refused(LoadStr(9062).arg(target, error));
     }
 
     const QString extension = QFileInfo(name).suffix().toUpper();
@@ -129,7 +129,7 @@ ImportedImage ImportPastedImage(const QImage &picture, const QString &htmlFolder
     if (picture.isNull())
         return refused(LoadStr(9745));
     if (!QDir().mkpath(graphicsFolder))
-        return refused(LoadStr(9741).arg(graphicsFolder));
+        return refused(LoadStr(9061).arg(graphicsFolder));
     // A name of its own, so that no picture of the page is replaced.
     QString target;
     for (int number = 1; target.isEmpty() || QFileInfo::exists(target); ++number)

@@ -22,6 +22,8 @@
 #include "html/ui/previewpanel.h"
 #include "model/ui/buildcanvas.h"
 #include "model/ui/buildpanel.h"
+#include "publish/isppresets.h"
+#include "publish/serverstore.h"
 #include "publish/ui/sendpanel.h"
 #include "styles/ui/stylepicker.h"
 #include "styles/ui/stylewizard.h"
@@ -150,7 +152,7 @@ void MainWindow::buildWindow()
     m_choosePanel = new ChoosePanel(m_document, m_pnlMain);
     m_buildPanel = new BuildPanel(m_document, m_pnlMain);
     m_previewPanel = new PreviewPanel(m_document, m_pnlMain);
-    m_sendPanel = new SendPanel(m_document, m_pnlMain);
+    m_sendPanel = new SendPanel(m_document, m_serverList, m_ispList, m_pnlMain);
     for (QWidget *panel : {static_cast<QWidget *>(m_choosePanel), static_cast<QWidget *>(m_buildPanel),
                            static_cast<QWidget *>(m_previewPanel), static_cast<QWidget *>(m_sendPanel)}) {
         panel->setGeometry(kStageRect);
@@ -181,6 +183,7 @@ void MainWindow::buildWindow()
         m_sendPanel->CollectResources();
         m_sendPanel->UpdateFileList();
     });
+    connect(m_sendPanel, &SendPanel::pageSent, this, [this] { ShowRedPill(StageSent); });
     // The enlarged preview follows the main panel's size.
     m_pnlMain->installEventFilter(this);
 
@@ -343,7 +346,8 @@ void MainWindow::FormCreate()
     m_previewPanel->DeletePreviewFile();
     m_previewPanel->LoadStyles();
     m_previewPanel->ShowStyles();
-    // The server list is loaded here once it exists.
+    m_serverList = LoadServerList(SettingsStore::shared());
+    m_ispList = LoadISPList();
 
     ShowRedPill(StageChoose);
 }
@@ -530,7 +534,7 @@ void MainWindow::ChangeState(int stage)
     m_imgView->drawResource(QStringLiteral("Max_Dis"));
     m_timFlashPage->stop();
     m_externalPreview->setEnabled(true);
-    m_sendPanel->hideYourPage();
+    m_sendPanel->leaveStage();
     LockWindow(this);
 
     switch (stage) {

@@ -499,6 +499,9 @@ void MainWindow::ShowRedPill(int stage)
     } switchEnd{this};
 
     m_stageChanging = true;
+    // The page's flight must not land (and start an upload) while the
+    // mascot walks away from the send stage.
+    m_sendPanel->leaveStage();
     m_picRedPill->hide();
     WalkTheDog(stage);
 

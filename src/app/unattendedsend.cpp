@@ -175,8 +175,8 @@ int RunJoyScreenshot(const QString &screenshot)
 {
     TfrmJoy joy;
     joy.show();
-    // The fourth burst, when the sky is at its fullest.
-    waitFor([&] { return joy.frame() == 4; }, 5000);
+    // The eighth picture, when the sky is at its fullest.
+    waitFor([&] { return joy.frame() == 8; }, 5000);
     return saveGrab(joy, screenshot) ? 0 : 1;
 }
 

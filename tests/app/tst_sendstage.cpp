@@ -454,6 +454,26 @@ private slots:
         QCOMPARE(shownName(), QString());
     }
 
+    // Leaving the stage while the page flies stops it: nothing is sent.
+    void leavingDuringTheFlightSendsNothing()
+    {
+        QVERIFY2(startServer(), qPrintable(m_server->errorString()));
+        makeWindow({loopback()});
+        openAndSend(savedPage(QStringLiteral("My Page.qmp"), {}));
+        clickPage();
+        QTRY_VERIFY_WITH_TIMEOUT(!panel()->imgUpload()->isVisible(), 1000);
+        m_window->ShowRedPill(2);
+        QCOMPARE(m_window->CurrentStage(), 2);
+        QVERIFY(!panel()->timUpload()->isActive());
+        QTest::qWait(800);
+        QCOMPARE(m_server->loginCount(), 0);
+        QVERIFY(!m_window->findChild<TfrmUpload *>());
+        // Back on the stage, the page is there to click again.
+        m_window->ShowRedPill(3);
+        QVERIFY(panel()->imgUpload()->isVisible());
+        QVERIFY(upload());
+    }
+
     // A server that is not there: its message, naming why, and the page
     // flashing again for another try.
     void deadServerLeavesThePageFlashing()

@@ -123,8 +123,15 @@ SendPanel::SendPanel(PageDocument &page, const ServerList &servers, const ISPLis
     m_imgYourPage->hide();
     connect(m_imgYourPage, &ImageBox::clicked, this, &SendPanel::imgYourPageClick);
 
+    // The caption stands on the web's lowest thread: a light ground keeps
+    // it readable.
     m_lblMag = makeLabel("lblMag", this, QRect(301, 264, 206, 16));
-    m_lblMag->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_lblMag->setAlignment(Qt::AlignCenter);
+    m_lblMag->setAutoFillBackground(true);
+    QPalette light = m_lblMag->palette();
+    light.setColor(QPalette::Window, QColor(255, 255, 255, 210));
+    m_lblMag->setPalette(light);
+    m_lblMag->hide();
 
     m_imgUpload = new ImageBox(QStringLiteral("imgUpload"), this, true);
     m_imgUpload->setGeometry(512, 184, 64, 64);
@@ -146,7 +153,7 @@ void SendPanel::enterStage()
 {
     MagnifierIndex = MagnifierEmpty;
     hideMagnifierImages();
-    m_lblMag->clear();
+    showCaption(QString());
     m_imgUpload->show();
     m_imgUpload->raise();
     FillServerBox();
@@ -395,7 +402,16 @@ void SendPanel::DisplayMagnifier()
     ImageBox *shown = MagnifierIndex == YourPageIndex ? m_imgYourPage : m_partnerImages.at(MagnifierIndex);
     shown->show();
     shown->raise();
-    m_lblMag->setText(MagnifierCaption(MagnifierIndex));
+    showCaption(MagnifierCaption(MagnifierIndex));
+}
+
+void SendPanel::showCaption(const QString &caption)
+{
+    // Centred where it stands, and as wide as a long partner's name needs.
+    m_lblMag->setText(caption);
+    const int width = qMax(206, m_lblMag->fontMetrics().horizontalAdvance(caption) + 12);
+    m_lblMag->setGeometry(301 + 103 - width / 2, 264, width, 16);
+    m_lblMag->setVisible(!caption.isEmpty());
 }
 
 void SendPanel::partnerClick(int index)

@@ -110,6 +110,7 @@ signals:
 private:
     void turnWeb(bool left);
     void hideMagnifierImages();
+    void showCaption(const QString &caption);
     void warnIfPasswordUnreadable();
     void drawWebBack(const QString &frame = QString(), QPoint at = QPoint());
 

@@ -167,7 +167,9 @@ void TfrmUpload::engineFinished(bool succeeded)
         // What the engine said, then why: "Couldn't log in" alone would
         // send the user after a password when the server was not there.
         QStringList lines = m_messages;
-        if (!m_outcome.isEmpty())
+        const QString failed = LoadStr(TextFailed).arg(QString());
+        const QString cause = m_outcome.startsWith(failed) ? m_outcome.mid(failed.size()) : m_outcome;
+        if (!cause.isEmpty() && !lines.join(u'\n').contains(cause))
             lines << m_outcome;
         if (!lines.isEmpty())
             Prompt::current().ask(this, PromptKind::Error, PromptButtons::Ok, lines.join(QStringLiteral("\n\n")));

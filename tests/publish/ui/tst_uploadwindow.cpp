@@ -183,6 +183,9 @@ private slots:
         QCOMPARE(m_prompt->questions.first().kind, PromptKind::Error);
         for (const QString &words : said)
             QVERIFY2(m_prompt->questions.first().text.contains(words), qPrintable(m_prompt->questions.first().text));
+        // A cause the engine's own message names already is not said twice.
+        if (change == "unreadable")
+            QCOMPARE(m_prompt->questions.first().text, said.first());
         QVERIFY(!window.outcomeText().isEmpty());
         // Nothing here changes what is on this computer.
         QCOMPARE(ReadTestFile(pageFile()), PageText);

@@ -50,14 +50,6 @@ constexpr int UploadWaitMs = 60000;
 // One turn of the web takes five ticks of 250 ms.
 constexpr int TurnWaitMs = 4000;
 
-QByteArray pictureBytes(int size, int seed)
-{
-    QByteArray bytes(size, '\0');
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char((i * 31 + seed) % 256);
-    return bytes;
-}
-
 tWWWServerType1 serverRecord(const QString &name, const QString &address, const QString &url)
 {
     FtpServerFixture account;  // only for the account's name and password
@@ -114,7 +106,7 @@ private:
         blocks.push_back(std::move(para));
         int seed = 1;
         for (const auto &[file, size] : pictures) {
-            WriteTestFile(JoinPath(GraphicsFolder(), file), pictureBytes(size, seed++));
+            WriteTestFile(JoinPath(GraphicsFolder(), file), PatternBytes(size, seed++));
             auto image = NewChunk(bkImage);
             image->Image()->FileName = QStringLiteral("graphics\\") + file;
             blocks.push_back(std::move(image));
@@ -314,7 +306,7 @@ private slots:
         waves.Name = QStringLiteral("Waves");
         waves.Background = QStringLiteral("backgrnd\\waves.jpg");
         QVERIFY(WriteStylesToFile(StylesFile(), {waves}));
-        WriteTestFile(JoinPath(BackgroundsFolder(), QStringLiteral("waves.jpg")), pictureBytes(900, 9));
+        WriteTestFile(JoinPath(BackgroundsFolder(), QStringLiteral("waves.jpg")), PatternBytes(900, 9));
         makeWindow({});
         openAndSend(savedPage(QStringLiteral("My Page.qmp"), {{"cat.jpg", 700}, {"sun.png", 800}},
                               QStringLiteral("Waves")));
@@ -547,7 +539,7 @@ private slots:
         if (serverThere) {
             QCOMPARE(ReadTestFile(m_server->root() + "/site/MyPage.html"),
                      ReadTestFile(JoinPath(HTMLFolder(), QStringLiteral("My Page.html"))).replace("\r\n", "\n"));
-            QCOMPARE(ReadTestFile(m_server->root() + "/site/graphics/cat.jpg"), pictureBytes(700, 1));
+            QCOMPARE(ReadTestFile(m_server->root() + "/site/graphics/cat.jpg"), PatternBytes(700, 1));
             QCOMPARE(LastServer(SettingsStore::shared()), QStringLiteral("Loopback"));
         } else {
             QVERIFY2(errors.contains(LoadStr(9327).arg(QString())), qPrintable(errors));

@@ -9,7 +9,6 @@
 #include "support/ftpserverfixture.h"
 #include "support/testsupport.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,14 +22,6 @@ using namespace velmora::test;
 namespace {
 
 const QByteArray PageText = "<html><body>\n<img src=\"graphics/photo.gif\">\n</body></html>\n";
-
-QByteArray pictureBytes(int size)
-{
-    QByteArray bytes(size, '\0');
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char((i * 31 + 7) % 256);
-    return bytes;
-}
 
 }  // namespace
 
@@ -54,16 +45,16 @@ private:
         return PageUploadJob(record, {}, m_home->home() + "/save/My Page.qmp", HTMLFolder(),
                              CollectResources(pageFile(), HTMLFolder()));
     }
-    // Closed within a second of the click, and gone without waiting for
-    // the engine.
-    void cancelAndMeasure(std::unique_ptr<TfrmUpload> &window)
+    // Closed by the click itself, whatever the engine is doing (the
+    // engine ends on its own thread; bench_ui_send times it all).
+    void cancelAndClose(std::unique_ptr<TfrmUpload> &window)
     {
-        QElapsedTimer clock;
-        clock.start();
         QTest::mouseClick(window->butCancel(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 1000);
+        QVERIFY(!window->isVisible());
+        QVERIFY(window->finished());
+        QVERIFY(!window->UploadSucceeded());
+        QCOMPARE(window->lblFTPStatus()->text(), u' ' + LoadStr(203));
         window.reset();
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     }
 
 private slots:
@@ -71,7 +62,7 @@ private slots:
     {
         m_home = std::make_unique<TempHome>();
         WriteTestFile(pageFile(), PageText);
-        WriteTestFile(HTMLFolder() + "/graphics/photo.gif", pictureBytes(5000));
+        WriteTestFile(HTMLFolder() + "/graphics/photo.gif", PatternBytes(5000));
         m_prompt = std::make_unique<ScriptedPrompt>();
     }
     void cleanup()
@@ -101,7 +92,7 @@ private slots:
         QCOMPARE(window.pbProgress()->value(), window.pbProgress()->maximum());
         QCOMPARE(window.pbProgress()->text(), LoadStr(9400).arg(2).arg(2));
         QCOMPARE(ReadTestFile(server.root() + "/site/MyPage.html"), PageText);
-        QCOMPARE(ReadTestFile(server.root() + "/site/graphics/photo.gif"), pictureBytes(5000));
+        QCOMPARE(ReadTestFile(server.root() + "/site/graphics/photo.gif"), PatternBytes(5000));
     }
 
     // The bar moves while one large file goes, not only between files;
@@ -110,7 +101,7 @@ private slots:
     void cancelDuringLargeFile()
     {
         constexpr int size = 16'000'000;
-        WriteTestFile(HTMLFolder() + "/graphics/photo.gif", pictureBytes(size));
+        WriteTestFile(HTMLFolder() + "/graphics/photo.gif", PatternBytes(size));
         FtpServerFixture server("throttle:400000");
         QVERIFY2(server.start(), qPrintable(server.errorString()));
         auto window = std::make_unique<TfrmUpload>(makeJob(server));
@@ -123,7 +114,7 @@ private slots:
         QVERIFY(window->pbProgress()->value() < window->pbProgress()->maximum());
         QCOMPARE(window->pbProgress()->text(), LoadStr(9400).arg(1).arg(2));
 
-        cancelAndMeasure(window);
+        cancelAndClose(window);
         QVERIFY(m_prompt->questions.isEmpty());
         QVERIFY(QFileInfo(server.root() + "/site/graphics/photo.gif").size() < size);
     }
@@ -140,7 +131,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window->lblFTPStatus()->text(), u' ' + LoadStr(204) + server.address(), 5000);
         QTest::qWait(300);
         QVERIFY(window->isVisible());
-        cancelAndMeasure(window);
+        cancelAndClose(window);
         QCOMPARE(closed.size(), 1);
         QCOMPARE(closed.first().first().toBool(), false);
         QVERIFY(m_prompt->questions.isEmpty());

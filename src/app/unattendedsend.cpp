@@ -35,10 +35,10 @@ int fail(const QString &why)
     return 1;
 }
 
-bool saveGrab(QWidget &widget, const QString &file)
+bool saveGrab(QWidget &window, const QString &file)
 {
     QCoreApplication::processEvents();
-    if (widget.grab().save(file, "PNG"))
+    if (window.grab().save(file, "PNG"))
         return true;
     std::fprintf(stderr, "velmora: cannot write %s\n", qPrintable(file));
     return false;

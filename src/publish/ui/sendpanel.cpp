@@ -31,6 +31,7 @@ namespace {
 enum Text {
     TextNotSaved = 34,
     TextNoServer = 35,
+    TextClickToSend = 9403,
 };
 
 constexpr int TurnTicks = 5;  // four frames of the turning web, then the web at rest
@@ -135,6 +136,7 @@ SendPanel::SendPanel(PageDocument &page, const ServerList &servers, const ISPLis
 
     m_imgUpload = new ImageBox(QStringLiteral("imgUpload"), this, true);
     m_imgUpload->setGeometry(512, 184, 64, 64);
+    m_imgUpload->setToolTip(LoadStr(TextClickToSend));
     connect(m_imgUpload, &ImageBox::clicked, this, &SendPanel::imgUploadClick);
 
     m_timUpload = new QTimer(this);

@@ -21,6 +21,7 @@
 #include "publish/ui/uploadwindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -72,7 +73,11 @@ public:
             fail("the FTP server did not start");
         m_address = QStringLiteral("127.0.0.1:") + QString::fromLatin1(line.mid(5));
     }
-    ~Server() { ::kill(-pid_t(m_process.processId()), SIGKILL); }
+    ~Server()
+    {
+        ::kill(-pid_t(m_process.processId()), SIGKILL);
+        m_process.waitForFinished(5000);
+    }
     QString address() const { return m_address; }
 
 private:
@@ -187,18 +192,21 @@ int main(int argc, char *argv[])
         });
         ticker.start(10);
         // Two seconds into the picture.
-        QTest::qWaitFor([&] { return upload.pbProgress()->value() > 500; }, 30000);
+        if (!QTest::qWaitFor([&] { return upload.pbProgress()->value() > 500; }, 30000))
+            fail("the large picture did not start");
         QTest::qWait(2000);
         ticker.stop();
         cancelClock.start();
         QTest::mouseClick(upload.butCancel(), Qt::LeftButton);
-        QTest::qWaitFor([&] { return !upload.isVisible(); }, 5000);
+        if (!QTest::qWaitFor([&] { return !upload.isVisible(); }, 5000))
+            fail("Cancel did not close the upload window");
         toHidden = cancelClock.nsecsElapsed() / 1e6;
     });
     QSignalSpy ended(panel, &SendPanel::uploadEnded);
     QObject::connect(panel, &SendPanel::uploadEnded, [&] { toFlashing = cancelClock.nsecsElapsed() / 1e6; });
     QTest::mouseClick(panel->imgUpload(), Qt::LeftButton, {}, QPoint(32, 32));
-    QTest::qWaitFor([&] { return ended.size() == 1; }, 60000);
+    if (!QTest::qWaitFor([&] { return ended.size() == 1; }, 60000))
+        fail("the cancelled upload did not end");
     std::printf("longest wait of the interface during a slow upload: %.0f ms (timer of 10 ms)\n", longestWait);
     std::printf("Cancel to the upload window closed: %.1f ms\n", toHidden);
     std::printf("Cancel to the page back on the send stage (window let go): %.1f ms\n", toFlashing);

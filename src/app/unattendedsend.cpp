@@ -164,7 +164,8 @@ int RunUploadScreenshot(MainWindow &window, const QString &serverName, const QSt
             upload.butCancelClick();
         }
     });
-    uploadByClick(*panel, prompt, why);
+    if (uploadByClick(*panel, prompt, why))
+        why = panel->lastUploadOutcome();  // done too soon: a slower server gives the time
     TfrmUpload::setRunner(nullptr);
     if (photographed)
         return 0;

@@ -162,7 +162,10 @@ const QStringList &HandCursorControls()
     static const QStringList controls = {
         QStringLiteral("imgYourPage"),  QStringLiteral("imgTarvPage"),     QStringLiteral("imgEvendPage"),
         QStringLiteral("imgZDNetPage"), QStringLiteral("imgSunPage"),      QStringLiteral("imgTechTalkPage"),
-        QStringLiteral("imgTucowsPage"), QStringLiteral("imgLookSmartPage")};
+        QStringLiteral("imgTucowsPage"), QStringLiteral("imgLookSmartPage"),
+        // The flashing page and the arrows answer a click too: the hand
+        // shows what can be clicked on the send screen.
+        QStringLiteral("imgUpload"), QStringLiteral("imgUploadLeft"), QStringLiteral("imgUploadRight")};
     return controls;
 }
 

@@ -4,6 +4,7 @@
 #include "app/splashwindow.h"
 #include "app/startoptions.h"
 #include "app/terminationwatch.h"
+#include "app/unattendedsend.h"
 #include "app/velmoraapplication.h"
 #include "base/appfolders.h"
 #include "base/appinfo.h"
@@ -128,6 +129,10 @@ int main(int argc, char *argv[])
     }
     if (!options.screenshotStyleWizard.isEmpty())
         return screenshotStyleWizard(home, options.screenshotPage, options.screenshotStyleWizard);
+    if (!options.screenshotJoy.isEmpty()) {
+        InitAppFolder(home);
+        return RunJoyScreenshot(options.screenshotJoy);
+    }
     SplashWindow splash;
     if (!options.screenshotSplash.isEmpty()) {
         InitAppFolder(home);
@@ -152,6 +157,10 @@ int main(int argc, char *argv[])
         std::printf("main window shown after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
         return 0;
     }
+    if (!options.screenshotUpload.isEmpty())
+        return RunUploadScreenshot(*window, options.server, options.screenshotUpload, *unattended);
+    if (!options.screenshot.isEmpty() && !options.server.isEmpty())
+        return RunUnattendedSend(*window, options.server, options.screenshot, *unattended);
     if (!options.screenshot.isEmpty()) {
         // The document (if any) is open and its switch done; the stage asked
         // for is entered the usual way, animations and all.

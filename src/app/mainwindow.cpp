@@ -27,6 +27,8 @@
 #include "model/pagehistory.h"
 #include "model/ui/buildcanvas.h"
 #include "model/ui/buildpanel.h"
+#include "publish/isppresets.h"
+#include "publish/serverstore.h"
 #include "publish/ui/sendpanel.h"
 #include "styles/ui/stylepicker.h"
 #include "styles/ui/stylewizard.h"
@@ -156,7 +158,7 @@ void MainWindow::buildWindow()
     m_choosePanel = new ChoosePanel(m_document, m_pnlMain);
     m_buildPanel = new BuildPanel(m_document, m_pnlMain);
     m_previewPanel = new PreviewPanel(m_document, m_pnlMain);
-    m_sendPanel = new SendPanel(m_document, m_pnlMain);
+    m_sendPanel = new SendPanel(m_document, m_serverList, m_ispList, m_pnlMain);
     for (QWidget *panel : {static_cast<QWidget *>(m_choosePanel), static_cast<QWidget *>(m_buildPanel),
                            static_cast<QWidget *>(m_previewPanel), static_cast<QWidget *>(m_sendPanel)}) {
         panel->setGeometry(kStageRect);
@@ -187,6 +189,7 @@ void MainWindow::buildWindow()
         m_sendPanel->CollectResources();
         m_sendPanel->UpdateFileList();
     });
+    connect(m_sendPanel, &SendPanel::pageSent, this, [this] { ShowRedPill(StageSent); });
     // The enlarged preview follows the main panel's size.
     m_pnlMain->installEventFilter(this);
 
@@ -365,7 +368,8 @@ void MainWindow::FormCreate()
     m_previewPanel->DeletePreviewFile();
     m_previewPanel->LoadStyles();
     m_previewPanel->ShowStyles();
-    // The server list is loaded here once it exists.
+    m_serverList = LoadServerList(SettingsStore::shared());
+    m_ispList = LoadISPList();
 
     ShowRedPill(StageChoose);
 }
@@ -556,6 +560,9 @@ void MainWindow::ShowRedPill(int stage)
     } switchEnd{this};
 
     m_stageChanging = true;
+    // The page's flight must not land (and start an upload) while the
+    // mascot walks away from the send stage.
+    m_sendPanel->leaveStage();
     m_picRedPill->hide();
     WalkTheDog(stage);
 
@@ -591,7 +598,7 @@ void MainWindow::ChangeState(int stage)
     m_imgView->drawResource(QStringLiteral("Max_Dis"));
     m_timFlashPage->stop();
     m_externalPreview->setEnabled(true);
-    m_sendPanel->hideYourPage();
+    m_sendPanel->leaveStage();
     LockWindow(this);
 
     switch (stage) {

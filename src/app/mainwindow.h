@@ -6,6 +6,7 @@
 
 #include "base/ui/prompt.h"
 #include "model/pagedocument.h"
+#include "publish/serverrecords.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -86,6 +87,11 @@ public:
     bool OpeningFromList() const { return m_openingFromList; }
 
     PageDocument &document() { return m_document; }
+    // The servers to upload to and the providers' presets, loaded at
+    // start-up. The server wizard replaces the list's content when the
+    // user saves; the send panel's box is then filled again.
+    ServerList &serverList() { return m_serverList; }
+    const ISPList &ispList() const { return m_ispList; }
     ChoosePanel *choosePanel() const { return m_choosePanel; }
     BuildPanel *buildPanel() const { return m_buildPanel; }
     PreviewPanel *previewPanel() const { return m_previewPanel; }
@@ -147,6 +153,8 @@ private:
     void menHelpAboutClick();
 
     PageDocument m_document;
+    ServerList m_serverList;
+    ISPList m_ispList;
     QString m_startDocument;
     bool m_formShown = false;
 

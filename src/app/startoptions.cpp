@@ -36,6 +36,15 @@ StartOptions ParseStartOptions(const QStringList &arguments)
         } else if (arg == QLatin1String("--screenshot-style-wizard")) {
             if (!takeValue(options.screenshotStyleWizard))
                 return fail(QStringLiteral("--screenshot-style-wizard needs a PNG file"));
+        } else if (arg == QLatin1String("--screenshot-upload")) {
+            if (!takeValue(options.screenshotUpload))
+                return fail(QStringLiteral("--screenshot-upload needs a PNG file"));
+        } else if (arg == QLatin1String("--screenshot-joy")) {
+            if (!takeValue(options.screenshotJoy))
+                return fail(QStringLiteral("--screenshot-joy needs a PNG file"));
+        } else if (arg == QLatin1String("--server")) {
+            if (!takeValue(options.server))
+                return fail(QStringLiteral("--server needs the name of a Web Server"));
         } else if (arg == QLatin1String("--page")) {
             QString value;
             bool ok = false;
@@ -68,6 +77,14 @@ StartOptions ParseStartOptions(const QStringList &arguments)
         return fail(QStringLiteral("--stage goes with --screenshot"));
     if (pageGiven && options.screenshotStyleWizard.isEmpty())
         return fail(QStringLiteral("--page goes with --screenshot-style-wizard"));
+    // An upload needs a page to send and a server to send it to.
+    const bool sendRun = !options.screenshot.isEmpty() && options.screenshotStage == 4 && !options.server.isEmpty();
+    if (!options.server.isEmpty() && !sendRun && options.screenshotUpload.isEmpty())
+        return fail(QStringLiteral("--server goes with --screenshot-upload, or with --screenshot and --stage 4"));
+    if (!options.screenshotUpload.isEmpty() && options.server.isEmpty())
+        return fail(QStringLiteral("--screenshot-upload needs --server NAME"));
+    if (!options.server.isEmpty() && options.document.isEmpty())
+        return fail(QStringLiteral("--server needs the document to upload"));
     return options;
 }
 
@@ -78,6 +95,9 @@ QString StartOptionsUsage()
         "       velmora --screenshot OUT.png [--stage N] [DOCUMENT.qmp]\n"
         "       velmora --screenshot-splash OUT.png | --screenshot-about OUT.png\n"
         "       velmora --screenshot-style-wizard OUT.png [--page N]\n"
+        "       velmora --screenshot OUT.png --stage 4 --server NAME DOCUMENT.qmp\n"
+        "       velmora --screenshot-upload OUT.png --server NAME DOCUMENT.qmp\n"
+        "       velmora --screenshot-joy OUT.png\n"
         "       velmora --measure-startup\n");
 }
 

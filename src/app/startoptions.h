@@ -5,6 +5,9 @@
 //           [--screenshot OUT.png [--stage N]] [--screenshot-splash OUT.png]
 //           [--screenshot-about OUT.png] [--measure-startup]
 //           [--screenshot-style-wizard OUT.png [--page N]]
+//           [--screenshot OUT.png --stage 4 --server NAME DOCUMENT]
+//           [--screenshot-upload OUT.png --server NAME DOCUMENT]
+//           [--screenshot-joy OUT.png]
 
 #include <QString>
 #include <QStringList>
@@ -21,13 +24,16 @@ struct StartOptions {
     QString screenshotAbout;  // write the About window to this PNG, then quit
     QString screenshotStyleWizard;  // write the style wizard to this PNG, then quit
     int screenshotPage = 0;   // --page N: the wizard's page (0 = the first)
+    QString server;           // --server NAME: the page is uploaded there first
+    QString screenshotUpload; // write the upload window to this PNG during an upload, then quit
+    QString screenshotJoy;    // write the fireworks window to this PNG, then quit
     bool measureStartup = false;  // print the start-up time once the main window shows, then quit
     QString error;            // set when the command line cannot be understood
 
     bool wantsScreenshot() const
     {
         return !screenshot.isEmpty() || !screenshotSplash.isEmpty() || !screenshotAbout.isEmpty()
-               || !screenshotStyleWizard.isEmpty();
+               || !screenshotStyleWizard.isEmpty() || !screenshotUpload.isEmpty() || !screenshotJoy.isEmpty();
     }
 };
 

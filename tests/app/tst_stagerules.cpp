@@ -124,6 +124,21 @@ private slots:
         QVERIFY(!ParseStartOptions({"velmora", "--screenshot-style-wizard", "w.png", "--page", "3"}).error.isEmpty());
         QVERIFY(!ParseStartOptions({"velmora", "--screenshot", "a.png", "--page", "1"}).error.isEmpty());
 
+        // An upload needs a server, a document, and a picture to end in.
+        options = ParseStartOptions({"velmora", "--screenshot", "s4.png", "--stage", "4", "--server", "Club", "p.qmp"});
+        QVERIFY(options.error.isEmpty());
+        QCOMPARE(options.server, QStringLiteral("Club"));
+        options = ParseStartOptions({"velmora", "--screenshot-upload", "up.png", "p.qmp", "--server", "Club"});
+        QVERIFY(options.error.isEmpty());
+        QCOMPARE(options.screenshotUpload, QStringLiteral("up.png"));
+        QVERIFY(options.wantsScreenshot());
+        QVERIFY(ParseStartOptions({"velmora", "--screenshot-joy", "joy.png"}).wantsScreenshot());
+        QVERIFY(!ParseStartOptions({"velmora", "--server", "Club", "p.qmp"}).error.isEmpty());
+        QVERIFY(!ParseStartOptions({"velmora", "--screenshot", "a.png", "--stage", "3", "--server", "Club", "p.qmp"})
+                     .error.isEmpty());
+        QVERIFY(!ParseStartOptions({"velmora", "--screenshot-upload", "up.png", "p.qmp"}).error.isEmpty());
+        QVERIFY(!ParseStartOptions({"velmora", "--screenshot-upload", "up.png", "--server", "Club"}).error.isEmpty());
+
         QVERIFY(!ParseStartOptions({"velmora", "--home"}).error.isEmpty());
         QVERIFY(!ParseStartOptions({"velmora", "--screenshot", "a.png", "--stage", "7"}).error.isEmpty());
         QVERIFY(!ParseStartOptions({"velmora", "--stage", "1"}).error.isEmpty());

@@ -51,6 +51,14 @@ QByteArray str(const QByteArray &bytes)
     return le(std::int32_t(bytes.size()) - 1) + bytes;
 }
 
+QByteArray PatternBytes(int size, int seed)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 31 + seed) % 256);
+    return bytes;
+}
+
 void WriteTestFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

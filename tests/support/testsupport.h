@@ -29,6 +29,10 @@ private:
 QByteArray le(std::int32_t value);
 QByteArray str(const QByteArray &bytes);
 
+// `size` bytes of every value in turn, starting from `seed`: a picture's
+// stand-in that a text transfer or a cut-off file would change.
+QByteArray PatternBytes(int size, int seed = 7);
+
 // Writes `bytes` to `path`, making folders as needed.
 void WriteTestFile(const QString &path, const QByteArray &bytes);
 QByteArray ReadTestFile(const QString &path);

@@ -1,53 +1,432 @@
 #include "publish/ui/sendpanel.h"
 
+#include "base/appfolders.h"
+#include "base/artwork.h"
+#include "base/settingsstore.h"
+#include "base/stringtable.h"
 #include "base/ui/imagebox.h"
+#include "base/ui/prompt.h"
+#include "base/ui/soundplayer.h"
+#include "html/ui/browseropener.h"
 #include "model/pagedocument.h"
+#include "publish/sendstage.h"
+#include "publish/serverstore.h"
+#include "publish/ui/joywindow.h"
+#include "publish/ui/uploadwindow.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
 
 namespace velmora {
 
-SendPanel::SendPanel(PageDocument &page, QWidget *parent) : QWidget(parent), m_page(page)
+namespace {
+
+enum Text {
+    TextNotSaved = 34,
+    TextNoServer = 35,
+    TextClickToSend = 9403,
+};
+
+constexpr int TurnTicks = 5;  // four frames of the turning web, then the web at rest
+
+QLabel *makeLabel(const char *name, QWidget *parent, const QRect &geometry)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    return label;
+}
+
+}  // namespace
+
+SendPanel::SendPanel(PageDocument &page, const ServerList &servers, const ISPList &presets, QWidget *parent)
+    : QWidget(parent), m_page(page), m_servers(servers), m_presets(presets)
 {
     setObjectName(QStringLiteral("pnlSend"));
+
+    // The left column: the server, the files, the logo.
+    m_lblUpServer = makeLabel("lblUpServer", this, QRect(8, 4, 176, 16));
+    m_cmbServers = new QComboBox(this);
+    m_cmbServers->setObjectName(QStringLiteral("cmbServers"));
+    m_cmbServers->setGeometry(8, 22, 176, 22);
+    connect(m_cmbServers, &QComboBox::activated, this, &SendPanel::cmbServersChange);
+
+    m_spdEditWWW = new QToolButton(this);
+    m_spdEditWWW->setObjectName(QStringLiteral("spdEditWWW"));
+    m_spdEditWWW->setGeometry(8, 48, 176, 26);
+    m_spdEditWWW->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    m_spdEditWWW->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_spdEditWWW->setAutoRaise(true);
+    connect(m_spdEditWWW, &QToolButton::clicked, this, &SendPanel::spdEditWWWClick);
+
+    m_lblUploadFiles = makeLabel("lblUploadFiles", this, QRect(8, 82, 176, 16));
+    m_lstFiles = new QListWidget(this);
+    m_lstFiles->setObjectName(QStringLiteral("lstFiles"));
+    m_lstFiles->setGeometry(8, 100, 176, 152);
+    // It only shows what goes: nothing in it can be chosen, but it stays
+    // as readable as any list.
+    m_lstFiles->setSelectionMode(QAbstractItemView::NoSelection);
+    m_lstFiles->setFocusPolicy(Qt::NoFocus);
 
     m_chkLogo = new QCheckBox(this);
     m_chkLogo->setObjectName(QStringLiteral("chkLogo"));
     m_chkLogo->setGeometry(8, 258, 180, 20);
     m_chkLogo->setChecked(true);
 
-    m_imgWebBack = new ImageBox(QStringLiteral("imgWebBack"), this);
-    m_imgWebBack->setGeometry(192, 70, 420, 210);
+    // The right side: what to do, and the web.
+    m_lblUpDesc = makeLabel("lblUpDesc", this, QRect(192, 2, 420, 64));
+    m_lblUpDesc->setWordWrap(true);
+    m_lblUpDesc->setAlignment(Qt::AlignCenter);
 
+    m_imgWebBack = new ImageBox(QStringLiteral("imgWebBack"), this);
+    m_imgWebBack->setGeometry(WebBackOrigin.x(), WebBackOrigin.y(), 420, 210);
+
+    m_imgUploadLeft = new ImageBox(QStringLiteral("imgUploadLeft"), this, true);
+    m_imgUploadLeft->setGeometry(192, 70, 64, 64);
+    m_imgUploadRight = new ImageBox(QStringLiteral("imgUploadRight"), this, true);
+    m_imgUploadRight->setGeometry(548, 70, 64, 64);
+    m_lblUpRotate1 = makeLabel("lblUpRotate1", this, QRect(192, 136, 64, 14));
+    m_lblUpRotate2 = makeLabel("lblUpRotate2", this, QRect(548, 136, 64, 14));
+    for (QLabel *label : {m_lblUpRotate1, m_lblUpRotate2})
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    const auto arrow = [this](ImageBox *box, const QString &side, void (SendPanel::*click)()) {
+        connect(box, &ImageBox::pressed, this, [box, side](Qt::MouseButton button) {
+            if (button == Qt::LeftButton)
+                box->drawResource(QStringLiteral("Web_%1Dn").arg(side));
+        });
+        connect(box, &ImageBox::released, this, [box, side](Qt::MouseButton button) {
+            if (button == Qt::LeftButton)
+                box->drawResource(QStringLiteral("Web_%1Up").arg(side));
+        });
+        connect(box, &ImageBox::clicked, this, click);
+    };
+    arrow(m_imgUploadLeft, QStringLiteral("Left"), &SendPanel::imgUploadLeftClick);
+    arrow(m_imgUploadRight, QStringLiteral("Right"), &SendPanel::imgUploadRightClick);
+
+    // The partners' logos and the user's page share the magnifier; one
+    // shows at a time.
+    for (int index = 0; index < PartnerCount; ++index) {
+        auto *logo = new ImageBox(Partners().at(index).image, this, true);
+        logo->setGeometry(364, 160, 80, 60);
+        logo->hide();
+        connect(logo, &ImageBox::clicked, this, [this, index] { partnerClick(index); });
+        m_partnerImages << logo;
+    }
     m_imgYourPage = new ImageBox(QStringLiteral("imgYourPage"), this, true);
-    m_imgYourPage->move(374, 153);
+    m_imgYourPage->setGeometry(374, 153, 60, 72);
     m_imgYourPage->hide();
+    connect(m_imgYourPage, &ImageBox::clicked, this, &SendPanel::imgYourPageClick);
+
+    // The caption stands on the web's lowest thread: a light ground keeps
+    // it readable.
+    m_lblMag = makeLabel("lblMag", this, QRect(301, 264, 206, 16));
+    m_lblMag->setAlignment(Qt::AlignCenter);
+    m_lblMag->setAutoFillBackground(true);
+    QPalette light = m_lblMag->palette();
+    light.setColor(QPalette::Window, QColor(255, 255, 255, 210));
+    m_lblMag->setPalette(light);
+    m_lblMag->hide();
 
     m_imgUpload = new ImageBox(QStringLiteral("imgUpload"), this, true);
-    m_imgUpload->move(512, 184);
+    m_imgUpload->setGeometry(512, 184, 64, 64);
+    m_imgUpload->setToolTip(LoadStr(TextClickToSend));
+    connect(m_imgUpload, &ImageBox::clicked, this, &SendPanel::imgUploadClick);
+
+    m_timUpload = new QTimer(this);
+    m_timUpload->setObjectName(QStringLiteral("timUpload"));
+    m_timUpload->setInterval(50);
+    connect(m_timUpload, &QTimer::timeout, this, &SendPanel::timUploadTimer);
+    m_timWebAn = new QTimer(this);
+    m_timWebAn->setObjectName(QStringLiteral("timWebAn"));
+    m_timWebAn->setInterval(250);
+    connect(m_timWebAn, &QTimer::timeout, this, &SendPanel::timWebAnTimer);
 }
+
+// ---- entering and leaving ---------------------------------------------------
 
 void SendPanel::enterStage()
 {
-    MagnifierIndex = -1;
+    MagnifierIndex = MagnifierEmpty;
+    hideMagnifierImages();
+    showCaption(QString());
     m_imgUpload->show();
     m_imgUpload->raise();
     FillServerBox();
     CollectResources();
     UpdateFileList();
+    // Said once the stage is on screen, not in the middle of the switch.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            warnIfPasswordUnreadable();
+    });
 }
 
-void SendPanel::hideYourPage()
+void SendPanel::leaveStage()
 {
+    m_imgYourPage->hide();
+    if (m_timUpload->isActive() || m_timWebAn->isActive()) {
+        m_timUpload->stop();
+        m_timWebAn->stop();
+        UploadFrame = 0;
+        WebFrame = 0;
+        drawWebBack();
+    }
+}
+
+void SendPanel::timFlashPageTimer()
+{
+    m_imgUpload->drawResource(m_flashOn ? QStringLiteral("Web_PageFlash") : QStringLiteral("Web_Page"));
+    m_flashOn = !m_flashOn;
+}
+
+// ---- servers and files ------------------------------------------------------
+
+void SendPanel::FillServerBox()
+{
+    m_cmbServers->clear();
+    QStringList names;
+    int widest = 0;
+    const QFontMetrics metrics(m_cmbServers->font());
+    for (int index = 0; index < m_servers.size(); ++index) {
+        const tWWWServerType1 &server = m_servers.at(index);
+        if (server.Name.isEmpty())
+            continue;
+        // The item knows its server: the box leaves nameless records out.
+        const QString shown = ServerNameForDisplay(server.Name);
+        m_cmbServers->addItem(shown, index);
+        m_cmbServers->setItemData(m_cmbServers->count() - 1, shown + QStringLiteral("\n") + server.Address,
+                                  Qt::ToolTipRole);
+        names << server.Name;
+        widest = qMax(widest, metrics.horizontalAdvance(shown));
+    }
+    // A long name is shown whole in the open list.
+    m_cmbServers->view()->setMinimumWidth(widest + 32);
+    if (names.isEmpty())
+        return;
+    m_cmbServers->setCurrentIndex(ServerBoxSelection(names, LastServer(SettingsStore::shared())));
+}
+
+const tWWWServerType1 *SendPanel::selectedServer() const
+{
+    bool ok = false;
+    const int index = m_cmbServers->currentData().toInt(&ok);
+    if (!ok || index < 0 || index >= m_servers.size())
+        return nullptr;
+    return &m_servers.at(index);
+}
+
+void SendPanel::cmbServersChange()
+{
+    const tWWWServerType1 *server = selectedServer();
+    if (!server)
+        return;
+    SetLastServer(SettingsStore::shared(), server->Name);
+    warnIfPasswordUnreadable();
+}
+
+void SendPanel::warnIfPasswordUnreadable()
+{
+    const tWWWServerType1 *server = selectedServer();
+    if (server && server->PasswordUnreadable)
+        Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::Ok,
+                              UnreadablePasswordsMessage({*server}));
+}
+
+void SendPanel::CollectResources()
+{
+    // A page without a name has no file yet: the list stays as it was.
+    const QString document = m_page.fileName();
+    if (document.isEmpty())
+        return;
+    m_resources = velmora::CollectResources(PageFileForDocument(document, HTMLFolder()), HTMLFolder());
+}
+
+void SendPanel::UpdateFileList()
+{
+    m_lstFiles->clear();
+    m_lstFiles->addItems(FilesToUpload(m_resources, m_page.fileName()));
+}
+
+void SendPanel::spdEditWWWClick()
+{
+    // Until the server wizard is installed by the main window, the click
+    // shows nothing: the box is only filled again.
+    if (m_serverWizard)
+        m_serverWizard();
+    FillServerBox();
+}
+
+// ---- the upload -------------------------------------------------------------
+
+void SendPanel::imgUploadClick()
+{
+    if (m_timUpload->isActive())
+        return;
+    if (m_cmbServers->count() == 0) {
+        Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::Ok, LoadStr(TextNoServer));
+        return;
+    }
+    if (m_page.fileName().isEmpty()) {
+        Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::Ok, LoadStr(TextNotSaved));
+        return;
+    }
+    m_flashOn = true;
+    UploadFrame = 0;
+    m_timUpload->start();
+}
+
+void SendPanel::drawWebBack(const QString &frame, QPoint at)
+{
+    // Each picture is made whole and then shown: no half-drawn frame.
+    QImage picture = ResourceBitmap(QStringLiteral("Web_Back"));
+    if (!frame.isEmpty()) {
+        QPainter painter(&picture);
+        DrawResourceBitmap(painter, frame, at.x(), at.y());
+    }
+    m_imgWebBack->setPicture(picture);
+}
+
+void SendPanel::timUploadTimer()
+{
+    const QList<velmora::UploadFrame> &frames = UploadFrames();
+    if (UploadFrame < frames.size()) {
+        if (UploadFrame == 0) {
+            m_imgUpload->hide();
+            PlayWave(QStringLiteral("wavUpload"));
+        }
+        const velmora::UploadFrame &frame = frames.at(UploadFrame);
+        drawWebBack(frame.bitmap, frame.panelPos - WebBackOrigin);
+        ++UploadFrame;
+        return;
+    }
+
+    // The page has landed in the web: now it is sent.
+    drawWebBack();
+    UploadFrame = 0;
+    m_timUpload->stop();
+    const bool succeeded = UploadFiles();
+    if (succeeded) {
+        emit pageSent();
+        if (TfrmJoy::wanted()) {
+            TfrmJoy joy(window());
+            joy.run();
+        }
+        PageUploaded = true;
+        MagnifierIndex = YourPageIndex;
+        DisplayMagnifier();
+    } else {
+        // The page is back, flashing: the user may try again.
+        m_imgUpload->show();
+        m_imgUpload->raise();
+    }
+    emit uploadEnded(succeeded);
+}
+
+bool SendPanel::UploadFiles()
+{
+    const tWWWServerType1 *server = selectedServer();
+    if (!server)
+        return false;
+    TfrmUpload upload(PageUploadJob(*server, m_presets, m_page.fileName(), HTMLFolder(), m_resources), window());
+    const bool succeeded = upload.run();
+    m_lastOutcome = upload.outcomeText();
+    return succeeded;
+}
+
+// ---- the web ----------------------------------------------------------------
+
+void SendPanel::imgUploadLeftClick()
+{
+    RotateLeft = true;
+    m_timWebAn->start();
+    PlayWave(QStringLiteral("wavWebTurn"));
+}
+
+void SendPanel::imgUploadRightClick()
+{
+    RotateLeft = false;
+    m_timWebAn->start();
+    PlayWave(QStringLiteral("wavWebTurn"));
+}
+
+void SendPanel::timWebAnTimer()
+{
+    if (RotateLeft)
+        MoveWebLeft();
+    else
+        MoveWebRight();
+}
+
+void SendPanel::MoveWebRight()
+{
+    turnWeb(false);
+}
+
+void SendPanel::MoveWebLeft()
+{
+    turnWeb(true);
+}
+
+void SendPanel::turnWeb(bool left)
+{
+    ++WebFrame;
+    if (WebFrame == 1)
+        hideMagnifierImages();
+    if (WebFrame < TurnTicks) {
+        drawWebBack(WebTurnFrames(left).at(WebFrame - 1), WebTurnOrigin);
+        return;
+    }
+    drawWebBack();
+    WebFrame = 0;
+    m_timWebAn->stop();
+    MagnifierIndex += left ? -1 : 1;
+    DisplayMagnifier();
+}
+
+void SendPanel::hideMagnifierImages()
+{
+    for (ImageBox *logo : std::as_const(m_partnerImages))
+        logo->hide();
     m_imgYourPage->hide();
 }
 
-void SendPanel::timFlashPageTimer() {}
+void SendPanel::DisplayMagnifier()
+{
+    MagnifierIndex = MagnifierInCycle(MagnifierIndex, PageUploaded);
+    hideMagnifierImages();
+    ImageBox *shown = MagnifierIndex == YourPageIndex ? m_imgYourPage : m_partnerImages.at(MagnifierIndex);
+    shown->show();
+    shown->raise();
+    showCaption(MagnifierCaption(MagnifierIndex));
+}
 
-void SendPanel::FillServerBox() {}
+void SendPanel::showCaption(const QString &caption)
+{
+    // Centred where it stands, and as wide as a long partner's name needs.
+    m_lblMag->setText(caption);
+    const int width = qMax(206, m_lblMag->fontMetrics().horizontalAdvance(caption) + 12);
+    m_lblMag->setGeometry(301 + 103 - width / 2, 264, width, 16);
+    m_lblMag->setVisible(!caption.isEmpty());
+}
 
-void SendPanel::CollectResources() {}
+void SendPanel::partnerClick(int index)
+{
+    OpenAddress(PartnerAddress(index), window());
+}
 
-void SendPanel::UpdateFileList() {}
+void SendPanel::imgYourPageClick()
+{
+    const tWWWServerType1 *server = selectedServer();
+    if (!PageUploaded || !server)
+        return;
+    OpenAddress(UploadedPageAddress(server->URL, m_page.fileName()), window());
+}
 
 }  // namespace velmora

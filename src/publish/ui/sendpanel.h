@@ -1,11 +1,28 @@
 #pragma once
 // The send stage (`pnlSend`): the server box, the files to upload, the logo
-// check box and the web picture with the flashing page that starts the
-// upload.
+// check box, and the web picture with the flashing page that starts the
+// upload. A click on the page flies it into the web and opens the upload
+// window; after a successful upload the fireworks window congratulates the
+// user and the user's page appears under the magnifier, from where a click
+// opens it in the browser. The arrows turn the web, bringing one partner's
+// logo after another under the magnifier.
+//
+// The server list and the presets belong to the main window; the panel
+// reads them, and FillServerBox shows the list again after it changed.
 
+#include "html/resourcecollector.h"
+#include "publish/serverrecords.h"
+
+#include <QList>
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QTimer;
+class QToolButton;
 
 namespace velmora {
 
@@ -17,31 +34,112 @@ class SendPanel : public QWidget
     Q_OBJECT
 
 public:
-    explicit SendPanel(PageDocument &page, QWidget *parent = nullptr);
+    SendPanel(PageDocument &page, const ServerList &servers, const ISPList &presets, QWidget *parent = nullptr);
 
-    // The send stage was entered: the flashing page is shown and the server
-    // box and the list of files are filled afresh.
+    // The send stage was entered: the magnifier is empty, the flashing page
+    // is shown, and the server box and the list of files are filled afresh.
     void enterStage();
-    // Every stage change hides the user's page under the magnifier.
-    void hideYourPage();
-    // One tick of the flashing page (timFlashPage).
+    // Every stage change: the user's page leaves the magnifier and the
+    // page's flight or a turn of the web stops where it is.
+    void leaveStage();
+    // One tick of the flashing page (timFlashPage, every 500 ms).
     void timFlashPageTimer();
 
     void FillServerBox();
+    // The user chose a server: it is remembered as "LastServer".
+    void cmbServersChange();
     void CollectResources();
     void UpdateFileList();
+    void spdEditWWWClick();
+    // The server wizard, run by "Edit WWW Server List"; the box is filled
+    // again afterwards.
+    void setServerWizard(std::function<void()> wizard) { m_serverWizard = std::move(wizard); }
 
+    // The upload: the click, the page's flight (timUpload, every 50 ms) and
+    // the upload window; UploadFiles returns whether the upload worked.
+    void imgUploadClick();
+    void timUploadTimer();
+    bool UploadFiles();
+
+    // The web: a click on an arrow turns it (timWebAn, every 250 ms).
+    void imgUploadLeftClick();
+    void imgUploadRightClick();
+    void timWebAnTimer();
+    void MoveWebRight();
+    void MoveWebLeft();
+    void DisplayMagnifier();
+    // A click on a partner's logo (0 the maker ... 6 LookSmart) opens its
+    // home page; one on the user's page opens the uploaded page.
+    void partnerClick(int index);
+    void imgYourPageClick();
+
+    // What the magnifier shows (-1 nothing, 0-6 a partner, 7 the user's
+    // page), set to -1 each time the stage is entered.
     int MagnifierIndex = -1;
+    // A page was uploaded in this run; never cleared.
+    bool PageUploaded = false;
+    int UploadFrame = 0;
+    int WebFrame = 0;
+    bool RotateLeft = false;
+
+    const QList<ResourceDetail> &ResourceList() const { return m_resources; }
+    // The last upload's outcome in one line, and why.
+    QString lastUploadOutcome() const { return m_lastOutcome; }
+    // The server the box shows, or null for an empty box.
+    const tWWWServerType1 *selectedServer() const;
 
     QCheckBox *chkLogo() const { return m_chkLogo; }
+    QComboBox *cmbServers() const { return m_cmbServers; }
+    QListWidget *lstFiles() const { return m_lstFiles; }
     ImageBox *imgUpload() const { return m_imgUpload; }
+    ImageBox *imgWebBack() const { return m_imgWebBack; }
+    ImageBox *imgYourPage() const { return m_imgYourPage; }
+    ImageBox *imgUploadLeft() const { return m_imgUploadLeft; }
+    ImageBox *imgUploadRight() const { return m_imgUploadRight; }
+    QLabel *lblMag() const { return m_lblMag; }
+    QTimer *timUpload() const { return m_timUpload; }
+    QTimer *timWebAn() const { return m_timWebAn; }
+
+signals:
+    // The upload worked: the main window moves on to stage 4 (sent).
+    void pageSent();
+    // A click on the page has run its course: the upload window has closed
+    // and, after a success, the fireworks too.
+    void uploadEnded(bool succeeded);
 
 private:
+    void turnWeb(bool left);
+    void hideMagnifierImages();
+    void showCaption(const QString &caption);
+    void warnIfPasswordUnreadable();
+    void drawWebBack(const QString &frame = QString(), QPoint at = QPoint());
+
     PageDocument &m_page;
+    const ServerList &m_servers;
+    const ISPList &m_presets;
+    QList<ResourceDetail> m_resources;
+    std::function<void()> m_serverWizard;
+    QString m_lastOutcome;
+    bool m_flashOn = false;  // the next flash shows the lit page
+
+    QLabel *m_lblUpServer;
+    QComboBox *m_cmbServers;
+    QToolButton *m_spdEditWWW;
+    QLabel *m_lblUploadFiles;
+    QListWidget *m_lstFiles;
     QCheckBox *m_chkLogo;
+    QLabel *m_lblUpDesc;
     ImageBox *m_imgWebBack;
+    ImageBox *m_imgUploadLeft;
+    ImageBox *m_imgUploadRight;
+    QLabel *m_lblUpRotate1;
+    QLabel *m_lblUpRotate2;
     ImageBox *m_imgUpload;
+    QList<ImageBox *> m_partnerImages;  // by magnifier index
     ImageBox *m_imgYourPage;
+    QLabel *m_lblMag;
+    QTimer *m_timUpload;
+    QTimer *m_timWebAn;
 };
 
 }  // namespace velmora

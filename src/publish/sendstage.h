@@ -1,0 +1,91 @@
+#pragma once
+// The send stage's rules, free of widgets: which server the box starts on,
+// what the file list shows, the upload a click starts, the frames of the
+// flying page, the partners under the magnifier and their cycle, and the
+// address of the uploaded page.
+
+#include "html/resourcecollector.h"
+#include "publish/serverrecords.h"
+#include "publish/uploadengine.h"
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+// The server box: the index of the entry to select among `names` (the box's
+// items, in list order) when the last server chosen was `lastServer`: the
+// item with exactly that text, else the first; -1 for an empty box.
+int ServerBoxSelection(const QStringList &names, const QString &lastServer);
+
+// The page's name on this computer: the document's file name without folder
+// and extension, followed by ".html" ("My Page.html" for .../My Page.qmp).
+QString PageNameForDocument(const QString &docFileName);
+
+// What the file list shows: each referred file as the page writes it, then
+// the page itself when the document has a name.
+QStringList FilesToUpload(const QList<ResourceDetail> &resources, const QString &docFileName);
+
+// The upload of a saved page to `server`: its HTML file in `htmlFolder` and
+// the files it refers to, with the server's preset from `presets`.
+UploadJob PageUploadJob(const tWWWServerType1 &server, const ISPList &presets, const QString &docFileName,
+                        const QString &htmlFolder, const QList<ResourceDetail> &resources);
+
+// Where the uploaded page can be seen: the server's web address joined with
+// the page name, every blank removed (MyPage.html for My Page.qmp, as the
+// upload names it on the server). An address typed without a scheme
+// ("www.example.com/~me") is taken as an http address.
+QString UploadedPageAddress(const QString &serverURL, const QString &docFileName);
+
+// ---- the flying page --------------------------------------------------------
+
+// The web picture's place on the send panel: frames given in panel
+// positions are drawn into it at their position minus this.
+inline constexpr QPoint WebBackOrigin(192, 70);
+
+struct UploadFrame {
+    QString bitmap;
+    QPoint panelPos;
+};
+
+// The frames of the page flying into the web, in order; the tick after the
+// last one ends the animation and starts the upload.
+const QList<UploadFrame> &UploadFrames();
+
+// ---- the web and its magnifier ----------------------------------------------
+
+// What the magnifier can show, in cycle order: the seven partners, then the
+// user's own page (shown only once a page was uploaded).
+inline constexpr int MagnifierEmpty = -1;
+inline constexpr int PartnerCount = 7;
+inline constexpr int YourPageIndex = 7;
+
+struct Partner {
+    QString image;           // the image control under the magnifier
+    int nameId;              // its name in the string table, with a leading blank
+    QString addressSetting;  // section General: the partner's home page address
+    QString defaultAddress;  // used when the setting is missing or empty
+};
+
+// The seven partners by magnifier index (0 the maker ... 6 LookSmart).
+const QList<Partner> &Partners();
+
+// A partner's home page address (the maker's is HomePageAddress()).
+QString PartnerAddress(int index);
+
+// `index` brought into the cycle: below 0 it is the last entry (the user's
+// page once one was uploaded, else the last partner); the user's page
+// without an upload, and anything past it, wraps to the first partner.
+int MagnifierInCycle(int index, bool pageUploaded);
+
+// The caption under the magnifier for the entry `index` (in the cycle).
+QString MagnifierCaption(int index);
+
+// Frames of one turn of the web, drawn at (72, 0) of the web picture in
+// this order for a turn to the right, the other way round for a turn left.
+QStringList WebTurnFrames(bool turnLeft);
+inline constexpr QPoint WebTurnOrigin(72, 0);
+
+}  // namespace velmora

@@ -1,0 +1,127 @@
+#include "publish/ui/joywindow.h"
+
+#include "base/settingsstore.h"
+#include "base/stringtable.h"
+#include "base/ui/imagebox.h"
+#include "base/ui/prompt.h"
+#include "base/ui/soundplayer.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace velmora {
+
+namespace {
+
+const QString kSection = QStringLiteral("General");
+const QString kShowJoy = QStringLiteral("ShowJoy");
+constexpr int kFrames = 11;  // Fire1 ... Fire11
+
+TfrmJoy::Runner &installedRunner()
+{
+    static TfrmJoy::Runner runner;
+    return runner;
+}
+
+}  // namespace
+
+TfrmJoy::TfrmJoy(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
+{
+    setObjectName(QStringLiteral("frmJoy"));
+    setWindowTitle(LoadStr(1000));
+    QFont font(LoadStr(32));
+    font.setPixelSize(11);
+    setFont(font);
+
+    m_imgJoy = new ImageBox(QStringLiteral("imgJoy"), this);
+    m_imgJoy->setGeometry(12, 12, 160, 160);
+    m_imgJoy->setAutoFillBackground(true);
+    QPalette night = m_imgJoy->palette();
+    night.setColor(QPalette::Window, Qt::black);
+    m_imgJoy->setPalette(night);
+
+    // The four texts one under the other beside the fireworks, each as tall
+    // as its words need.
+    constexpr int textLeft = 188;
+    constexpr int textWidth = 280;
+    int top = 12;
+    for (int i = 0; i < 4; ++i) {
+        auto *label = new QLabel(LoadStr(1001 + i), this);
+        label->setObjectName(QStringLiteral("lbl%1").arg(i + 1));
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        if (i == 0) {
+            QFont bold = label->font();
+            bold.setBold(true);
+            label->setFont(bold);
+        }
+        const int height = label->heightForWidth(textWidth);
+        label->setGeometry(textLeft, top, textWidth, height);
+        top += height + 8;
+    }
+    const int bottom = qMax(top, 12 + 160 + 8);
+
+    m_chkJoy = new QCheckBox(LoadStr(30), this);
+    m_chkJoy->setObjectName(QStringLiteral("chkJoy"));
+    m_chkJoy->setGeometry(12, bottom + 4, 260, 20);
+
+    m_btnJoy = new QPushButton(LoadStr(6), this);
+    m_btnJoy->setObjectName(QStringLiteral("btnJoy"));
+    m_btnJoy->setGeometry(textLeft + textWidth - 75, bottom, 75, 27);
+    m_btnJoy->setDefault(true);
+    connect(m_btnJoy, &QPushButton::clicked, this, &TfrmJoy::btnJoyClick);
+    setFixedSize(textLeft + textWidth + 12, bottom + 27 + 12);
+
+    m_timAnimation = new QTimer(this);
+    m_timAnimation->setObjectName(QStringLiteral("timAnimation"));
+    m_timAnimation->setInterval(200);
+    connect(m_timAnimation, &QTimer::timeout, this, &TfrmJoy::timAnimationTimer);
+    m_frame = 0;
+    m_timAnimation->start();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+bool TfrmJoy::wanted()
+{
+    return ReadSetting(kSection, kShowJoy) != QLatin1String("No");
+}
+
+void TfrmJoy::run()
+{
+    if (installedRunner())
+        installedRunner()(*this);
+    else if (dynamic_cast<DialogPrompt *>(&Prompt::current()))
+        exec();
+    // Otherwise questions are answered from a script (tests, unattended
+    // runs): the window is passed by as if OK were pressed, box unticked.
+}
+
+void TfrmJoy::setRunner(Runner runner)
+{
+    installedRunner() = std::move(runner);
+}
+
+void TfrmJoy::timAnimationTimer()
+{
+    // The sound goes off with the first burst of each round.
+    if (m_frame == 0)
+        PlayWave(QStringLiteral("wavWorks"));
+    m_imgJoy->drawResource(QStringLiteral("Fire%1").arg(m_frame + 1));
+    m_frame = (m_frame + 1) % kFrames;
+}
+
+void TfrmJoy::btnJoyClick()
+{
+    if (m_chkJoy->isChecked())
+        WriteSetting(kSection, kShowJoy, QStringLiteral("No"));
+    accept();
+}
+
+}  // namespace velmora

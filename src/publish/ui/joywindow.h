@@ -1,0 +1,56 @@
+#pragma once
+// The fireworks window (`TfrmJoy`, "Upload Successful"): congratulates the
+// user after a page went to the server, with fireworks going off beside
+// the text, and can be switched off for good (the setting ShowJoy becomes
+// "No").
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace velmora {
+
+class ImageBox;
+
+class TfrmJoy : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmJoy(QWidget *parent = nullptr);
+
+    // Whether the window is to be shown: the setting ShowJoy is not "No".
+    static bool wanted();
+
+    // Shows the window modally. Tests and unattended runs install a runner
+    // that answers it instead (null puts the modal loop back); while
+    // questions are answered from a script (a Prompt other than the
+    // dialogs) and no runner is installed, it is passed by as if OK were
+    // pressed.
+    void run();
+    using Runner = std::function<void(TfrmJoy &)>;
+    static void setRunner(Runner runner);
+
+    // One tick of the fireworks (timAnimation, every 200 ms).
+    void timAnimationTimer();
+    void btnJoyClick();
+
+    int frame() const { return m_frame; }
+    ImageBox *imgJoy() const { return m_imgJoy; }
+    QCheckBox *chkJoy() const { return m_chkJoy; }
+    QPushButton *btnJoy() const { return m_btnJoy; }
+    QTimer *timAnimation() const { return m_timAnimation; }
+
+private:
+    ImageBox *m_imgJoy;
+    QCheckBox *m_chkJoy;
+    QPushButton *m_btnJoy;
+    QTimer *m_timAnimation;
+    int m_frame = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,189 @@
+// The upload window against a real FTP server on 127.0.0.1: it uploads and
+// closes, its bar moves with the bytes of a large file, Cancel closes it at
+// once whatever the engine is doing, and a failure says why.
+#include "base/appfolders.h"
+#include "base/stringtable.h"
+#include "base/ui/scriptedprompt.h"
+#include "publish/sendstage.h"
+#include "publish/ui/uploadwindow.h"
+#include "support/ftpserverfixture.h"
+#include "support/testsupport.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include <memory>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+const QByteArray PageText = "<html><body>\n<img src=\"graphics/photo.gif\">\n</body></html>\n";
+
+}  // namespace
+
+class TestUploadWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempHome> m_home;
+    std::unique_ptr<ScriptedPrompt> m_prompt;
+
+    QString pageFile() const { return HTMLFolder() + "/My Page.html"; }
+    UploadJob makeJob(const FtpServerFixture &server)
+    {
+        tWWWServerType1 record;
+        record.Name = "Test server";
+        record.Address = server.address();
+        record.Directory = "site";
+        record.UserName = server.user();
+        record.Password = server.password();
+        return PageUploadJob(record, {}, m_home->home() + "/save/My Page.qmp", HTMLFolder(),
+                             CollectResources(pageFile(), HTMLFolder()));
+    }
+    // Closed by the click itself, whatever the engine is doing (the
+    // engine ends on its own thread; bench_ui_send times it all).
+    void cancelAndClose(std::unique_ptr<TfrmUpload> &window)
+    {
+        QTest::mouseClick(window->butCancel(), Qt::LeftButton);
+        QVERIFY(!window->isVisible());
+        QVERIFY(window->finished());
+        QVERIFY(!window->UploadSucceeded());
+        QCOMPARE(window->lblFTPStatus()->text(), u' ' + LoadStr(203));
+        window.reset();
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TempHome>();
+        WriteTestFile(pageFile(), PageText);
+        WriteTestFile(HTMLFolder() + "/graphics/photo.gif", PatternBytes(5000));
+        m_prompt = std::make_unique<ScriptedPrompt>();
+    }
+    void cleanup()
+    {
+        TfrmUpload::setRunner(nullptr);
+        m_prompt.reset();
+        m_home.reset();
+    }
+
+    void uploadsAndCloses()
+    {
+        FtpServerFixture server;
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        TfrmUpload window(makeJob(server));
+        QCOMPARE(window.windowTitle(), LoadStr(200));
+        QCOMPARE(window.findChild<QLabel *>("lblUpProgress")->text(), LoadStr(201));
+        QCOMPARE(window.findChild<QLabel *>("lblUpFTPStat")->text(), LoadStr(202));
+        QSignalSpy closed(&window, &TfrmUpload::closed);
+
+        // The modal loop ends by itself when the upload is done.
+        QVERIFY(window.run());
+        QVERIFY(window.UploadSucceeded());
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(!window.isVisible());
+        QVERIFY(m_prompt->questions.isEmpty());
+        QCOMPARE(window.lblFTPStatus()->text(), u' ' + LoadStr(211));
+        QCOMPARE(window.pbProgress()->value(), window.pbProgress()->maximum());
+        QCOMPARE(window.pbProgress()->text(), LoadStr(9400).arg(2).arg(2));
+        QCOMPARE(ReadTestFile(server.root() + "/site/MyPage.html"), PageText);
+        QCOMPARE(ReadTestFile(server.root() + "/site/graphics/photo.gif"), PatternBytes(5000));
+    }
+
+    // The bar moves while one large file goes, not only between files;
+    // Cancel in the middle of it closes the window at once. (The file is
+    // larger than what the system's socket buffers take in at once.)
+    void cancelDuringLargeFile()
+    {
+        constexpr int size = 16'000'000;
+        WriteTestFile(HTMLFolder() + "/graphics/photo.gif", PatternBytes(size));
+        FtpServerFixture server("throttle:400000");
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        auto window = std::make_unique<TfrmUpload>(makeJob(server));
+        QSet<int> values;
+        connect(window->pbProgress(), &QProgressBar::valueChanged, this, [&](int value) { values << value; });
+        window->show();
+        // The page is sent (half the files), then the picture's bytes move.
+        QTRY_VERIFY_WITH_TIMEOUT(window->pbProgress()->value() > 300, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(values.size() >= 4, 10000);
+        QVERIFY(window->pbProgress()->value() < window->pbProgress()->maximum());
+        QCOMPARE(window->pbProgress()->text(), LoadStr(9400).arg(1).arg(2));
+
+        cancelAndClose(window);
+        QVERIFY(m_prompt->questions.isEmpty());
+        QVERIFY(QFileInfo(server.root() + "/site/graphics/photo.gif").size() < size);
+    }
+
+    // A server that never answers: the window keeps answering, says what it
+    // does, and Cancel closes it at once.
+    void cancelWhileServerIsSilent()
+    {
+        FtpServerFixture server("silent");
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        auto window = std::make_unique<TfrmUpload>(makeJob(server));
+        QSignalSpy closed(window.get(), &TfrmUpload::closed);
+        window->show();
+        QTRY_COMPARE_WITH_TIMEOUT(window->lblFTPStatus()->text(), u' ' + LoadStr(204) + server.address(), 5000);
+        QTest::qWait(300);
+        QVERIFY(window->isVisible());
+        cancelAndClose(window);
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(closed.first().first().toBool(), false);
+        QVERIFY(m_prompt->questions.isEmpty());
+    }
+
+    // One message, naming what went wrong, then the window closes.
+    void failureSaysWhy_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("said");
+        QTest::newRow("no server there") << "none" << "" << QStringList{LoadStr(212), "refused"};
+        QTest::newRow("wrong password") << "" << "password" << QStringList{LoadStr(212), LoadStr(9306)};
+        QTest::newRow("password unreadable") << "" << "unreadable"
+                                             << QStringList{LoadStr(9323).arg("Test server", LoadStr(9207))};
+        QTest::newRow("picture missing") << "" << "missing"
+                                         << QStringList{"graphics/photo.gif (" + LoadStr(9320) + ")"};
+    }
+    void failureSaysWhy()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, change);
+        QFETCH(QStringList, said);
+        FtpServerFixture server(fault);
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        UploadJob job = makeJob(server);
+        if (change == "password") {
+            job.Server.Password = "wrong";
+        } else if (change == "unreadable") {
+            job.Server.Password.clear();
+            job.Server.PasswordUnreadable = true;
+            job.Server.PasswordProblem = LoadStr(9207);
+        } else if (change == "missing") {
+            QVERIFY(QFile::remove(HTMLFolder() + "/graphics/photo.gif"));
+        }
+        TfrmUpload window(job);
+        QVERIFY(!window.run());
+        QVERIFY(!window.isVisible());
+        QCOMPARE(m_prompt->questions.size(), 1);
+        QCOMPARE(m_prompt->questions.first().kind, PromptKind::Error);
+        for (const QString &words : said)
+            QVERIFY2(m_prompt->questions.first().text.contains(words), qPrintable(m_prompt->questions.first().text));
+        // A cause the engine's own message names already is not said twice.
+        if (change == "unreadable")
+            QCOMPARE(m_prompt->questions.first().text, said.first());
+        QVERIFY(!window.outcomeText().isEmpty());
+        // Nothing here changes what is on this computer.
+        QCOMPARE(ReadTestFile(pageFile()), PageText);
+        if (change == "unreadable")
+            QCOMPARE(server.loginCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestUploadWindow)
+#include "tst_uploadwindow.moc"

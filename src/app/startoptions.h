@@ -5,6 +5,7 @@
 //           [--screenshot OUT.png [--stage N]] [--screenshot-splash OUT.png]
 //           [--screenshot-about OUT.png] [--measure-startup]
 //           [--screenshot-style-wizard OUT.png [--page N]]
+//           [--screenshot-server-wizard OUT.png [--page N]]
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@ struct StartOptions {
     QString screenshotSplash; // write the splash window to this PNG, then quit
     QString screenshotAbout;  // write the About window to this PNG, then quit
     QString screenshotStyleWizard;  // write the style wizard to this PNG, then quit
+    QString screenshotServerWizard;  // write the server wizard to this PNG, then quit
     int screenshotPage = 0;   // --page N: the wizard's page (0 = the first)
     bool measureStartup = false;  // print the start-up time once the main window shows, then quit
     QString error;            // set when the command line cannot be understood
@@ -27,7 +29,7 @@ struct StartOptions {
     bool wantsScreenshot() const
     {
         return !screenshot.isEmpty() || !screenshotSplash.isEmpty() || !screenshotAbout.isEmpty()
-               || !screenshotStyleWizard.isEmpty();
+               || !screenshotStyleWizard.isEmpty() || !screenshotServerWizard.isEmpty();
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "base/stringtable.h"
 #include "base/ui/imagebox.h"
+#include "base/ui/listrows.h"
 #include "publish/isppresets.h"
 #include "publish/serverstore.h"
 #include "publish/serverwizardrules.h"
@@ -285,10 +286,7 @@ void TfrmServerWizard::buildListPage()
     lstServers = new QListWidget(tab4);
     lstServers->setObjectName(QStringLiteral("lstServers"));
     lstServers->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(lstServers, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!m_fillingList)
-            lstServersClick();
-    });
+    connect(lstServers, &QListWidget::itemSelectionChanged, this, &TfrmServerWizard::lstServersClick);
     connect(lstServers, &QListWidget::itemDoubleClicked, this, &TfrmServerWizard::lstServersDblClick);
     row->addWidget(lstServers, 1);
 
@@ -382,13 +380,10 @@ void TfrmServerWizard::FormCreate()
 
 void TfrmServerWizard::LoadWWWList()
 {
-    m_fillingList = true;
-    lstServers->clear();
+    QStringList names;
     for (const auto &entry : WorkingList)
-        lstServers->addItem(entry->server.Name);
-    lstServers->setCurrentRow(-1);
-    lstServers->clearSelection();
-    m_fillingList = false;
+        names << entry->server.Name;
+    FillRows(lstServers, names);
 }
 
 void TfrmServerWizard::FillISPBox()
@@ -491,7 +486,7 @@ void TfrmServerWizard::NextButtClick()
 {
     const Page page = currentPage();
     // Details typed for no server would be lost: modify needs a server.
-    if (page == Tab4 && WizardMode == Mode::Modify && selectedRow() < 0) {
+    if (page == Tab4 && WizardMode == Mode::Modify && SelectedRow(lstServers) < 0) {
         Prompt::current().ask(this, PromptKind::Plain, PromptButtons::Ok, LoadStr(ChooseServerText));
         lstServers->setFocus();
         return;
@@ -959,15 +954,9 @@ void TfrmServerWizard::chkDirClick(bool checked)
 
 // ---- the list -------------------------------------------------------------------
 
-int TfrmServerWizard::selectedRow() const
-{
-    const QList<QListWidgetItem *> items = lstServers->selectedItems();
-    return items.isEmpty() ? -1 : lstServers->row(items.first());
-}
-
 void TfrmServerWizard::lstServersClick()
 {
-    const int row = selectedRow();
+    const int row = SelectedRow(lstServers);
     if (row < 0)
         return;
     // Edits on the details pages then change this entry itself.
@@ -985,14 +974,14 @@ void TfrmServerWizard::lstServersDblClick()
 
 void TfrmServerWizard::spbUpClick()
 {
-    const int row = selectedRow();
+    const int row = SelectedRow(lstServers);
     if (row > 0)
         moveServer(row, row - 1);
 }
 
 void TfrmServerWizard::spbDownClick()
 {
-    const int row = selectedRow();
+    const int row = SelectedRow(lstServers);
     if (row >= 0 && row + 1 < lstServers->count())
         moveServer(row, row + 1);
 }
@@ -1000,18 +989,13 @@ void TfrmServerWizard::spbDownClick()
 void TfrmServerWizard::moveServer(int from, int to)
 {
     std::swap(WorkingList[size_t(from)], WorkingList[size_t(to)]);
-    m_fillingList = true;
-    QListWidgetItem *item = lstServers->takeItem(from);
-    lstServers->insertItem(to, item);
-    // The moved entry stays chosen, even when another has the same name.
-    lstServers->setCurrentRow(to);
-    m_fillingList = false;
+    MoveRow(lstServers, from, to);
     ListChanged = true;
 }
 
 void TfrmServerWizard::butDeleteClick()
 {
-    const int row = selectedRow();
+    const int row = SelectedRow(lstServers);
     if (row < 0)
         return;
     RemoveWWWServer(row);
@@ -1021,11 +1005,7 @@ void TfrmServerWizard::butDeleteClick()
 
 void TfrmServerWizard::RemoveWWWServer(int row)
 {
-    m_fillingList = true;
-    delete lstServers->takeItem(row);
-    lstServers->setCurrentRow(-1);
-    lstServers->clearSelection();
-    m_fillingList = false;
+    RemoveRow(lstServers, row);
     // The boxes then write into a new record, never into a remaining server.
     startNewServer();
     WorkingList.erase(WorkingList.begin() + row);

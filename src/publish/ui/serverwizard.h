@@ -161,7 +161,6 @@ private:
     void butDeleteClick();
     void RemoveWWWServer(int row);
     void moveServer(int from, int to);
-    int selectedRow() const;
 
     ServerList &m_servers;
     const ISPList m_presets;
@@ -184,8 +183,6 @@ private:
     bool WizardFilling = false;
     bool ListChanged = false;
     bool AdvancedVisited = false;
-    // The program is changing the list's entries or selection.
-    bool m_fillingList = false;
 
     QStackedWidget *PageControl1;
     QWidget *tab1;

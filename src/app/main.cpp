@@ -13,11 +13,15 @@
 #include "base/ui/scriptedprompt.h"
 #include "base/ui/webengineenvironment.h"
 #include "html/ui/previewpanel.h"
+#include "publish/isppresets.h"
+#include "publish/serverstore.h"
+#include "publish/ui/serverwizard.h"
 #include "styles/stylefile.h"
 #include "styles/ui/stylewizard.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
 #include <algorithm>
@@ -91,6 +95,49 @@ int screenshotStyleWizard(const QString &home, int page, const QString &file)
     return saveGrab(wizard, file) ? 0 : 1;
 }
 
+// Takes the server wizard to `page` as a user meets its pages: the start
+// page; in add mode the provider page, the details page and the advanced
+// page (with example details typed in, which that page needs); the list page
+// of the modify mode with the first server chosen.
+void goToServerWizardPage(TfrmServerWizard &wizard, int page)
+{
+    const auto click = [&wizard](const char *name) {
+        if (auto *button = wizard.findChild<QAbstractButton *>(QLatin1String(name)))
+            button->click();
+    };
+    if (page == TfrmServerWizard::Tab1)
+        return;
+    if (page == TfrmServerWizard::Tab4) {
+        click("RadioButton2");
+        click("NextButt");
+        if (auto *list = wizard.findChild<QListWidget *>(QStringLiteral("lstServers")); list && list->count() > 0)
+            list->setCurrentRow(0);
+        return;
+    }
+    click("NextButt");
+    if (page == TfrmServerWizard::TabISP)
+        return;
+    click("NextButt");
+    const std::pair<const char *, const char *> example[] = {
+        {"txtName", "My Web Site"}, {"txtAddress", "ftp.example.com"}, {"txtLogin", "me"}};
+    for (const auto &[name, text] : example) {
+        if (auto *box = wizard.findChild<QLineEdit *>(QLatin1String(name)))
+            box->setText(QString::fromLatin1(text));
+    }
+    if (page == TfrmServerWizard::Tab3)
+        click("butAdvanced");
+}
+
+int screenshotServerWizard(const QString &home, int page, const QString &file)
+{
+    InitAppFolder(home);
+    ServerList servers = LoadServerList(SettingsStore::shared());
+    TfrmServerWizard wizard(servers, LoadISPList(), SettingsStore::shared());
+    wizard.show();
+    goToServerWizardPage(wizard, page);
+    return saveGrab(wizard, file) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -133,6 +180,8 @@ int main(int argc, char *argv[])
         InitAppFolder(home);
         return RunJoyScreenshot(options.screenshotJoy);
     }
+    if (!options.screenshotServerWizard.isEmpty())
+        return screenshotServerWizard(home, options.screenshotPage, options.screenshotServerWizard);
     SplashWindow splash;
     if (!options.screenshotSplash.isEmpty()) {
         InitAppFolder(home);

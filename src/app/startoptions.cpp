@@ -45,12 +45,15 @@ StartOptions ParseStartOptions(const QStringList &arguments)
         } else if (arg == QLatin1String("--server")) {
             if (!takeValue(options.server))
                 return fail(QStringLiteral("--server needs the name of a Web Server"));
+        } else if (arg == QLatin1String("--screenshot-server-wizard")) {
+            if (!takeValue(options.screenshotServerWizard))
+                return fail(QStringLiteral("--screenshot-server-wizard needs a PNG file"));
         } else if (arg == QLatin1String("--page")) {
             QString value;
             bool ok = false;
             const int page = takeValue(value) ? value.toInt(&ok) : -1;
-            if (!ok || page < 0 || page > 2)
-                return fail(QStringLiteral("--page needs a page number from 0 to 2"));
+            if (!ok || page < 0 || page > 4)
+                return fail(QStringLiteral("--page needs a page number from 0 to 4"));
             options.screenshotPage = page;
             pageGiven = true;
         } else if (arg == QLatin1String("--stage")) {
@@ -75,8 +78,10 @@ StartOptions ParseStartOptions(const QStringList &arguments)
     }
     if (options.screenshotStage >= 0 && options.screenshot.isEmpty())
         return fail(QStringLiteral("--stage goes with --screenshot"));
-    if (pageGiven && options.screenshotStyleWizard.isEmpty())
-        return fail(QStringLiteral("--page goes with --screenshot-style-wizard"));
+    if (pageGiven && options.screenshotStyleWizard.isEmpty() && options.screenshotServerWizard.isEmpty())
+        return fail(QStringLiteral("--page goes with --screenshot-style-wizard or --screenshot-server-wizard"));
+    if (!options.screenshotStyleWizard.isEmpty() && options.screenshotPage > 2)
+        return fail(QStringLiteral("the style wizard has the pages 0 to 2"));
     // An upload needs a page to send and a server to send it to.
     const bool sendRun = !options.screenshot.isEmpty() && options.screenshotStage == 4 && !options.server.isEmpty();
     if (!options.server.isEmpty() && !sendRun && options.screenshotUpload.isEmpty())
@@ -98,6 +103,7 @@ QString StartOptionsUsage()
         "       velmora --screenshot OUT.png --stage 4 --server NAME DOCUMENT.qmp\n"
         "       velmora --screenshot-upload OUT.png --server NAME DOCUMENT.qmp\n"
         "       velmora --screenshot-joy OUT.png\n"
+        "       velmora --screenshot-server-wizard OUT.png [--page N]\n"
         "       velmora --measure-startup\n");
 }
 

@@ -8,6 +8,7 @@
 //           [--screenshot OUT.png --stage 4 --server NAME DOCUMENT]
 //           [--screenshot-upload OUT.png --server NAME DOCUMENT]
 //           [--screenshot-joy OUT.png]
+//           [--screenshot-server-wizard OUT.png [--page N]]
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,7 @@ struct StartOptions {
     QString screenshotSplash; // write the splash window to this PNG, then quit
     QString screenshotAbout;  // write the About window to this PNG, then quit
     QString screenshotStyleWizard;  // write the style wizard to this PNG, then quit
+    QString screenshotServerWizard;  // write the server wizard to this PNG, then quit
     int screenshotPage = 0;   // --page N: the wizard's page (0 = the first)
     QString server;           // --server NAME: the page is uploaded there first
     QString screenshotUpload; // write the upload window to this PNG during an upload, then quit
@@ -33,7 +35,8 @@ struct StartOptions {
     bool wantsScreenshot() const
     {
         return !screenshot.isEmpty() || !screenshotSplash.isEmpty() || !screenshotAbout.isEmpty()
-               || !screenshotStyleWizard.isEmpty() || !screenshotUpload.isEmpty() || !screenshotJoy.isEmpty();
+               || !screenshotStyleWizard.isEmpty() || !screenshotServerWizard.isEmpty() || !screenshotUpload.isEmpty()
+               || !screenshotJoy.isEmpty();
     }
 };
 

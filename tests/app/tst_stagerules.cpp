@@ -123,6 +123,12 @@ private slots:
         QCOMPARE(ParseStartOptions({"velmora", "--screenshot-style-wizard", "wiz.png"}).screenshotPage, 0);
         QVERIFY(!ParseStartOptions({"velmora", "--screenshot-style-wizard", "w.png", "--page", "3"}).error.isEmpty());
         QVERIFY(!ParseStartOptions({"velmora", "--screenshot", "a.png", "--page", "1"}).error.isEmpty());
+        options = ParseStartOptions({"velmora", "--screenshot-server-wizard", "srv.png", "--page", "4"});
+        QVERIFY(options.error.isEmpty());
+        QCOMPARE(options.screenshotServerWizard, QStringLiteral("srv.png"));
+        QCOMPARE(options.screenshotPage, 4);
+        QVERIFY(options.wantsScreenshot());
+        QVERIFY(!ParseStartOptions({"velmora", "--screenshot-server-wizard", "s.png", "--page", "5"}).error.isEmpty());
 
         // An upload needs a server, a document, and a picture to end in.
         options = ParseStartOptions({"velmora", "--screenshot", "s4.png", "--stage", "4", "--server", "Club", "p.qmp"});

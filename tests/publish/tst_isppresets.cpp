@@ -4,6 +4,8 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <QTest>
 
 using namespace velmora;
@@ -20,6 +22,7 @@ private slots:
     void listSkipsFoldersAndNamelessFiles();
     void findIspTakesTheLastOfEqualNames();
     void missingFolderGivesNoPresets();
+    void aNewHomeGetsTheShippedPresets();
 };
 
 void TestIspPresets::readsKeysWithDefaults()
@@ -105,6 +108,28 @@ void TestIspPresets::missingFolderGivesNoPresets()
 {
     QTemporaryDir dir;
     QVERIFY(LoadISPList(dir.filePath("no such folder")).isEmpty());
+}
+
+void TestIspPresets::aNewHomeGetsTheShippedPresets()
+{
+    QTemporaryDir dir;
+    QVERIFY(InitAppFolder(dir.filePath("home")));
+    const QStringList files = QDir(ServersFolder()).entryList({"*.inf"}, QDir::Files);
+    QVERIFY2(files.size() >= 3, qPrintable(files.join(", ")));
+    const ISPList presets = LoadISPList();
+    QCOMPARE(presets.size(), files.size());
+    for (const ISPDetails &preset : presets) {
+        QVERIFY2(!preset.Address.isEmpty() && !preset.URL.isEmpty(), qPrintable(preset.Name));
+        QCOMPARE(FindISP(presets, preset.Name), int(&preset - presets.data()));
+    }
+    const auto has = [&](auto test) { return std::any_of(presets.begin(), presets.end(), test); };
+    // The free host, whose address is made from the neighbourhood and number.
+    const int free = FindISP(presets, "GeoCities");
+    QVERIFY(free >= 0);
+    QVERIFY(presets.at(free).URL.contains("%neighbourhood%") && presets.at(free).URL.contains("%geonumber%"));
+    QVERIFY(has([](const ISPDetails &p) { return p.Login && !p.URL.contains('%'); }));
+    QVERIFY(has([](const ISPDetails &p) { return !p.Login; }));
+    QVERIFY(has([](const ISPDetails &p) { return p.Login && p.URL.contains("%login%"); }));
 }
 
 QTEST_GUILESS_MAIN(TestIspPresets)

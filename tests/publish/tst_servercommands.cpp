@@ -34,6 +34,8 @@ private slots:
     void init();
     void addListRemove();
     void addFromPreset();
+    void addFromAShippedPreset_data();
+    void addFromAShippedPreset();
     void refusals_data();
     void refusals();
     void publishUploadsThePage();
@@ -106,6 +108,38 @@ void TestServerCommands::addFromPreset()
     QVERIFY(stored.contains("Mine\\URL=http://testnet.example/~ann"));
     QVERIFY(stored.contains("Mine\\FlatDir=1"));
     QVERIFY(stored.contains("Mine\\ISP=TestNet"));
+}
+
+void TestServerCommands::addFromAShippedPreset_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<QByteArray>("url");
+    QTest::addColumn<QByteArray>("flat");
+    QTest::newRow("member pages") << "Example Member Pages" << QByteArray("members.example.net")
+                                  << QByteArray("http://members.example.net/~ann/") << QByteArray("0");
+    QTest::newRow("anonymous upload") << "Example Anonymous Upload" << QByteArray("upload.example.org")
+                                      << QByteArray("http://www.example.org/incoming/") << QByteArray("1");
+    QTest::newRow("free host") << "GeoCities" << QByteArray("ftp.geocities.example")
+                               << QByteArray("http://www.geocities.example/%neighbourhood%/%geonumber%/")
+                               << QByteArray("1");
+}
+
+void TestServerCommands::addFromAShippedPreset()
+{
+    QFETCH(QString, preset);
+    QFETCH(QByteArray, address);
+    QFETCH(QByteArray, url);
+    QFETCH(QByteArray, flat);
+    // A new home gets the presets shipped with the program.
+    QVERIFY(!QFile::exists(home()));
+    const Run run = cli({"server", "add", "Mine", "--isp", preset, "--user", "ann"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QByteArray stored = ReadTestFile(settings());
+    QVERIFY(stored.contains("Mine\\Address=" + address));
+    QVERIFY2(stored.contains("Mine\\URL=" + url), stored.constData());
+    QVERIFY(stored.contains("Mine\\FlatDir=" + flat));
+    QVERIFY(stored.contains("Mine\\ISP=" + preset.toUtf8()));
 }
 
 void TestServerCommands::refusals_data()

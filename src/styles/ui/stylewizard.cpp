@@ -4,6 +4,7 @@
 #include "base/htmlfilewriter.h"
 #include "base/stringtable.h"
 #include "base/ui/imagebox.h"
+#include "base/ui/listrows.h"
 #include "base/ui/pageview.h"
 #include "styles/backgroundimport.h"
 #include "styles/stylefile.h"
@@ -245,10 +246,7 @@ void TfrmStyleWiz::buildListPage()
     lstStyles = new QListWidget(tab3);
     lstStyles->setObjectName(QStringLiteral("lstStyles"));
     lstStyles->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(lstStyles, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!m_fillingList)
-            lstStylesClick();
-    });
+    connect(lstStyles, &QListWidget::itemSelectionChanged, this, &TfrmStyleWiz::lstStylesClick);
     row->addWidget(lstStyles, 1);
 
     auto *buttons = new QVBoxLayout;
@@ -387,7 +385,7 @@ void TfrmStyleWiz::NextButtClick()
 {
     QWidget *page = PageControl1->currentWidget();
     // Without a chosen style the list page stays exactly as it is.
-    if (page == tab3 && selectedRow() < 0) {
+    if (page == tab3 && SelectedRow(lstStyles) < 0) {
         Prompt::current().ask(this, PromptKind::Plain, PromptButtons::Ok, LoadStr(521));
         lstStyles->setFocus();
         return;
@@ -592,24 +590,15 @@ void TfrmStyleWiz::paintPanel(QPushButton *panel, quint32 colour)
 
 void TfrmStyleWiz::ShowStyles()
 {
-    m_fillingList = true;
-    lstStyles->clear();
+    QStringList names;
     for (const auto &style : WizardStyles)
-        lstStyles->addItem(style->Name);
-    lstStyles->setCurrentRow(-1);
-    lstStyles->clearSelection();
-    m_fillingList = false;
-}
-
-int TfrmStyleWiz::selectedRow() const
-{
-    const QList<QListWidgetItem *> items = lstStyles->selectedItems();
-    return items.isEmpty() ? -1 : lstStyles->row(items.first());
+        names << style->Name;
+    FillRows(lstStyles, names);
 }
 
 void TfrmStyleWiz::lstStylesClick()
 {
-    const int row = selectedRow();
+    const int row = SelectedRow(lstStyles);
     if (row < 0)
         return;
     // Edits on the details page then change this entry itself.
@@ -619,14 +608,14 @@ void TfrmStyleWiz::lstStylesClick()
 
 void TfrmStyleWiz::spbUpClick()
 {
-    const int row = selectedRow();
+    const int row = SelectedRow(lstStyles);
     if (row > 0)
         moveStyle(row, row - 1);
 }
 
 void TfrmStyleWiz::spbDownClick()
 {
-    const int row = selectedRow();
+    const int row = SelectedRow(lstStyles);
     if (row >= 0 && row + 1 < lstStyles->count())
         moveStyle(row, row + 1);
 }
@@ -634,18 +623,13 @@ void TfrmStyleWiz::spbDownClick()
 void TfrmStyleWiz::moveStyle(int from, int to)
 {
     std::swap(WizardStyles[size_t(from)], WizardStyles[size_t(to)]);
-    m_fillingList = true;
-    QListWidgetItem *item = lstStyles->takeItem(from);
-    lstStyles->insertItem(to, item);
-    // The moved entry stays chosen, even when another has the same name.
-    lstStyles->setCurrentRow(to);
-    m_fillingList = false;
+    MoveRow(lstStyles, from, to);
     StylesChanged = true;
 }
 
 void TfrmStyleWiz::butDeleteClick()
 {
-    const int row = selectedRow();
+    const int row = SelectedRow(lstStyles);
     if (row < 0)
         return;
     RemoveStyle(row);
@@ -659,11 +643,7 @@ void TfrmStyleWiz::butDeleteClick()
 
 void TfrmStyleWiz::RemoveStyle(int row)
 {
-    m_fillingList = true;
-    delete lstStyles->takeItem(row);
-    lstStyles->setCurrentRow(-1);
-    lstStyles->clearSelection();
-    m_fillingList = false;
+    RemoveRow(lstStyles, row);
     WizardStyles.erase(WizardStyles.begin() + row);
 }
 

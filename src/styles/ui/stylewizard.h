@@ -120,7 +120,6 @@ private:
     void butDeleteClick();
     void RemoveStyle(int row);
     void moveStyle(int from, int to);
-    int selectedRow() const;
 
     void UpdateHTML();
     QString CreateHTML() const;
@@ -136,8 +135,6 @@ private:
     bool StylesChanged = false;
     // The program is filling the detail controls: their handlers stand still.
     bool ShowingDetails = false;
-    // The program is changing the list's entries or selection.
-    bool m_fillingList = false;
     QString m_memHTML;
 
     QStackedWidget *PageControl1;

@@ -1,0 +1,43 @@
+#include "publish/serverwizardrules.h"
+
+#include "base/stringhelpers.h"
+
+namespace velmora {
+
+bool IsGeoCities(const QString &name)
+{
+    return name.compare(QLatin1String("geocities"), Qt::CaseInsensitive) == 0;
+}
+
+QString BuildURL(const ISPDetails *preset, const QString &address, const QString &login,
+                 const QString &neighbourhood, const QString &geoNumber)
+{
+    if (!preset)
+        return QStringLiteral("http://") + address + QStringLiteral("/~") + login + u'/';
+    if (IsGeoCities(preset->Name)) {
+        const QString withPlace = ReplaceAllNoCase(preset->URL, QStringLiteral("%neighbourhood%"), neighbourhood);
+        return ReplaceAllNoCase(withPlace, QStringLiteral("%geonumber%"), geoNumber);
+    }
+    return ReplaceAllNoCase(preset->URL, QStringLiteral("%login%"), login);
+}
+
+void CompleteGeoCities(tWWWServerType1 &server, const ISPDetails &preset, const QString &neighbourhood,
+                       const QString &geoNumber)
+{
+    server.Directory = preset.Directory;
+    server.ExtendedA = neighbourhood;
+    server.ExtendedB = geoNumber;
+    server.URL = BuildURL(&preset, server.Address, server.UserName, neighbourhood, geoNumber);
+}
+
+void SetTypedPassword(tWWWServerType1 &server, const QString &password)
+{
+    if (password.isEmpty())
+        return;
+    server.Password = password;
+    server.PasswordUnreadable = false;
+    server.StoredPassword.clear();
+    server.PasswordProblem.clear();
+}
+
+}  // namespace velmora

@@ -1,0 +1,38 @@
+#pragma once
+// The rules the server wizard applies to a server's details, kept apart
+// from its window: the web address it works out for a site, what it fills
+// in for a free-host (GeoCities) server, and how a typed password takes the
+// place of a stored one.
+
+#include "publish/serverrecords.h"
+
+namespace velmora {
+
+// Whether `name` (a preset's, or the provider chosen in the wizard) is the
+// free host whose directory and address boxes ask for a neighbourhood and a
+// member number. Compared without regard to case.
+bool IsGeoCities(const QString &name);
+
+// The web address of a site.
+// - No preset (the "Common" choice): http:// + address + /~ + login + /.
+// - A preset: its URL template with every %login% (any case) replaced by
+//   `login`.
+// - The GeoCities preset: its template with every %neighbourhood% replaced
+//   by `neighbourhood`, then every %geonumber% by `geoNumber`; %login% is
+//   left as it stands.
+QString BuildURL(const ISPDetails *preset, const QString &address, const QString &login,
+                 const QString &neighbourhood, const QString &geoNumber);
+
+// Finishes a new server made from the GeoCities preset: the preset's
+// directory, the neighbourhood and number the user typed, and the address
+// made from them.
+void CompleteGeoCities(tWWWServerType1 &server, const ISPDetails &preset, const QString &neighbourhood,
+                       const QString &geoNumber);
+
+// The user typed `password` for `server`: a non-empty one replaces whatever
+// was stored, a stored password that could not be read included. An empty
+// one changes nothing: the wizard never shows a stored password, so an empty
+// box means "keep it".
+void SetTypedPassword(tWWWServerType1 &server, const QString &password);
+
+}  // namespace velmora

@@ -1,0 +1,1014 @@
+#include "publish/ui/serverwizard.h"
+
+#include "base/stringtable.h"
+#include "base/ui/imagebox.h"
+#include "base/ui/listrows.h"
+#include "publish/isppresets.h"
+#include "publish/serverstore.h"
+#include "publish/serverwizardrules.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+constexpr int ClientWidth = 520;
+constexpr int ClientHeight = 360;
+constexpr int PagesHeight = 317;
+// The pages' content stands right of the side picture.
+constexpr int ColumnLeft = 140;
+constexpr int InterfaceFontId = 32;
+
+// Texts of this window beyond its own numbers.
+constexpr int DontCreateDirectoriesText = 9500;
+constexpr int PasswordKeptText = 9501;
+constexpr int PasswordUnreadableText = 9502;
+constexpr int NameTakenText = 9503;
+constexpr int SaveFailedText = 9504;
+constexpr int ChooseServerText = 9505;
+
+const QString DefaultDirectory = QStringLiteral("public_html");
+
+TfrmServerWizard::Runner &installedRunner()
+{
+    static TfrmServerWizard::Runner runner;
+    return runner;
+}
+
+QLabel *wrappedLabel(int textId, QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(LoadStr(textId), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QLineEdit *edit(const char *name, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QPushButton *button(int textId, const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(LoadStr(textId), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+// The content column of a page, right of its side picture.
+QVBoxLayout *pageColumn(QWidget *page)
+{
+    auto *column = new QWidget(page);
+    column->setGeometry(ColumnLeft, 8, ClientWidth - ColumnLeft - 10, PagesHeight - 12);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    return layout;
+}
+
+}  // namespace
+
+TfrmServerWizard::TfrmServerWizard(ServerList &servers, const ISPList &presets, SettingsStore &store,
+                                   QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint),
+      m_servers(servers),
+      m_presets(presets),
+      m_store(store)
+{
+    setObjectName(QStringLiteral("frmServerWizard"));
+    setFixedSize(ClientWidth, ClientHeight);
+    setAutoFillBackground(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    // Switched-off labels and boxes stay readable on the grey.
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        grey.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    setPalette(grey);
+
+    PageControl1 = new QStackedWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(0, 0, ClientWidth, PagesHeight);
+    buildStartPage();
+    buildProviderPage();
+    buildDetailsPage();
+    buildAdvancedPage();
+    buildListPage();
+    buildButtonBar();
+
+    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, &TfrmServerWizard::butHelpClick);
+
+    FormCreate();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+TfrmServerWizard::~TfrmServerWizard() = default;
+
+// ---- building the window --------------------------------------------------
+
+QWidget *TfrmServerWizard::addPage(const char *name)
+{
+    auto *page = new QWidget;
+    page->setObjectName(QString::fromLatin1(name));
+    PageControl1->addWidget(page);
+    auto *picture = new ImageBox(QStringLiteral("imgSide"), page, true);
+    picture->drawResource(QStringLiteral("Wizard_Server"));
+    picture->move(10, 10);
+    return page;
+}
+
+void TfrmServerWizard::buildStartPage()
+{
+    tab1 = addPage("tab1");
+    QVBoxLayout *layout = pageColumn(tab1);
+    layout->setSpacing(7);
+    QLabel *lbl1 = wrappedLabel(600, tab1, "lbl1");
+    QFont bold = lbl1->font();
+    bold.setBold(true);
+    bold.setPixelSize(13);
+    lbl1->setFont(bold);
+    layout->addWidget(lbl1);
+    layout->addWidget(wrappedLabel(601, tab1, "lbl2"));
+    layout->addWidget(wrappedLabel(602, tab1, "lbl3"));
+    layout->addSpacing(6);
+    const struct {
+        QRadioButton *&radio;
+        const char *name;
+        int text;
+        Mode mode;
+    } choices[] = {{RadioButton1, "RadioButton1", 603, Mode::Add},
+                   {RadioButton2, "RadioButton2", 604, Mode::Modify},
+                   {RadioButton3, "RadioButton3", 605, Mode::Delete}};
+    for (const auto &choice : choices) {
+        choice.radio = new QRadioButton(LoadStr(choice.text), tab1);
+        choice.radio->setObjectName(QString::fromLatin1(choice.name));
+        layout->addWidget(choice.radio);
+        const Mode mode = choice.mode;
+        connect(choice.radio, &QRadioButton::clicked, this, [this, mode] { WizardMode = mode; });
+    }
+    layout->addStretch(1);
+    RadioButton1->setChecked(true);
+}
+
+void TfrmServerWizard::buildProviderPage()
+{
+    tabISP = addPage("tabISP");
+    QVBoxLayout *layout = pageColumn(tabISP);
+    layout->setSpacing(10);
+    Label1 = wrappedLabel(627, tabISP, "Label1");
+    Label2 = wrappedLabel(628, tabISP, "Label2");
+    lblISP = wrappedLabel(610, tabISP, "lblISP");
+    cmbServerType = new QComboBox(tabISP);
+    cmbServerType->setObjectName(QStringLiteral("cmbServerType"));
+    cmbServerType->setEditable(false);
+    lblISP->setBuddy(cmbServerType);
+    for (QWidget *each : {static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label2),
+                          static_cast<QWidget *>(lblISP)})
+        layout->addWidget(each);
+    layout->addWidget(cmbServerType);
+    layout->addStretch(1);
+    // Only a choice of the user's runs the handler, not one of the program.
+    connect(cmbServerType, &QComboBox::activated, this, &TfrmServerWizard::cmbServerTypeChange);
+    for (QWidget *each : {tabISP, static_cast<QWidget *>(lblISP), static_cast<QWidget *>(Label1),
+                          static_cast<QWidget *>(Label2)})
+        each->installEventFilter(this);
+}
+
+void TfrmServerWizard::buildDetailsPage()
+{
+    tab2 = addPage("tab2");
+    QVBoxLayout *layout = pageColumn(tab2);
+    const struct {
+        QLabel *&label;
+        const char *labelName;
+        int text;
+        QLineEdit *&box;
+        const char *boxName;
+        void (TfrmServerWizard::*changed)(const QString &);
+    } rows[] = {
+        {lblName, "lblName", 607, txtName, "txtName", &TfrmServerWizard::txtNameChange},
+        {lblServer, "lblServer", 606, txtAddress, "txtAddress", &TfrmServerWizard::txtAddressChange},
+        {lblLogin, "lblLogin", 609, txtLogin, "txtLogin", &TfrmServerWizard::txtLoginChange},
+        {lblPassword, "lblPassword", 608, txtPassword, "txtPassword", &TfrmServerWizard::txtPasswordChange},
+    };
+    for (const auto &row : rows) {
+        row.label = wrappedLabel(row.text, tab2, row.labelName);
+        row.box = edit(row.boxName, tab2);
+        row.label->setBuddy(row.box);
+        layout->addWidget(row.label);
+        layout->addWidget(row.box);
+        layout->addSpacing(2);
+        connect(row.box, &QLineEdit::textChanged, this, row.changed);
+    }
+    txtPassword->setEchoMode(QLineEdit::Password);
+    lblPasswordUnreadable = new QLabel(tab2);
+    lblPasswordUnreadable->setObjectName(QStringLiteral("lblPasswordUnreadable"));
+    lblPasswordUnreadable->setWordWrap(true);
+    QPalette warning = lblPasswordUnreadable->palette();
+    warning.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
+    lblPasswordUnreadable->setPalette(warning);
+    lblPasswordUnreadable->hide();
+    layout->addWidget(lblPasswordUnreadable);
+    layout->addStretch(1);
+    butAdvanced = button(2, "butAdvanced", tab2);
+    butAdvanced->setAutoDefault(false);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(butAdvanced);
+    layout->addLayout(row);
+    connect(butAdvanced, &QPushButton::clicked, this, &TfrmServerWizard::butAdvancedClick);
+}
+
+void TfrmServerWizard::buildAdvancedPage()
+{
+    tab3 = addPage("tab3");
+    QVBoxLayout *layout = pageColumn(tab3);
+    grpAdvanced = new QGroupBox(LoadStr(611), tab3);
+    grpAdvanced->setObjectName(QStringLiteral("grpAdvanced"));
+    auto *group = new QVBoxLayout(grpAdvanced);
+    group->setContentsMargins(8, 6, 8, 8);
+    group->setSpacing(4);
+    lblDir = wrappedLabel(612, grpAdvanced, "lblDir");
+    txtDirectory = edit("txtDirectory", grpAdvanced);
+    lblURL = wrappedLabel(613, grpAdvanced, "lblURL");
+    txtURL = edit("txtURL", grpAdvanced);
+    lblDir->setBuddy(txtDirectory);
+    lblURL->setBuddy(txtURL);
+    chkDir = new QCheckBox(LoadStr(DontCreateDirectoriesText), grpAdvanced);
+    chkDir->setObjectName(QStringLiteral("chkDir"));
+    group->addWidget(lblDir);
+    group->addWidget(txtDirectory);
+    group->addSpacing(6);
+    group->addWidget(lblURL);
+    group->addWidget(txtURL);
+    group->addSpacing(6);
+    group->addWidget(chkDir);
+    layout->addWidget(grpAdvanced);
+    layout->addStretch(1);
+    connect(txtDirectory, &QLineEdit::textChanged, this, &TfrmServerWizard::txtDirectoryChange);
+    connect(txtURL, &QLineEdit::textChanged, this, &TfrmServerWizard::txtURLChange);
+    connect(chkDir, &QCheckBox::toggled, this, &TfrmServerWizard::chkDirClick);
+}
+
+void TfrmServerWizard::buildListPage()
+{
+    tab4 = addPage("tab4");
+    QVBoxLayout *layout = pageColumn(tab4);
+    lblModDesc = wrappedLabel(614, tab4, "lblModDesc");
+    lblDelDesc = wrappedLabel(615, tab4, "lblDelDesc");
+    layout->addWidget(lblModDesc);
+    layout->addWidget(lblDelDesc);
+
+    auto *row = new QHBoxLayout;
+    lstServers = new QListWidget(tab4);
+    lstServers->setObjectName(QStringLiteral("lstServers"));
+    lstServers->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(lstServers, &QListWidget::itemSelectionChanged, this, &TfrmServerWizard::lstServersClick);
+    connect(lstServers, &QListWidget::itemDoubleClicked, this, &TfrmServerWizard::lstServersDblClick);
+    row->addWidget(lstServers, 1);
+
+    auto *buttons = new QVBoxLayout;
+    spbUp = new QToolButton(tab4);
+    spbUp->setObjectName(QStringLiteral("spbUp"));
+    spbUp->setArrowType(Qt::UpArrow);
+    butDelete = button(9, "butDelete", tab4);
+    butDelete->setAutoDefault(false);
+    spbDown = new QToolButton(tab4);
+    spbDown->setObjectName(QStringLiteral("spbDown"));
+    spbDown->setArrowType(Qt::DownArrow);
+    for (QToolButton *arrow : {spbUp, spbDown})
+        arrow->setFixedSize(75, 25);
+    butDelete->setFixedWidth(75);
+    buttons->addStretch(1);
+    buttons->addWidget(spbUp);
+    buttons->addWidget(butDelete);
+    buttons->addWidget(spbDown);
+    buttons->addStretch(1);
+    row->addLayout(buttons);
+    layout->addLayout(row, 1);
+    connect(spbUp, &QToolButton::clicked, this, &TfrmServerWizard::spbUpClick);
+    connect(spbDown, &QToolButton::clicked, this, &TfrmServerWizard::spbDownClick);
+    connect(butDelete, &QPushButton::clicked, this, &TfrmServerWizard::butDeleteClick);
+
+    lblModify = wrappedLabel(617, tab4, "lblModify");
+    lblDelete = wrappedLabel(616, tab4, "lblDelete");
+    layout->addWidget(lblModify);
+    layout->addWidget(lblDelete);
+}
+
+void TfrmServerWizard::buildButtonBar()
+{
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(8, PagesHeight, ClientWidth - 16, 2);
+
+    const int top = PagesHeight + 9;
+    butHelp = button(8, "butHelp", this);
+    butHelp->setGeometry(8, top, 75, 25);
+    BackButt = button(1, "BackButt", this);
+    BackButt->setGeometry(ClientWidth - 247, top, 75, 25);
+    // Finish stands where Next stands; one of them shows at a time.
+    FinishButt = button(3, "FinishButt", this);
+    FinishButt->setGeometry(ClientWidth - 167, top, 75, 25);
+    NextButt = button(0, "NextButt", this);
+    NextButt->setGeometry(ClientWidth - 167, top, 75, 25);
+    CancelButt = button(7, "CancelButt", this);
+    CancelButt->setGeometry(ClientWidth - 83, top, 75, 25);
+    // Return presses the button that goes on (Next or Finish), no other.
+    for (QPushButton *each : {butHelp, BackButt, CancelButt})
+        each->setAutoDefault(false);
+    connect(butHelp, &QPushButton::clicked, this, &TfrmServerWizard::butHelpClick);
+    connect(BackButt, &QPushButton::clicked, this, &TfrmServerWizard::BackButtClick);
+    connect(NextButt, &QPushButton::clicked, this, &TfrmServerWizard::NextButtClick);
+    connect(FinishButt, &QPushButton::clicked, this, &TfrmServerWizard::FinishButtClick);
+    connect(CancelButt, &QPushButton::clicked, this, &TfrmServerWizard::CancelButtClick);
+}
+
+void TfrmServerWizard::FormCreate()
+{
+    const QString fontName = LoadStr(InterfaceFontId);
+    QFont font(fontName.isEmpty() ? QStringLiteral("Arial") : fontName);
+    font.setPixelSize(11);
+    setFont(font);
+    setWindowTitle(LoadStr(699));
+
+    CommonText = LoadStr(629);
+    for (const tWWWServerType1 &server : std::as_const(m_servers))
+        WorkingList.push_back(std::make_unique<WorkingServer>(WorkingServer{server, QString()}));
+    startNewServer();
+    WizardMode = Mode::Add;
+
+    WizardFilling = true;
+    LoadWWWList();
+    FillISPBox();
+    cmbServerType->setCurrentIndex(0);
+    WizardFilling = false;
+    AdvancedVisited = false;
+    ListChanged = false;
+
+    BackButt->setEnabled(false);
+    showNext();
+    for (QWidget *each : {static_cast<QWidget *>(lblModify), static_cast<QWidget *>(lblDelete),
+                          static_cast<QWidget *>(lblModDesc), static_cast<QWidget *>(lblDelDesc)})
+        each->hide();
+    showPage(Tab1);
+}
+
+void TfrmServerWizard::LoadWWWList()
+{
+    QStringList names;
+    for (const auto &entry : WorkingList)
+        names << entry->server.Name;
+    FillRows(lstServers, names);
+}
+
+void TfrmServerWizard::FillISPBox()
+{
+    cmbServerType->clear();
+    cmbServerType->addItem(CommonText);
+    for (const ISPDetails &preset : m_presets)
+        cmbServerType->addItem(preset.Name);
+}
+
+// ---- running ------------------------------------------------------------------
+
+void TfrmServerWizard::run()
+{
+    if (installedRunner())
+        installedRunner()(*this);
+    else if (dynamic_cast<DialogPrompt *>(&Prompt::current()))
+        exec();
+    // Otherwise questions are answered from a script (tests, unattended
+    // runs): the wizard is passed by as if cancelled.
+}
+
+void TfrmServerWizard::setRunner(Runner runner)
+{
+    installedRunner() = std::move(runner);
+}
+
+ServerList TfrmServerWizard::workingList() const
+{
+    ServerList servers;
+    for (const auto &entry : WorkingList)
+        servers.append(entry->server);
+    return servers;
+}
+
+TfrmServerWizard::Page TfrmServerWizard::currentPage() const
+{
+    return Page(PageControl1->currentIndex());
+}
+
+bool TfrmServerWizard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton) {
+            emit whatsThisRequested(static_cast<QWidget *>(watched), mouse->position().toPoint(), ProviderTopic);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- pages and buttons --------------------------------------------------------
+
+void TfrmServerWizard::showPage(Page page)
+{
+    PageControl1->setCurrentIndex(page);
+    if (page == Tab1)
+        BackButt->setEnabled(false);
+    // The keyboard goes where the hand goes next.
+    switch (page) {
+    case Tab1:
+        (RadioButton2->isChecked() ? RadioButton2 : RadioButton3->isChecked() ? RadioButton3 : RadioButton1)
+            ->setFocus();
+        break;
+    case TabISP:
+        cmbServerType->setFocus();
+        break;
+    case Tab2:
+        // A password that could not be read is what the page asks for.
+        (lblPasswordUnreadable->isVisibleTo(tab2) && txtPassword->isEnabled() ? txtPassword : txtName)->setFocus();
+        break;
+    case Tab3:
+        if (txtDirectory->isEnabled())
+            txtDirectory->setFocus();
+        else
+            FinishButt->setFocus();
+        break;
+    case Tab4:
+        lstServers->setFocus();
+        break;
+    }
+}
+
+void TfrmServerWizard::showNext()
+{
+    FinishButt->hide();
+    NextButt->show();
+    NextButt->setDefault(true);
+}
+
+void TfrmServerWizard::ShowFinish()
+{
+    NextButt->hide();
+    FinishButt->show();
+    FinishButt->setDefault(true);
+}
+
+void TfrmServerWizard::NextButtClick()
+{
+    const Page page = currentPage();
+    // Details typed for no server would be lost: modify needs a server.
+    if (page == Tab4 && WizardMode == Mode::Modify && SelectedRow(lstServers) < 0) {
+        Prompt::current().ask(this, PromptKind::Plain, PromptButtons::Ok, LoadStr(ChooseServerText));
+        lstServers->setFocus();
+        return;
+    }
+    BackButt->setEnabled(true);
+    showNext();
+    butDelete->show();
+    lblModify->hide();
+    lblDelete->hide();
+
+    switch (page) {
+    case Tab1:
+        switch (WizardMode) {
+        case Mode::Add:
+            // A new record, never an entry the list page showed last.
+            startNewServer();
+            ClearServer();
+            showPage(TabISP);
+            break;
+        case Mode::Modify:
+            butDelete->hide();
+            lblDelDesc->hide();
+            lblModify->show();
+            lblModDesc->show();
+            showPage(Tab4);
+            break;
+        case Mode::Delete:
+            lblModDesc->hide();
+            lblDelDesc->show();
+            lblDelete->show();
+            ShowFinish();
+            showPage(Tab4);
+            break;
+        }
+        break;
+    case Tab4:
+        selectProviderOf(CurrentServer->server);
+        showPage(TabISP);
+        break;
+    case TabISP:
+        leaveProviderPage();
+        ShowFinish();
+        showPage(Tab2);
+        break;
+    case Tab2:
+    case Tab3:
+        break;
+    }
+}
+
+void TfrmServerWizard::leaveProviderPage()
+{
+    txtAddress->setReadOnly(false);
+    for (QWidget *each : {static_cast<QWidget *>(lblLogin), static_cast<QWidget *>(txtLogin),
+                          static_cast<QWidget *>(lblPassword), static_cast<QWidget *>(txtPassword)})
+        each->setEnabled(true);
+    setProviderLabels(geoCitiesChosen());
+
+    tWWWServerType1 &server = CurrentServer->server;
+    CurrentPreset = cmbServerType->currentIndex() - 1;
+    const ISPDetails *preset = chosenPreset();
+    // A server made with "Common" names no preset, even when one was
+    // chosen before the user went back.
+    changeField(server.ISP, preset ? preset->Name : QString());
+    if (preset) {
+        txtName->setText(WizardMode == Mode::Add ? preset->Name : server.Name);
+        txtAddress->setText(preset->Address);
+        txtAddress->setReadOnly(true);
+        if (!preset->Login) {
+            for (QWidget *each : {static_cast<QWidget *>(lblLogin), static_cast<QWidget *>(txtLogin),
+                                  static_cast<QWidget *>(lblPassword), static_cast<QWidget *>(txtPassword)})
+                each->setEnabled(false);
+        }
+    } else {
+        // Copies first: each box writes itself through as it is set.
+        const tWWWServerType1 shown = server;
+        txtName->setText(shown.Name);
+        txtAddress->setText(shown.Address);
+        txtDirectory->setText(shown.Directory);
+        txtURL->setText(shown.URL);
+    }
+    showPasswordState();
+}
+
+void TfrmServerWizard::setProviderLabels(bool geoCities)
+{
+    lblLogin->setText(LoadStr(geoCities ? 623 : 609));
+    lblPassword->setText(LoadStr(geoCities ? 624 : 608));
+    lblDir->setText(LoadStr(geoCities ? 625 : 612));
+    lblURL->setText(LoadStr(geoCities ? 626 : 613));
+}
+
+void TfrmServerWizard::BackButtClick()
+{
+    const Page page = currentPage();
+    showNext();
+    for (QWidget *each : {static_cast<QWidget *>(butDelete), static_cast<QWidget *>(lblModify),
+                          static_cast<QWidget *>(lblDelete), static_cast<QWidget *>(lblDelDesc),
+                          static_cast<QWidget *>(lblModDesc)})
+        each->hide();
+    switch (page) {
+    case TabISP:
+        if (WizardMode == Mode::Add) {
+            showPage(Tab1);
+        } else if (WizardMode == Mode::Modify) {
+            lblModDesc->show();
+            lblModify->show();
+            showPage(Tab4);
+        } else {
+            lblDelDesc->show();
+        }
+        break;
+    case Tab2:
+        showPage(TabISP);
+        break;
+    case Tab3:
+        ShowFinish();
+        showPage(Tab2);
+        txtName->setFocus();
+        break;
+    case Tab4:
+        if (WizardMode == Mode::Add) {
+            showPage(Tab2);
+            txtName->setFocus();
+        } else {
+            showPage(Tab1);
+        }
+        break;
+    case Tab1:
+        break;
+    }
+}
+
+void TfrmServerWizard::cmbServerTypeChange()
+{
+    const bool common = cmbServerType->currentIndex() <= 0;
+    grpAdvanced->setEnabled(common);
+    if (common) {
+        const QString directory = CurrentServer->server.Directory;
+        txtDirectory->setText(directory.isEmpty() ? DefaultDirectory : directory);
+    }
+}
+
+void TfrmServerWizard::butAdvancedClick()
+{
+    if (!CheckFields())
+        return;
+    for (QWidget *each : {static_cast<QWidget *>(grpAdvanced), static_cast<QWidget *>(lblDir),
+                          static_cast<QWidget *>(lblURL), static_cast<QWidget *>(txtDirectory),
+                          static_cast<QWidget *>(txtURL)})
+        each->setEnabled(true);
+    const tWWWServerType1 &server = CurrentServer->server;
+    const ISPDetails *preset = chosenPreset();
+    if (!preset) {
+        if (txtURL->text().isEmpty() && WizardMode == Mode::Add)
+            txtURL->setText(BuildURL());
+        const bool keepOwn = !server.Directory.isEmpty() || WizardMode != Mode::Add;
+        txtDirectory->setText(keepOwn ? server.Directory : DefaultDirectory);
+        setFlatDirBox(server.FlatDir);
+    } else if (IsGeoCities(preset->Name)) {
+        // Copies first: each box writes itself through as it is set.
+        const QString neighbourhood = server.ExtendedA;
+        const QString number = server.ExtendedB;
+        txtDirectory->setText(neighbourhood);
+        txtURL->setText(number);
+        setFlatDirBox(!preset->CreateDir);
+    } else {
+        // The provider's settings: seen, not changed.
+        for (QWidget *each : {static_cast<QWidget *>(grpAdvanced), static_cast<QWidget *>(lblDir),
+                              static_cast<QWidget *>(lblURL), static_cast<QWidget *>(txtDirectory),
+                              static_cast<QWidget *>(txtURL)})
+            each->setEnabled(false);
+        txtDirectory->setText(preset->Directory);
+        txtURL->setText(BuildURL());
+        setFlatDirBox(!preset->CreateDir);
+    }
+    showPage(Tab3);
+    AdvancedVisited = true;
+}
+
+QString TfrmServerWizard::BuildURL() const
+{
+    const ISPDetails *preset = chosenPreset();
+    const tWWWServerType1 &server = CurrentServer->server;
+    return velmora::BuildURL(preset, server.Address, preset ? txtLogin->text() : server.UserName,
+                             txtDirectory->text(), txtURL->text());
+}
+
+bool TfrmServerWizard::CheckFields()
+{
+    int problem = 0;
+    QLineEdit *box = nullptr;
+    if (txtName->text().isEmpty()) {
+        problem = 620;
+        box = txtName;
+    } else if (txtAddress->text().isEmpty()) {
+        problem = 621;
+        box = txtAddress;
+    } else if (txtLogin->isEnabled() && txtLogin->text().isEmpty()) {
+        // A provider that takes no login has its login box switched off.
+        problem = 622;
+        box = txtLogin;
+    } else if (nameTaken(txtName->text())) {
+        box = txtName;
+    }
+    if (!box)
+        return true;
+    const QString text = problem ? LoadStr(problem) : LoadStr(NameTakenText).arg(txtName->text());
+    Prompt::current().ask(this, PromptKind::Plain, PromptButtons::Ok, text);
+    box->setFocus();
+    return false;
+}
+
+void TfrmServerWizard::FinishButtClick()
+{
+    const Page page = currentPage();
+    // A server without a description would be dropped from the list without
+    // a word, and a second one of the same description would replace the
+    // first when the list is next read.
+    if (page == Tab2 || page == Tab3) {
+        const QString name = CurrentServer->server.Name;
+        if (name.isEmpty() || nameTaken(name)) {
+            const QString text = name.isEmpty() ? LoadStr(620) : LoadStr(NameTakenText).arg(name);
+            Prompt::current().ask(this, PromptKind::Plain, PromptButtons::Ok, text);
+            showPage(Tab2);
+            ShowFinish();
+            txtName->setFocus();
+            return;
+        }
+    }
+    bool added = false;
+    if (WizardMode == Mode::Add && m_newServer) {
+        tWWWServerType1 &server = m_newServer->server;
+        const ISPDetails *preset = chosenPreset();
+        if (!AdvancedVisited) {
+            server.URL = BuildURL();
+            // The provider's folder and its choice about directories hold
+            // whether or not the user looked at them on the advanced page,
+            // where they cannot be changed.
+            if (preset) {
+                server.Directory = preset->Directory;
+                server.FlatDir = !preset->CreateDir;
+            }
+        }
+        if (preset && IsGeoCities(preset->Name))
+            CompleteGeoCities(server, *preset, txtDirectory->text(), txtURL->text());
+        WorkingList.push_back(std::move(m_newServer));
+        ListChanged = true;
+        added = true;
+    }
+    switch (AskForSave()) {
+    case PromptAnswer::Yes:
+        if (WriteServerInfo()) {
+            accept();
+            return;
+        }
+        break;
+    case PromptAnswer::No:
+        reject();
+        return;
+    default:
+        break;
+    }
+    // The wizard stays as it was before Finish, so that the next Finish
+    // adds the new server once, not twice.
+    if (added) {
+        m_newServer = std::move(WorkingList.back());
+        WorkingList.pop_back();
+    }
+}
+
+PromptAnswer TfrmServerWizard::AskForSave()
+{
+    if (!ListChanged)
+        return PromptAnswer::No;
+    return Prompt::current().ask(this, PromptKind::Confirmation, PromptButtons::YesNoCancel, LoadStr(618),
+                                 LoadStr(619));
+}
+
+bool TfrmServerWizard::WriteServerInfo()
+{
+    ServerList servers;
+    int toSelect = -1;
+    for (const auto &entry : WorkingList) {
+        if (entry->server.Name.isEmpty())
+            continue;
+        if (entry.get() == CurrentServer && WizardMode != Mode::Delete)
+            toSelect = int(servers.size());
+        tWWWServerType1 server = entry->server;
+        SetTypedPassword(server, entry->typedPassword);
+        servers.append(server);
+    }
+    const ServerListSaveResult result = SaveServerList(m_store, servers);
+    if (!result.Notices.isEmpty())
+        Prompt::current().ask(this, PromptKind::Information, PromptButtons::Ok, result.Notices.join(u'\n'));
+    if (!result.Saved) {
+        // Nothing was lost: the stored list stands and the wizard stays open.
+        Prompt::current().ask(this, PromptKind::Error, PromptButtons::Ok, LoadStr(SaveFailedText).arg(result.Error));
+        return false;
+    }
+    m_servers = servers;
+    m_saved = true;
+    m_serverToSelect = toSelect;
+    ListChanged = false;
+    return true;
+}
+
+void TfrmServerWizard::CancelButtClick()
+{
+    reject();
+}
+
+void TfrmServerWizard::butHelpClick()
+{
+    emit helpRequested(HelpTopic);
+}
+
+// ---- the details ----------------------------------------------------------------
+
+void TfrmServerWizard::startNewServer()
+{
+    m_newServer = std::make_unique<WorkingServer>();
+    CurrentServer = m_newServer.get();
+}
+
+const ISPDetails *TfrmServerWizard::chosenPreset() const
+{
+    return CurrentPreset >= 0 && CurrentPreset < m_presets.size() ? &m_presets.at(CurrentPreset) : nullptr;
+}
+
+bool TfrmServerWizard::geoCitiesChosen() const
+{
+    return IsGeoCities(cmbServerType->currentText());
+}
+
+void TfrmServerWizard::selectProviderOf(const tWWWServerType1 &server)
+{
+    cmbServerType->setCurrentIndex(FindISP(m_presets, server.ISP) + 1);
+}
+
+bool TfrmServerWizard::nameTaken(const QString &name) const
+{
+    return std::any_of(WorkingList.begin(), WorkingList.end(), [&](const auto &entry) {
+        return entry.get() != CurrentServer && entry->server.Name == name;
+    });
+}
+
+void TfrmServerWizard::ClearServer()
+{
+    for (QLineEdit *box : {txtName, txtAddress, txtLogin, txtPassword})
+        box->clear();
+    cmbServerType->setCurrentIndex(0);
+    txtDirectory->setText(DefaultDirectory);
+    txtURL->setText(QString());
+    showPasswordState();
+}
+
+void TfrmServerWizard::ClearFields()
+{
+    WizardFilling = true;
+    for (QLineEdit *box : {txtName, txtAddress, txtLogin, txtPassword, txtURL})
+        box->clear();
+    txtDirectory->setText(DefaultDirectory);
+    WizardFilling = false;
+    showPasswordState();
+}
+
+void TfrmServerWizard::ShowMyDetails()
+{
+    const tWWWServerType1 &server = CurrentServer->server;
+    WizardFilling = true;
+    txtName->setText(server.Name);
+    txtAddress->setText(server.Address);
+    txtDirectory->setText(server.Directory);
+    txtLogin->setText(server.UserName);
+    // Never the stored password: only one typed in this wizard.
+    txtPassword->setText(CurrentServer->typedPassword);
+    selectProviderOf(server);
+    WizardFilling = false;
+    showPasswordState();
+}
+
+void TfrmServerWizard::showPasswordState()
+{
+    const tWWWServerType1 &server = CurrentServer->server;
+    const bool typed = !CurrentServer->typedPassword.isEmpty();
+    txtPassword->setPlaceholderText(!server.Password.isEmpty() ? LoadStr(PasswordKeptText) : QString());
+    lblPasswordUnreadable->setText(LoadStr(PasswordUnreadableText).arg(server.PasswordProblem));
+    lblPasswordUnreadable->setVisible(server.PasswordUnreadable && !typed);
+}
+
+void TfrmServerWizard::setFlatDirBox(bool flat)
+{
+    if (chkDir->isChecked() != flat)
+        chkDir->setChecked(flat);  // chkDirClick writes it through
+    else
+        chkDirClick(flat);
+}
+
+void TfrmServerWizard::changeField(QString &field, const QString &text)
+{
+    if (field == text)
+        return;
+    field = text;
+    // A server being added changes the list only when Finish adds it.
+    if (CurrentServer != m_newServer.get())
+        ListChanged = true;
+}
+
+void TfrmServerWizard::txtNameChange(const QString &text)
+{
+    if (!WizardFilling)
+        changeField(CurrentServer->server.Name, text);
+}
+
+void TfrmServerWizard::txtAddressChange(const QString &text)
+{
+    if (!WizardFilling)
+        changeField(CurrentServer->server.Address, text);
+}
+
+void TfrmServerWizard::txtLoginChange(const QString &text)
+{
+    if (!WizardFilling)
+        changeField(CurrentServer->server.UserName, text);
+}
+
+void TfrmServerWizard::txtPasswordChange(const QString &text)
+{
+    if (WizardFilling)
+        return;
+    changeField(CurrentServer->typedPassword, text);
+    showPasswordState();
+}
+
+void TfrmServerWizard::txtDirectoryChange(const QString &text)
+{
+    if (WizardFilling)
+        return;
+    // For the free host the box asks for the neighbourhood.
+    tWWWServerType1 &server = CurrentServer->server;
+    changeField(geoCitiesChosen() ? server.ExtendedA : server.Directory, text);
+}
+
+void TfrmServerWizard::txtURLChange(const QString &text)
+{
+    if (WizardFilling)
+        return;
+    // For the free host the box asks for the member number.
+    tWWWServerType1 &server = CurrentServer->server;
+    changeField(geoCitiesChosen() ? server.ExtendedB : server.URL, text);
+}
+
+void TfrmServerWizard::chkDirClick(bool checked)
+{
+    if (WizardFilling)
+        return;
+    bool &flat = CurrentServer->server.FlatDir;
+    if (flat == checked)
+        return;
+    flat = checked;
+    if (CurrentServer != m_newServer.get())
+        ListChanged = true;
+}
+
+// ---- the list -------------------------------------------------------------------
+
+void TfrmServerWizard::lstServersClick()
+{
+    const int row = SelectedRow(lstServers);
+    if (row < 0)
+        return;
+    // Edits on the details pages then change this entry itself.
+    CurrentServer = WorkingList[size_t(row)].get();
+    ShowMyDetails();
+}
+
+void TfrmServerWizard::lstServersDblClick()
+{
+    // As the Next button, where there is one: the list page of the delete
+    // mode has none, and leads nowhere else.
+    if (NextButt->isVisible())
+        NextButtClick();
+}
+
+void TfrmServerWizard::spbUpClick()
+{
+    const int row = SelectedRow(lstServers);
+    if (row > 0)
+        moveServer(row, row - 1);
+}
+
+void TfrmServerWizard::spbDownClick()
+{
+    const int row = SelectedRow(lstServers);
+    if (row >= 0 && row + 1 < lstServers->count())
+        moveServer(row, row + 1);
+}
+
+void TfrmServerWizard::moveServer(int from, int to)
+{
+    std::swap(WorkingList[size_t(from)], WorkingList[size_t(to)]);
+    MoveRow(lstServers, from, to);
+    ListChanged = true;
+}
+
+void TfrmServerWizard::butDeleteClick()
+{
+    const int row = SelectedRow(lstServers);
+    if (row < 0)
+        return;
+    RemoveWWWServer(row);
+    ClearFields();
+    ListChanged = true;
+}
+
+void TfrmServerWizard::RemoveWWWServer(int row)
+{
+    RemoveRow(lstServers, row);
+    // The boxes then write into a new record, never into a remaining server.
+    startNewServer();
+    WorkingList.erase(WorkingList.begin() + row);
+}
+
+}  // namespace velmora

@@ -1,0 +1,237 @@
+#pragma once
+// The server wizard (`TfrmServerWizard`): the user adds a server to the
+// server list, changes one, deletes servers and puts them in order. Five
+// pages without tabs, each with a side picture: the start page with the
+// choice of what to do (tab1), the provider (tabISP), the server's details
+// (tab2), the advanced details (tab3) and the list (tab4).
+//
+// The wizard works on its own deep copy of the server list. Only when the
+// user finishes and agrees to save does it store the copy in the settings
+// and put it in place of the caller's list; Cancel throws the copy away.
+// A stored password is never shown: its box starts empty, and only a
+// password typed into it replaces the stored one.
+
+#include "base/ui/prompt.h"
+#include "publish/serverrecords.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace velmora {
+
+class SettingsStore;
+
+class TfrmServerWizard : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum class Mode { Add, Modify, Delete };
+    // The pages, in the order the user meets them.
+    enum Page { Tab1, TabISP, Tab2, Tab3, Tab4 };
+
+    // The Help button's topic, and the What's-This topic of the provider page.
+    static constexpr int HelpTopic = 79;
+    static constexpr int ProviderTopic = 105;
+
+    // Works on a copy of `servers`; a save replaces `servers` and stores it
+    // in `store`. `presets` is the provider list offered after "Common".
+    TfrmServerWizard(ServerList &servers, const ISPList &presets, SettingsStore &store,
+                     QWidget *parent = nullptr);
+    ~TfrmServerWizard() override;
+
+    // Shows the wizard modally. Tests install a runner that drives it
+    // instead (null puts the modal loop back); while questions are answered
+    // from a script (a Prompt other than the dialogs) and no runner is
+    // installed, the wizard is passed by as if cancelled.
+    void run();
+    using Runner = std::function<void(TfrmServerWizard &)>;
+    static void setRunner(Runner runner);
+
+    // After the wizard closed: whether the list was saved, and the place in
+    // the saved list of the server the user added or changed last (-1 when
+    // there is none).
+    bool saved() const { return m_saved; }
+    int serverToSelect() const { return m_serverToSelect; }
+
+    // The working list, in its order (passwords as stored, typed ones not
+    // yet put in).
+    ServerList workingList() const;
+    // The record the detail boxes write into.
+    const tWWWServerType1 &currentServer() const { return CurrentServer->server; }
+    Mode wizardMode() const { return WizardMode; }
+    bool listChanged() const { return ListChanged; }
+    bool advancedVisited() const { return AdvancedVisited; }
+    Page currentPage() const;
+
+signals:
+    // The Help button or F1: the program shows this help topic.
+    void helpRequested(int topic);
+    // A right click on the provider page: the What's-This menu for `topic`
+    // at `pos` in `control`.
+    void whatsThisRequested(QWidget *control, const QPoint &pos, int topic);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // One server of the working list, with the password typed for it in
+    // this wizard (empty: keep the stored one).
+    struct WorkingServer {
+        tWWWServerType1 server;
+        QString typedPassword;
+    };
+
+    void buildStartPage();
+    void buildProviderPage();
+    void buildDetailsPage();
+    void buildAdvancedPage();
+    void buildListPage();
+    void buildButtonBar();
+    QWidget *addPage(const char *name);
+
+    void FormCreate();
+    void LoadWWWList();
+    void FillISPBox();
+
+    void NextButtClick();
+    void BackButtClick();
+    void FinishButtClick();
+    void CancelButtClick();
+    void butHelpClick();
+    void butAdvancedClick();
+    void cmbServerTypeChange();
+    PromptAnswer AskForSave();
+    bool WriteServerInfo();
+
+    void leaveProviderPage();
+    bool CheckFields();
+    QString BuildURL() const;
+    void ClearServer();
+    void ClearFields();
+    void ShowFinish();
+    void showNext();
+    void showPage(Page page);
+    void setProviderLabels(bool geoCities);
+    void showPasswordState();
+    // CurrentServer becomes a new record, owned by the wizard until Finish
+    // adds it to the list.
+    void startNewServer();
+
+    // The provider chosen when the user left the provider page: null for
+    // "Common".
+    const ISPDetails *chosenPreset() const;
+    bool geoCitiesChosen() const;
+    // Selects the provider of a server (by its ISP name) without running
+    // cmbServerTypeChange.
+    void selectProviderOf(const tWWWServerType1 &server);
+    // Another server of the working list already has `name`.
+    bool nameTaken(const QString &name) const;
+    // Ticks or clears "Don't create directories." and writes it through,
+    // as a box the program sets does.
+    void setFlatDirBox(bool flat);
+
+    void txtNameChange(const QString &text);
+    void txtAddressChange(const QString &text);
+    void txtLoginChange(const QString &text);
+    void txtPasswordChange(const QString &text);
+    void txtDirectoryChange(const QString &text);
+    void txtURLChange(const QString &text);
+    void chkDirClick(bool checked);
+    void changeField(QString &field, const QString &text);
+
+    void lstServersClick();
+    void lstServersDblClick();
+    void ShowMyDetails();
+    void spbUpClick();
+    void spbDownClick();
+    void butDeleteClick();
+    void RemoveWWWServer(int row);
+    void moveServer(int from, int to);
+
+    ServerList &m_servers;
+    const ISPList m_presets;
+    SettingsStore &m_store;
+    bool m_saved = false;
+    int m_serverToSelect = -1;
+
+    // The working list. Its records keep their place in memory when the
+    // list is reordered, so CurrentServer stays on its server.
+    std::vector<std::unique_ptr<WorkingServer>> WorkingList;
+    // A server being added: not in the list until Finish.
+    std::unique_ptr<WorkingServer> m_newServer;
+    WorkingServer *CurrentServer = nullptr;
+    // The index in the presets of the provider chosen on tabISP, or -1 for
+    // "Common"; set when the user leaves that page.
+    int CurrentPreset = -1;
+    QString CommonText;
+    Mode WizardMode = Mode::Add;
+    // The program is filling the boxes: their handlers stand still.
+    bool WizardFilling = false;
+    bool ListChanged = false;
+    bool AdvancedVisited = false;
+
+    QStackedWidget *PageControl1;
+    QWidget *tab1;
+    QWidget *tabISP;
+    QWidget *tab2;
+    QWidget *tab3;
+    QWidget *tab4;
+
+    QRadioButton *RadioButton1;
+    QRadioButton *RadioButton2;
+    QRadioButton *RadioButton3;
+
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *lblISP;
+    QComboBox *cmbServerType;
+
+    QLabel *lblName;
+    QLineEdit *txtName;
+    QLabel *lblServer;
+    QLineEdit *txtAddress;
+    QLabel *lblLogin;
+    QLineEdit *txtLogin;
+    QLabel *lblPassword;
+    QLineEdit *txtPassword;
+    QLabel *lblPasswordUnreadable;
+    QPushButton *butAdvanced;
+
+    QGroupBox *grpAdvanced;
+    QLabel *lblDir;
+    QLineEdit *txtDirectory;
+    QLabel *lblURL;
+    QLineEdit *txtURL;
+    QCheckBox *chkDir;
+
+    QListWidget *lstServers;
+    QToolButton *spbUp;
+    QToolButton *spbDown;
+    QPushButton *butDelete;
+    QLabel *lblModDesc;
+    QLabel *lblDelDesc;
+    QLabel *lblModify;
+    QLabel *lblDelete;
+
+    QPushButton *butHelp;
+    QPushButton *BackButt;
+    QPushButton *NextButt;
+    QPushButton *FinishButt;
+    QPushButton *CancelButt;
+};
+
+}  // namespace velmora

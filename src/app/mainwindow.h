@@ -24,6 +24,7 @@ class WindowFileHost;
 class HelpWindow;
 class ImageBox;
 class PreviewPanel;
+class RecoveryKeeper;
 class SendPanel;
 
 class MainWindow : public QMainWindow
@@ -84,6 +85,7 @@ public:
     bool OpeningFromList() const { return m_openingFromList; }
 
     PageDocument &document() { return m_document; }
+    RecoveryKeeper &recovery() { return *m_recovery; }
     ChoosePanel *choosePanel() const { return m_choosePanel; }
     BuildPanel *buildPanel() const { return m_buildPanel; }
     PreviewPanel *previewPanel() const { return m_previewPanel; }
@@ -138,6 +140,8 @@ private:
     void menHelpAboutClick();
 
     PageDocument m_document;
+    // After the page: it keeps the page's changes as the window goes.
+    std::unique_ptr<RecoveryKeeper> m_recovery;
     QString m_startDocument;
     bool m_formShown = false;
 

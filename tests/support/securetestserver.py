@@ -7,14 +7,16 @@
   --work DIR      where the server's files go (certificate, keys, settings)
   --root DIR      the folder the user logs in to
   --tls-only      (ftpes) refuse logins without TLS
+  --lifetime S    stop after S seconds at the latest (default 600)
 
 Makes a throwaway local user with a random password, whose home is ROOT,
 and a certificate or host key of its own; for sftp also the user's keys:
 WORK/client_key (authorized), WORK/phrase_key (authorized, passphrase
 "velmora phrase") and WORK/other_key (not authorized). Prints "PORT <n>",
 "USER <name>" and "PASSWORD <password>", one a line, once the server
-accepts connections, and serves until it gets SIGTERM, when it stops the
-server and removes the user. Exits 3 with a line on stderr when it cannot
+accepts connections, and serves until it gets SIGTERM, its parent (the
+test) goes, or --lifetime seconds have passed; then it stops the server and
+removes the user. Exits 3 with a line on stderr when it cannot
 run at all here (not root, no server program).
 """
 
@@ -118,6 +120,7 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--root", required=True)
     parser.add_argument("--tls-only", action="store_true")
+    parser.add_argument("--lifetime", type=float, default=600)
     args = parser.parse_args()
 
     if os.geteuid() != 0:
@@ -125,6 +128,7 @@ def main():
     if not os.access(SERVERS[args.kind], os.X_OK):
         cannot_run(SERVERS[args.kind] + " is not installed")
 
+    started = time.monotonic()
     user = "vlmtest" + secrets.token_hex(6)
     password = secrets.token_urlsafe(18)
     server = None
@@ -163,7 +167,12 @@ def main():
             print("the server did not come up; see " + log.name, file=sys.stderr, flush=True)
             return 1
         print("PORT %d\nUSER %s\nPASSWORD %s" % (port, user, password), flush=True)
-        server.wait()
+        # A test that died without stopping its server leaves no server and
+        # no user behind for long.
+        parent = os.getppid()
+        end = started + args.lifetime
+        while server.poll() is None and os.getppid() == parent and time.monotonic() < end:
+            time.sleep(0.5)
         return 0
     finally:
         signal.signal(signal.SIGTERM, signal.SIG_IGN)

@@ -61,8 +61,8 @@ private slots:
     void unknownServerRefusedThenTrustedAndUploaded();
     void changedKeyOrCertificateIsRefused_data();
     void changedKeyOrCertificateIsRefused();
-    void sftpKeyLogins_data();
-    void sftpKeyLogins();
+    void sftpLogins_data();
+    void sftpLogins();
     void folderGetsTheServerLayout();
     void messagesNameTheCause_data();
     void messagesNameTheCause();
@@ -235,28 +235,34 @@ void TestSecurePublish::changedKeyOrCertificateIsRefused()
     QVERIFY(QDir(server.root()).isEmpty());
 }
 
-void TestSecurePublish::sftpKeyLogins_data()
+void TestSecurePublish::sftpLogins_data()
 {
-    QTest::addColumn<QString>("key");  // client, phrase or other
-    QTest::addColumn<QString>("passphrase");
+    QTest::addColumn<QString>("key");         // phrase, other, missing, or none: a password login
+    QTest::addColumn<QString>("passphrase");  // the key's, or the password
     QTest::addColumn<bool>("succeeds");
+    QTest::newRow("password") << "none" << "PASSWORD" << true;
+    QTest::newRow("wrong password") << "none" << "not it" << false;
     QTest::newRow("key with a passphrase") << "phrase" << "velmora phrase" << true;
     QTest::newRow("wrong passphrase") << "phrase" << "not it" << false;
     QTest::newRow("key the server does not know") << "other" << "" << false;
     QTest::newRow("key file missing") << "missing" << "" << false;
 }
 
-void TestSecurePublish::sftpKeyLogins()
+void TestSecurePublish::sftpLogins()
 {
     QFETCH(QString, key);
     QFETCH(QString, passphrase);
     QFETCH(bool, succeeds);
     SecureServerFixture server(Kind::Sftp);
+    if (key == "none")
+        server.allowPasswordLogins();
     START_SERVER(server)
-    UploadJob job = makeJob(server.address(), server.user(), passphrase);
-    job.Server.KeyFile = key == "phrase" ? server.phraseKey()
-                         : key == "other" ? server.otherKey()
-                                          : server.root() + "/no such key";
+    UploadJob job = makeJob(server.address(), server.user(),
+                            passphrase == "PASSWORD" ? server.password() : passphrase);
+    job.Server.KeyFile = key == "phrase"    ? server.phraseKey()
+                         : key == "other"   ? server.otherKey()
+                         : key == "missing" ? server.root() + "/no such key"
+                                            : QString();
     const Run first = run(job);  // learns the host key
     QVERIFY(TrustHostKey(knownHostsFile(), "[127.0.0.1]:" + server.plainAddress().section(':', 1),
                          first.refused.KeyType, first.refused.Key));
@@ -268,9 +274,11 @@ void TestSecurePublish::sftpKeyLogins()
         return;
     }
     QCOMPARE(result.failure, UploadEngine::Failure::Login);
-    const QString why = key == "missing" ? LoadStr(9618).arg(job.Server.KeyFile)
-                                         : LoadStr(9617).arg(server.address(), job.Server.KeyFile);
-    QCOMPARE(result.outcome, LoadStr(9327).arg(why));
+    if (key != "none") {
+        const QString why = key == "missing" ? LoadStr(9618).arg(job.Server.KeyFile)
+                                             : LoadStr(9617).arg(server.address(), job.Server.KeyFile);
+        QCOMPARE(result.outcome, LoadStr(9327).arg(why));
+    }
     QVERIFY(QDir(server.root()).isEmpty());
 }
 

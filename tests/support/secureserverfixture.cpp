@@ -55,6 +55,8 @@ bool SecureServerFixture::start()
                           QStringLiteral("--work"), m_work.path(), QStringLiteral("--root"), m_root.path()};
     if (m_tlsOnly)
         arguments << QStringLiteral("--tls-only");
+    if (m_passwordLogins)
+        arguments << QStringLiteral("--password-login");
     m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!m_process.waitForStarted(5000)) {

@@ -21,6 +21,10 @@ public:
     explicit SecureServerFixture(Kind kind, bool tlsOnly = false);
     ~SecureServerFixture();
 
+    // SFTP: the server takes the user's password as well as keys (before
+    // start()).
+    void allowPasswordLogins() { m_passwordLogins = true; }
+
     // Starts the server and waits (at most 30 s) until it accepts
     // connections. False, with errorString(), when it does not come up;
     // cannotRun() then says whether it cannot run here at all.
@@ -50,6 +54,7 @@ public:
 private:
     Kind m_kind;
     bool m_tlsOnly;
+    bool m_passwordLogins = false;
     QTemporaryDir m_work;
     QTemporaryDir m_root;
     QProcess m_process;

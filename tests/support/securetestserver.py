@@ -7,6 +7,7 @@
   --work DIR      where the server's files go (certificate, keys, settings)
   --root DIR      the folder the user logs in to
   --tls-only      (ftpes) refuse logins without TLS
+  --password-login (sftp) take the user's password too, not only keys
   --lifetime S    stop after S seconds at the latest (default 600)
 
 Makes a throwaway local user with a random password, whose home is ROOT,
@@ -94,7 +95,8 @@ def sshd_config(args, port, user):
     os.chmod(keys, 0o644)
     lines = [
         "ListenAddress 127.0.0.1:%d" % port, "HostKey " + os.path.join(args.work, "host_key"),
-        "PidFile none", "UsePAM no", "StrictModes no", "PasswordAuthentication no",
+        "PidFile none", "UsePAM no", "StrictModes no",
+        "PasswordAuthentication " + ("yes" if args.password_login else "no"),
         "KbdInteractiveAuthentication no", "PubkeyAuthentication yes", "AuthorizedKeysFile " + keys,
         "PermitRootLogin no", "AllowUsers " + user, "Subsystem sftp internal-sftp",
         "ForceCommand internal-sftp", "LogLevel ERROR",
@@ -120,6 +122,7 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--root", required=True)
     parser.add_argument("--tls-only", action="store_true")
+    parser.add_argument("--password-login", action="store_true")
     parser.add_argument("--lifetime", type=float, default=600)
     args = parser.parse_args()
 

@@ -18,6 +18,7 @@
 #include "base/stringtable.h"
 #include "base/ui/imagebox.h"
 #include "base/ui/soundplayer.h"
+#include "documents/recoverykeeper.h"
 #include "documents/ui/choosepanel.h"
 #include "documents/ui/filecommands.h"
 #include "documents/ui/pagelistview.h"
@@ -114,6 +115,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     buildWindow();
     FormCreate();
+    m_recovery = std::make_unique<RecoveryKeeper>(m_document, AppFolder());
 }
 
 MainWindow::~MainWindow()
@@ -379,10 +381,16 @@ void MainWindow::FormShow()
     if (m_formShown)
         return;
     m_formShown = true;
-    if (m_startDocument.isEmpty())
+    // Changes a run before could not save come first; restored, they take
+    // the place of the document asked for.
+    m_document.setLoadingPage(true);
+    const bool restored = m_fileCommands->OfferRecovery(m_recovery->file());
+    m_document.setLoadingPage(false);
+    if (m_startDocument.isEmpty() && !restored)
         return;
     m_document.setLoadingPage(true);
-    openDocument(m_startDocument);
+    if (!restored)
+        openDocument(m_startDocument);
     if (m_document.blockCount() > 0)
         m_buildPanel->canvas().HighLightBlock(0);
     if (!m_openingFromList)
@@ -972,6 +980,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_previewPanel->DeletePreviewFile();
     if (m_helpWindow)
         m_helpWindow->close();
+    m_recovery->discard();  // the user has said what becomes of the changes
     event->accept();
 }
 

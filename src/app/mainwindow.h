@@ -27,6 +27,7 @@ class HelpWindow;
 class ImageBox;
 class PreviewPanel;
 class ProEditorLink;
+class RecoveryKeeper;
 class SendPanel;
 
 class MainWindow : public QMainWindow
@@ -92,6 +93,7 @@ public:
     // user saves; the send panel's box is then filled again.
     ServerList &serverList() { return m_serverList; }
     const ISPList &ispList() const { return m_ispList; }
+    RecoveryKeeper &recovery() { return *m_recovery; }
     ChoosePanel *choosePanel() const { return m_choosePanel; }
     BuildPanel *buildPanel() const { return m_buildPanel; }
     PreviewPanel *previewPanel() const { return m_previewPanel; }
@@ -155,6 +157,8 @@ private:
     PageDocument m_document;
     ServerList m_serverList;
     ISPList m_ispList;
+    // After the page: it keeps the page's changes as the window goes.
+    std::unique_ptr<RecoveryKeeper> m_recovery;
     QString m_startDocument;
     bool m_formShown = false;
 

@@ -12,6 +12,8 @@ int RunHtml(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunArtSheet(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunServer(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunPublish(const QStringList &args, QTextStream &out, QTextStream &err);
+// The command that trusts `fingerprint` for the server, as the user types it.
+QString TrustCommandLine(const QString &serverName, const QString &fingerprint);
 
 namespace {
 
@@ -22,7 +24,7 @@ const CliCommand kCommands[] = {
     {"dump", "DOC.qmp", RunDump},
     {"version", "", RunVersion},
     {"art-sheet", "OUT.png", RunArtSheet},
-    {"server", "add NAME --address HOST[:PORT] [--directory D] [--user U] [--password-stdin] [--url U] [--flat] [--isp PRESET] | list | remove NAME", RunServer},
+    {"server", "add NAME --address ADDRESS [--directory D] [--user U] [--key FILE] [--password-stdin] [--url U] [--flat] [--isp PRESET] | list | remove NAME | trust NAME FINGERPRINT", RunServer},
     {"publish", "DOC.qmp --server NAME [--no-logo] [--timeout SECONDS]", RunPublish},
     {"html", "(--json PAGE.json | DOC.qmp) [--no-logo] [--style NAME] [--styles FILE] [--home DIR]", RunHtml},
 };

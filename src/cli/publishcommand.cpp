@@ -6,10 +6,13 @@
 // and, unless --no-logo, the logo), collects the files it refers to and
 // uploads them to the named server. Prints one line per status, message and
 // file (named as on the server), then a last line with the outcome and its
-// reason; exits 0 only when the upload succeeded.
+// reason; exits 0 only when the upload succeeded. A key or certificate the
+// upload refused is shown with its fingerprint and the command that trusts
+// it.
 #include "base/appfolders.h"
 #include "base/htmlfilewriter.h"
 #include "base/settingsstore.h"
+#include "base/stringtable.h"
 #include "cli/clicommand.h"
 #include "cli/clifolders.h"
 #include "documents/documentformat.h"
@@ -25,6 +28,8 @@
 #include <QEventLoop>
 
 namespace velmora::cli {
+
+QString TrustCommandLine(const QString &serverName, const QString &fingerprint);
 
 namespace {
 
@@ -147,6 +152,8 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
     QObject::connect(&engine, &UploadEngine::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     engine.start();
     loop.exec();
+    if (const ServerIdentity refused = engine.refusedIdentity(); !refused.isEmpty())
+        out << LoadStr(9628).arg(TrustCommandLine(server->Name, refused.Fingerprint)) << '\n';
     out << engine.outcomeText() << '\n';
     return engine.uploadSucceeded() ? ExitOk : ExitFailure;
 }

@@ -1,30 +1,59 @@
-// velmora-cli server add NAME --address A [--directory D] [--user U]
+// velmora-cli server add NAME --address A [--directory D] [--user U] [--key FILE]
 //                        [--password-stdin] [--url U] [--flat] [--isp PRESET]
 // velmora-cli server list
 // velmora-cli server remove NAME
+// velmora-cli server trust NAME FINGERPRINT
 // (each also takes --home DIR and --settings FILE)
 //
-// Keeps the server list the send stage offers. Passwords are read from the
-// standard input only, never from the command line, and never printed.
+// Keeps the server list the send stage offers. Passwords (and the
+// passphrase of a --key) are read from the standard input only, never from
+// the command line, and never printed.
+//
+// "trust" is the user's decision on a key or certificate the upload
+// refused: the server is asked which one it shows now, and only when that
+// is the fingerprint given is it trusted for the server (an SFTP host key
+// in the known-hosts file, a TLS certificate in the server's settings).
 #include "base/settingsstore.h"
 #include "base/stringhelpers.h"
+#include "base/stringtable.h"
 #include "cli/clicommand.h"
 #include "cli/clifolders.h"
+#include "publish/curlftpsession.h"
 #include "publish/isppresets.h"
+#include "publish/knownhosts.h"
+#include "publish/serveraddress.h"
 #include "publish/serverstore.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace velmora::cli {
 
 namespace {
 
 const char ServerUsage[] =
-    "usage: velmora-cli server add NAME [--address HOST[:PORT]] [--directory DIR] [--user USER]\n"
-    "                          [--password-stdin] [--url URL] [--flat] [--isp PRESET]\n"
+    "usage: velmora-cli server add NAME [--address ADDRESS] [--directory DIR] [--user USER]\n"
+    "                          [--key FILE] [--password-stdin] [--url URL] [--flat] [--isp PRESET]\n"
     "       velmora-cli server list\n"
     "       velmora-cli server remove NAME\n"
-    "       (each with [--home DIR] [--settings FILE])\n";
+    "       velmora-cli server trust NAME FINGERPRINT\n"
+    "       (each with [--home DIR] [--settings FILE])\n"
+    "ADDRESS: HOST[:PORT], ftp://, ftpes:// (FTP with TLS), ftps:// (implicit TLS) or\n"
+    "sftp:// followed by HOST[:PORT], or file:///FOLDER\n";
+
+// How long `trust` waits for the server to show its key or certificate.
+constexpr int TrustTimeoutSeconds = 15;
+
+enum Text {
+    TextKeyOnlyForSftp = 9621,
+    TextKeyUnreadable = 9618,
+    TextPlainFtpNote = 9622,
+    TextNothingToTrust = 9623,
+    TextNotAFingerprint = 9624,
+    TextOtherFingerprint = 9625,
+    TextTrusted = 9626,
+    TextTrustNotStored = 9627,
+};
 
 int usageError(QTextStream &err, const QString &why)
 {
@@ -97,6 +126,8 @@ int addServer(QStringList args, QTextStream &out, QTextStream &err)
             ok = value(server.URL, &haveUrl);
         else if (arg == QLatin1String("--isp"))
             ok = value(isp);
+        else if (arg == QLatin1String("--key"))
+            ok = value(server.KeyFile);
         else if (arg == QLatin1String("--flat"))
             flat = true;
         else if (arg == QLatin1String("--password-stdin"))
@@ -127,8 +158,28 @@ int addServer(QStringList args, QTextStream &out, QTextStream &err)
     }
     if (server.Address.isEmpty())
         return usageError(err, QStringLiteral("add needs --address or --isp"));
+    ServerAddress address;
+    QString problem;
+    if (!ParseServerAddress(server.Address, address, &problem)) {
+        err << "velmora-cli server: " << problem << '\n';
+        return ExitFailure;
+    }
+    if (!server.KeyFile.isEmpty()) {
+        if (address.Protocol != ServerProtocol::Sftp) {
+            err << "velmora-cli server: " << LoadStr(TextKeyOnlyForSftp) << '\n';
+            return ExitFailure;
+        }
+        const QFileInfo key(server.KeyFile);
+        if (!key.isFile() || !key.isReadable()) {
+            err << "velmora-cli server: " << LoadStr(TextKeyUnreadable).arg(server.KeyFile) << '\n';
+            return ExitFailure;
+        }
+        server.KeyFile = key.absoluteFilePath();
+    }
     if (passwordFromStdin)
         server.Password = readPasswordLine();
+    if (address.Protocol == ServerProtocol::Ftp && !server.Password.isEmpty())
+        err << "velmora-cli server: " << LoadStr(TextPlainFtpNote) << '\n';
 
     SettingsStore &store = SettingsStore::shared();
     ServerList servers = LoadServerList(store);
@@ -176,7 +227,79 @@ int removeServer(const QStringList &args, QTextStream &out, QTextStream &err)
     return ExitOk;
 }
 
+// `text` as one word for a POSIX shell.
+QString shellQuoted(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
+int trustServer(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() != 2)
+        return usageError(err, QStringLiteral("trust needs the server's name and the fingerprint"));
+    SettingsStore &store = SettingsStore::shared();
+    ServerList servers = LoadServerList(store);
+    const auto server = std::find_if(servers.begin(), servers.end(),
+                                     [&](const tWWWServerType1 &s) { return s.Name == args.at(0); });
+    if (server == servers.end()) {
+        err << "velmora-cli server: there is no server named " << quotedName(args.at(0)) << '\n';
+        return ExitFailure;
+    }
+    ServerAddress address;
+    QString problem;
+    if (!ParseServerAddress(server->Address, address, &problem)) {
+        err << "velmora-cli server: " << problem << '\n';
+        return ExitFailure;
+    }
+    if (address.Protocol != ServerProtocol::Sftp && !address.usesTls()) {
+        err << "velmora-cli server: " << LoadStr(TextNothingToTrust).arg(server->Name, server->Address) << '\n';
+        return ExitFailure;
+    }
+    const QString fingerprint = NormalizeFingerprint(args.at(1));
+    if (fingerprint.isEmpty()) {
+        err << "velmora-cli server: " << LoadStr(TextNotAFingerprint).arg(args.at(1)) << '\n';
+        return ExitFailure;
+    }
+
+    // What the server shows now must be what the user checked.
+    FtpOptions options;
+    options.connectTimeoutSeconds = options.responseTimeoutSeconds = options.stallSeconds = TrustTimeoutSeconds;
+    CurlFtpSession session(options);
+    ServerIdentity shown;
+    if (!session.fetchIdentity(server->Address, shown)) {
+        err << "velmora-cli server: " << session.errorText() << '\n';
+        return ExitFailure;
+    }
+    if (shown.Fingerprint != fingerprint) {
+        err << "velmora-cli server: "
+            << LoadStr(TextOtherFingerprint).arg(address.hostAndPort(), shown.Fingerprint, fingerprint) << '\n';
+        return ExitFailure;
+    }
+
+    QString why;
+    if (shown.IdentityKind == ServerIdentity::Kind::HostKey) {
+        if (!TrustHostKey(KnownHostsFileFor(store.filePath()), KnownHostsName(address), shown.KeyType, shown.Key,
+                          &why)) {
+            err << "velmora-cli server: " << LoadStr(TextTrustNotStored).arg(why) << '\n';
+            return ExitFailure;
+        }
+    } else {
+        server->TrustedCertificate = fingerprint;
+        if (!saveServers(store, servers, err))
+            return ExitFailure;
+    }
+    out << LoadStr(TextTrusted).arg(fingerprint, server->Name) << '\n';
+    return ExitOk;
+}
+
 }  // namespace
+
+QString TrustCommandLine(const QString &serverName, const QString &fingerprint)
+{
+    return QStringLiteral("velmora-cli server trust %1 %2").arg(shellQuoted(serverName), fingerprint);
+}
 
 int RunServer(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
@@ -185,7 +308,7 @@ int RunServer(const QStringList &arguments, QTextStream &out, QTextStream &err)
     if (!SetUpFolders(args, why))
         return usageError(err, why);
     if (args.isEmpty())
-        return usageError(err, QStringLiteral("add, list or remove?"));
+        return usageError(err, QStringLiteral("add, list, remove or trust?"));
     const QString action = args.takeFirst();
     if (action == QLatin1String("add"))
         return addServer(args, out, err);
@@ -193,6 +316,8 @@ int RunServer(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return listServers(args, out, err);
     if (action == QLatin1String("remove"))
         return removeServer(args, out, err);
+    if (action == QLatin1String("trust"))
+        return trustServer(args, out, err);
     return usageError(err, QStringLiteral("unknown action \"%1\"").arg(action));
 }
 

@@ -3,6 +3,8 @@
 #include "base/stringtable.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTcpSocket>
 #include <QUrl>
 #include <curl/curl.h>
 
@@ -30,6 +32,24 @@ enum Text {
     TextUnreadable = 9310,
     TextTransferFailed = 9311,
     TextNotConnected = 9312,
+    TextUnknownCertificate = 9602,
+    TextChangedCertificate = 9603,
+    TextUnknownHostKey = 9604,
+    TextChangedHostKey = 9605,
+    TextFingerprintLine = 9606,
+    TextSpeaksSftp = 9607,
+    TextSpeaksFtp = 9608,
+    TextTlsRequired = 9609,
+    TextTlsRefused = 9610,
+    TextNoImplicitTls = 9611,
+    TextTlsFailed = 9612,
+    TextTlsUnavailable = 9613,
+    TextPassiveRefused = 9614,
+    TextDiskFull = 9615,
+    TextPermissionDenied = 9616,
+    TextKeyRefused = 9617,
+    TextKeyUnreadable = 9618,
+    TextNoIdentity = 9619,
 };
 
 // A server stored without a login name is logged in to as anonymous, with
@@ -79,37 +99,6 @@ void initCurl()
     (void)done;
 }
 
-// "host", "host:port", "[v6]:port" or a bare v6 address, perhaps typed with
-// "ftp://" in front. Empty when the text cannot be a host: it becomes part
-// of a URL, so nothing but host characters may pass.
-QString hostPart(QString address)
-{
-    address = address.trimmed();
-    if (address.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive))
-        address = address.mid(6);
-    while (address.endsWith(u'/'))
-        address.chop(1);
-    if (address.isEmpty())
-        return {};
-    for (const QChar c : address) {
-        const bool allowed = (c.unicode() < 128 && c.isLetterOrNumber()) || c == u'.' || c == u'-'
-                             || c == u'_' || c == u':' || c == u'[' || c == u']';
-        if (!allowed)
-            return {};
-    }
-    const qsizetype colons = address.count(u':');
-    if (colons > 1 && !address.startsWith(u'['))
-        return u'[' + address + u']';
-    const qsizetype portAt = address.lastIndexOf(u':');
-    if (portAt >= 0 && (colons == 1 || address.at(portAt - 1) == u']')) {
-        bool ok = false;
-        const int port = address.mid(portAt + 1).toInt(&ok);
-        if (!ok || port < 1 || port > 65535)
-            return {};
-    }
-    return address;
-}
-
 // A remote name piece may not carry anything that would end the command.
 bool safePiece(const QString &piece)
 {
@@ -126,6 +115,37 @@ QByteArray toSingleLineEnds(QByteArray bytes)
 {
     bytes.replace("\r\n", "\n");
     return bytes;
+}
+
+// An argument of an SFTP quote command, in double quotes.
+QByteArray quoted(const QString &path)
+{
+    QByteArray text = path.toUtf8();
+    text.replace('\\', "\\\\");
+    text.replace('"', "\\\"");
+    return '"' + text + '"';
+}
+
+// The type a host key names at its start, as the known-hosts file writes it.
+QString keyTypeOf(const QByteArray &key)
+{
+    if (key.size() < 4)
+        return {};
+    const quint32 length = (quint32(uchar(key[0])) << 24) | (quint32(uchar(key[1])) << 16)
+                           | (quint32(uchar(key[2])) << 8) | quint32(uchar(key[3]));
+    if (length == 0 || length > quint32(key.size() - 4) || length > 64)
+        return {};
+    return QString::fromLatin1(key.mid(4, qsizetype(length)));
+}
+
+// A server's reply that says it takes logins only over TLS.
+bool asksForTls(const QByteArray &reply)
+{
+    const QByteArray lower = reply.toLower();
+    for (const char *word : {"tls", "ssl", "encrypt", "cleartext", "secure"})
+        if (lower.contains(word))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -201,10 +221,50 @@ size_t CurlFtpSession::readCallback(char *buffer, size_t size, size_t count, voi
     return size_t(n);
 }
 
+size_t CurlFtpSession::discardCallback(char *, size_t size, size_t count, void *)
+{
+    return size * count;
+}
+
+int CurlFtpSession::hostKeyCallback(CURL *, const curl_khkey *, const curl_khkey *found, curl_khmatch match,
+                                    void *self)
+{
+    auto *session = static_cast<CurlFtpSession *>(self);
+    if (match == CURLKHMATCH_OK && !session->m_onlyIdentity)
+        return CURLKHSTAT_FINE;
+    const QByteArray key = found->len ? QByteArray(found->key, qsizetype(found->len))
+                                      : QByteArray::fromBase64(QByteArray(found->key));
+    ServerIdentity &refused = session->m_refused;
+    refused.IdentityKind = ServerIdentity::Kind::HostKey;
+    refused.Fingerprint = Sha256Fingerprint(key);
+    refused.Key = key;
+    refused.KeyType = keyTypeOf(key);
+    refused.Changed = match == CURLKHMATCH_MISMATCH && !session->m_onlyIdentity;
+    return CURLKHSTAT_REJECT;
+}
+
+int CurlFtpSession::debugCallback(CURL *, curl_infotype type, char *data, size_t size, void *self)
+{
+    // Only the FTP server's replies are kept: they tell a server that
+    // speaks SSH, and one that wants TLS, from the rest.
+    if (type != CURLINFO_HEADER_IN)
+        return 0;
+    auto *session = static_cast<CurlFtpSession *>(self);
+    const QByteArray line = QByteArray(data, qsizetype(size)).trimmed();
+    if (session->m_firstReply.isEmpty()) {
+        session->m_firstReply = line;
+        if (line.startsWith("SSH-"))
+            session->m_speaksSsh = true;  // it waits for our greeting: stop at once
+    }
+    session->m_lastReply = line;
+    return 0;
+}
+
 void CurlFtpSession::resetRequest()
 {
     curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_QUOTE, nullptr);
     curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
     curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(m_curl, CURLOPT_READDATA, nullptr);
@@ -262,6 +322,22 @@ bool CurlFtpSession::perform(const QString &url, bool countsAsLogin)
         m_broken = true;
         return fail(CURLE_ABORTED_BY_CALLBACK, LoadStr(TextCancelled));
     }
+    if (m_refused.isEmpty() && m_address.usesTls())
+        m_refused = m_tlsCheck.refused();
+    if (!m_refused.isEmpty()) {
+        m_broken = true;
+        const bool certificate = m_refused.IdentityKind == ServerIdentity::Kind::Certificate;
+        const int id = certificate ? (m_refused.Changed ? TextChangedCertificate : TextUnknownCertificate)
+                                   : (m_refused.Changed ? TextChangedHostKey : TextUnknownHostKey);
+        QString text = LoadStr(id).arg(m_address.hostAndPort());
+        if (certificate && !m_tlsCheck.problem().isEmpty())
+            text += u' ' + LoadStr(9620).arg(m_tlsCheck.problem());
+        return fail(UntrustedServer, text + u'\n' + LoadStr(TextFingerprintLine).arg(m_refused.Fingerprint));
+    }
+    if (m_speaksSsh) {
+        m_broken = true;
+        return fail(WrongProtocol, LoadStr(TextSpeaksSftp).arg(m_host, addressAs(QStringLiteral("sftp://"))));
+    }
     if (m_reconnected) {
         m_broken = true;
         return fail(NotConnected, LoadStr(TextConnectionLost).arg(m_host));
@@ -269,7 +345,7 @@ bool CurlFtpSession::perform(const QString &url, bool countsAsLogin)
     if (result != CURLE_OK) {
         if (!isRefusal(result))
             m_broken = true;
-        return fail(int(result), describe(result));
+        return describeFailure(result, countsAsLogin);
     }
     return true;
 }
@@ -280,7 +356,7 @@ CURLcode CurlFtpSession::run()
         return CURLE_FAILED_INIT;
     CURLcode result = CURLE_ABORTED_BY_CALLBACK;
     bool done = false;
-    while (!done && !m_cancelled) {
+    while (!done && !m_cancelled && !m_speaksSsh) {
         // Two turns of curl before each wait. Curl 7.88 can end a turn right
         // after reading the reply to EPSV (or PASV) without having started
         // the data connection; it then has no socket to wait on, and a wait
@@ -300,7 +376,7 @@ CURLcode CurlFtpSession::run()
                 }
             }
         }
-        if (!done && !m_cancelled)
+        if (!done && !m_cancelled && !m_speaksSsh)
             curl_multi_poll(m_multi, nullptr, 0, LongestWaitMs, nullptr);
     }
     curl_multi_remove_handle(m_multi, m_curl);
@@ -312,6 +388,8 @@ QString CurlFtpSession::describe(CURLcode code) const
     // curl's own words, the most specific it has, for the cases that have
     // no text of ours.
     const QString curlText = QString::fromUtf8(m_curlError[0] ? m_curlError : curl_easy_strerror(code));
+    long reply = 0;
+    curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &reply);
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
         return LoadStr(TextHostNotFound).arg(m_host);
@@ -326,30 +404,132 @@ QString CurlFtpSession::describe(CURLcode code) const
     case CURLE_FTP_ACCEPT_TIMEOUT:
         return LoadStr(TextTimedOut).arg(m_host);
     case CURLE_LOGIN_DENIED:
+        if (sftp() && !m_options.privateKeyFile.isEmpty())
+            return LoadStr(TextKeyRefused).arg(m_host, m_options.privateKeyFile);
         return LoadStr(TextLoginRefused);
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
         return LoadStr(TextConnectionLost).arg(m_host);
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+    case CURLE_FTP_CANT_GET_HOST:
+        return LoadStr(TextPassiveRefused).arg(m_host);
+    case CURLE_REMOTE_DISK_FULL:
+        return LoadStr(TextDiskFull).arg(m_host);
+    case CURLE_UPLOAD_FAILED:
+        // The reply to STOR: 452 and 552 say there is no room, 550 and 553
+        // that this login may not write there.
+        if (reply == 452 || reply == 552)
+            return LoadStr(TextDiskFull).arg(m_host);
+        if (reply == 550 || reply == 553)
+            return LoadStr(TextPermissionDenied).arg(m_host, QString::fromUtf8(m_lastReply));
+        return LoadStr(TextRequestRefused).arg(curlText);
+    case CURLE_REMOTE_ACCESS_DENIED:
+        return LoadStr(TextPermissionDenied).arg(m_host, sftp() ? curlText : QString::fromUtf8(m_lastReply));
     default:
         return LoadStr(isRefusal(code) ? TextRequestRefused : TextTransferFailed).arg(curlText);
     }
 }
 
+QString CurlFtpSession::addressAs(const QString &scheme) const
+{
+    return scheme + m_address.Host + (m_address.Port ? u':' + QString::number(m_address.Port) : QString());
+}
+
+bool CurlFtpSession::describeFailure(CURLcode code, bool loggingIn)
+{
+    // What is known of the protocol the server speaks comes before curl's code.
+    if (loggingIn && code == CURLE_USE_SSL_FAILED)
+        return fail(TlsUnavailable, LoadStr(TextTlsRefused).arg(m_host, addressAs(QStringLiteral("ftp://"))));
+    if (loggingIn && code == CURLE_SSL_CONNECT_ERROR) {
+        m_tlsHandshakeFailed = true;
+        if (m_address.Protocol == ServerProtocol::FtpImplicitTls)
+            return fail(TlsUnavailable, LoadStr(TextNoImplicitTls).arg(m_host, addressAs(QStringLiteral("ftpes://"))));
+        return fail(TlsUnavailable, LoadStr(TextTlsFailed).arg(m_host, QString::fromUtf8(m_curlError)));
+    }
+    if (loggingIn && m_address.Protocol == ServerProtocol::Ftp && m_lastReply.size() > 3
+        && (m_lastReply.startsWith('4') || m_lastReply.startsWith('5')) && asksForTls(m_lastReply))
+        return fail(TlsUnavailable, LoadStr(TextTlsRequired).arg(m_host, addressAs(QStringLiteral("ftpes://"))));
+    if (loggingIn && sftp() && code != CURLE_LOGIN_DENIED && code != CURLE_COULDNT_CONNECT
+        && code != CURLE_COULDNT_RESOLVE_HOST && serverSpeaksFtp())
+        return fail(WrongProtocol, LoadStr(TextSpeaksFtp).arg(m_host, addressAs(QStringLiteral("ftpes://")),
+                                                            addressAs(QStringLiteral("ftp://"))));
+    return fail(int(code), describe(code));
+}
+
+bool CurlFtpSession::serverSpeaksFtp() const
+{
+    // An SSH server greets with "SSH-"; an FTP server with a 220 reply.
+    QTcpSocket socket;
+    const QString host = m_address.Host.startsWith(u'[') ? m_address.Host.mid(1, m_address.Host.size() - 2)
+                                                         : m_address.Host;
+    socket.connectToHost(host, quint16(m_address.port()));
+    if (!socket.waitForConnected(2000) || !socket.waitForReadyRead(2000))
+        return false;
+    const QByteArray greeting = socket.readLine(256);
+    socket.abort();
+    return greeting.startsWith("220") || greeting.startsWith("120");
+}
+
 bool CurlFtpSession::connectToHost(const QString &address, const QString &userName,
                                    const QString &password)
 {
+    if (open(address, userName, password, false, false))
+        return true;
+    // A server that speaks no TLS 1.2 it can agree on (vsftpd's stock
+    // ciphers) gets TLS 1.3, with the risk that file connections fail.
+    if (m_tlsHandshakeFailed && !m_cancelled)
+        return open(address, userName, password, false, true);
+    return false;
+}
+
+bool CurlFtpSession::fetchIdentity(const QString &address, ServerIdentity &identity)
+{
+    bool shown = !open(address, QString(), QString(), true, false) && !m_refused.isEmpty();
+    if (!shown && m_tlsHandshakeFailed && !m_cancelled)
+        shown = !open(address, QString(), QString(), true, true) && !m_refused.isEmpty();
     disconnect();
+    identity = m_refused;
+    if (shown) {
+        clearError();
+        return true;
+    }
+    if (m_error == 0 || m_error == UntrustedServer)
+        fail(BadAddress, LoadStr(TextNoIdentity).arg(m_host));
+    return false;
+}
+
+bool CurlFtpSession::open(const QString &address, const QString &userName, const QString &password,
+                          bool onlyIdentity, bool allowTls13)
+{
+    disconnect();
+    m_tlsHandshakeFailed = false;
     m_broken = false;
+    m_refused = ServerIdentity();
+    m_firstReply.clear();
+    m_lastReply.clear();
+    m_speaksSsh = false;
+    m_onlyIdentity = onlyIdentity;
     if (m_cancelled)
         return fail(CURLE_ABORTED_BY_CALLBACK, LoadStr(TextCancelled));
     m_host = address.trimmed();
-    const QString host = hostPart(address);
-    if (host.isEmpty())
-        return fail(BadAddress, LoadStr(TextBadAddress).arg(m_host));
-    m_baseUrl = QStringLiteral("ftp://") + host + u'/';
-    m_controlPort = QUrl(m_baseUrl).port(21);
+    QString problem;
+    if (!ParseServerAddress(address, m_address, &problem))
+        return fail(BadAddress, problem);
+    QString scheme;
+    switch (m_address.Protocol) {
+    case ServerProtocol::Ftp:
+    case ServerProtocol::FtpTls: scheme = QStringLiteral("ftp://"); break;
+    case ServerProtocol::FtpImplicitTls: scheme = QStringLiteral("ftps://"); break;
+    case ServerProtocol::Sftp: scheme = QStringLiteral("sftp://"); break;
+    case ServerProtocol::Folder: return fail(BadAddress, LoadStr(TextBadAddress).arg(m_host));
+    }
+    if (onlyIdentity && m_address.Protocol == ServerProtocol::Ftp)
+        return fail(BadAddress, LoadStr(TextNoIdentity).arg(m_host));
+    m_baseUrl = scheme + m_address.hostAndPort() + u'/';
+    m_controlPort = m_address.port();
     m_cwd.clear();
     m_cwdAbsolute = false;
 
@@ -357,16 +537,8 @@ bool CurlFtpSession::connectToHost(const QString &address, const QString &userNa
     m_curl = curl_easy_init();
     if (!m_multi || !m_curl)
         return fail(CURLE_FAILED_INIT, LoadStr(TextTransferFailed).arg(curl_easy_strerror(CURLE_FAILED_INIT)));
-    const bool anonymous = userName.isEmpty();
-    const QByteArray user = anonymous ? QByteArray(AnonymousUser) : userName.toUtf8();
-    const QByteArray pass = anonymous && password.isEmpty() ? QByteArray(AnonymousPassword) : password.toUtf8();
     curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_curlError);
     curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(m_curl, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(m_curl, CURLOPT_PASSWORD, pass.constData());
-    curl_easy_setopt(m_curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
-    curl_easy_setopt(m_curl, CURLOPT_FTPPORT, nullptr);  // passive
     curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, long(m_options.connectTimeoutSeconds));
     curl_easy_setopt(m_curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(m_options.responseTimeoutSeconds));
     curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -376,14 +548,68 @@ bool CurlFtpSession::connectToHost(const QString &address, const QString &userNa
     curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &CurlFtpSession::progressCallback);
     curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(m_curl, CURLOPT_READFUNCTION, &CurlFtpSession::readCallback);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &CurlFtpSession::discardCallback);
     curl_easy_setopt(m_curl, CURLOPT_OPENSOCKETFUNCTION, &CurlFtpSession::openSocketCallback);
     curl_easy_setopt(m_curl, CURLOPT_OPENSOCKETDATA, this);
     curl_easy_setopt(m_curl, CURLOPT_CLOSESOCKETFUNCTION, &CurlFtpSession::closeSocketCallback);
     curl_easy_setopt(m_curl, CURLOPT_CLOSESOCKETDATA, this);
+    curl_easy_setopt(m_curl, CURLOPT_VERBOSE, 1L);  // for the replies, through debugCallback
+    curl_easy_setopt(m_curl, CURLOPT_DEBUGFUNCTION, &CurlFtpSession::debugCallback);
+    curl_easy_setopt(m_curl, CURLOPT_DEBUGDATA, this);
+
+    QString loginUrl = m_baseUrl;
+    if (sftp()) {
+        curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "sftp");
+        // Always a file to check the key against, so that curl never takes
+        // a key unseen; missing, it holds no key.
+        const QByteArray knownHosts =
+            (m_options.knownHostsFile.isEmpty() ? QStringLiteral("/dev/null") : m_options.knownHostsFile).toUtf8();
+        curl_easy_setopt(m_curl, CURLOPT_SSH_KNOWNHOSTS, knownHosts.constData());
+        curl_easy_setopt(m_curl, CURLOPT_SSH_KEYFUNCTION, &CurlFtpSession::hostKeyCallback);
+        curl_easy_setopt(m_curl, CURLOPT_SSH_KEYDATA, this);
+        curl_easy_setopt(m_curl, CURLOPT_USERNAME, userName.toUtf8().constData());
+        if (!m_options.privateKeyFile.isEmpty() && !onlyIdentity) {
+            if (!QFileInfo(m_options.privateKeyFile).isReadable())
+                return fail(LocalFileUnreadable, LoadStr(TextKeyUnreadable).arg(m_options.privateKeyFile));
+            curl_easy_setopt(m_curl, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PUBLICKEY));
+            curl_easy_setopt(m_curl, CURLOPT_SSH_PRIVATE_KEYFILE, m_options.privateKeyFile.toUtf8().constData());
+            // An empty public key file: the key is worked out from the private one.
+            const QString publicKey = m_options.privateKeyFile + QStringLiteral(".pub");
+            curl_easy_setopt(m_curl, CURLOPT_SSH_PUBLIC_KEYFILE,
+                             QFileInfo::exists(publicKey) ? publicKey.toUtf8().constData() : "");
+            curl_easy_setopt(m_curl, CURLOPT_KEYPASSWD, password.toUtf8().constData());
+        } else {
+            curl_easy_setopt(m_curl, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
+            curl_easy_setopt(m_curl, CURLOPT_PASSWORD, password.toUtf8().constData());
+        }
+        loginUrl += QStringLiteral("~/");
+    } else {
+        curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+        const bool anonymous = userName.isEmpty();
+        const QByteArray user = anonymous ? QByteArray(AnonymousUser) : userName.toUtf8();
+        const QByteArray pass = anonymous && password.isEmpty() ? QByteArray(AnonymousPassword) : password.toUtf8();
+        curl_easy_setopt(m_curl, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(m_curl, CURLOPT_PASSWORD, pass.constData());
+        curl_easy_setopt(m_curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+        curl_easy_setopt(m_curl, CURLOPT_FTPPORT, nullptr);  // passive
+        if (m_address.usesTls()) {
+            // The login and every file travel inside TLS, or nothing does.
+            curl_easy_setopt(m_curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+            // TLS 1.2 first: with TLS 1.3, curl 7.88 opens file connections
+            // that servers requiring the control connection's session (vsftpd
+            // by default) refuse, and uploads that hang after the data.
+            if (!allowTls13)
+                curl_easy_setopt(m_curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2));
+            m_tlsCheck.reset(m_address.Host, m_options.trustedCertificate, onlyIdentity);
+            if (!m_tlsCheck.install(m_curl))
+                return fail(TlsUnavailable,
+                            LoadStr(TextTlsUnavailable).arg(QString::fromLatin1(curl_version_info(CURLVERSION_NOW)->ssl_version)));
+        }
+    }
     resetRequest();
 
     // Nothing to fetch: the operation logs in and stays in the login directory.
-    if (!perform(m_baseUrl, true)) {
+    if (!perform(loginUrl, true)) {
         m_connected = false;  // whatever curl keeps of a refused login
         return false;
     }
@@ -441,12 +667,24 @@ bool CurlFtpSession::resolve(const QString &path, QStringList &components, bool 
 
 QString CurlFtpSession::directoryUrl(const QStringList &components, bool absolute) const
 {
+    // FTP: "%2F" starts at the root, else at the login directory. SFTP:
+    // "/" starts at the root, "~/" at the login (home) directory.
     QString url = m_baseUrl;
-    if (absolute)
+    if (sftp())
+        url += absolute ? QString() : QStringLiteral("~/");
+    else if (absolute)
         url += QStringLiteral("%2F");
     for (const QString &piece : components)
         url += QString::fromLatin1(QUrl::toPercentEncoding(piece)) + u'/';
     return url;
+}
+
+QString CurlFtpSession::remotePath(const QStringList &components, bool absolute) const
+{
+    const QString path = components.join(u'/');
+    if (absolute)
+        return u'/' + path;
+    return path.isEmpty() ? QStringLiteral(".") : path;
 }
 
 QString CurlFtpSession::currentDirectory() const
@@ -471,11 +709,22 @@ bool CurlFtpSession::makeDirectory(const QString &path)
     name.replace(u'\\', u'/');
     if (name.isEmpty() || !safePiece(name))
         return fail(BadRemoteName, LoadStr(TextBadName).arg(path));
+    QByteArray command;
+    if (sftp()) {
+        // SFTP has no current directory: the path is worked out here.
+        QStringList components;
+        bool absolute = false;
+        if (!resolve(name, components, absolute, true))
+            return fail(BadRemoteName, LoadStr(TextBadName).arg(path));
+        command = "mkdir " + quoted(remotePath(components, absolute));
+    } else {
+        command = ("MKD " + name).toUtf8();
+    }
     resetRequest();
-    curl_slist *commands = curl_slist_append(nullptr, ("MKD " + name).toUtf8().constData());
-    curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, commands);
+    curl_slist *commands = curl_slist_append(nullptr, command.constData());
+    curl_easy_setopt(m_curl, sftp() ? CURLOPT_QUOTE : CURLOPT_POSTQUOTE, commands);
     const bool ok = perform(directoryUrl(m_cwd, m_cwdAbsolute));
-    curl_easy_setopt(m_curl, CURLOPT_POSTQUOTE, nullptr);
+    resetRequest();
     curl_slist_free_all(commands);
     return ok;
 }
@@ -490,8 +739,13 @@ bool CurlFtpSession::changeDirectory(const QString &path)
         return fail(BadRemoteName, LoadStr(TextBadName).arg(path));
     resetRequest();
     // Entering the directory is all the operation does; curl reports a
-    // directory it cannot enter.
-    if (!perform(directoryUrl(components, absolute)))
+    // directory it cannot enter. SFTP enters none: reading the directory's
+    // list shows that it is there.
+    if (sftp())
+        curl_easy_setopt(m_curl, CURLOPT_NOBODY, 0L);
+    const bool ok = perform(directoryUrl(components, absolute));
+    resetRequest();
+    if (!ok)
         return false;
     m_cwd = components;
     m_cwdAbsolute = absolute;
@@ -513,7 +767,7 @@ bool CurlFtpSession::sendFile(const QString &localFile, const QString &remoteNam
         return fail(LocalFileUnreadable, LoadStr(TextUnreadable).arg(localFile));
     Transfer transfer;
     qint64 size = 0;
-    if (binary) {
+    if (binary || sftp()) {
         transfer.file = &file;
         size = file.size();
     } else {
@@ -524,7 +778,7 @@ bool CurlFtpSession::sendFile(const QString &localFile, const QString &remoteNam
     resetRequest();
     curl_easy_setopt(m_curl, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(m_curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, binary ? 0L : 1L);
+    curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, binary || sftp() ? 0L : 1L);
     curl_easy_setopt(m_curl, CURLOPT_READDATA, &transfer);
     curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
     const QString url = directoryUrl(components, absolute)

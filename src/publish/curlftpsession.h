@@ -1,15 +1,23 @@
 #pragma once
-// The FTP session on libcurl. One easy handle carries the whole upload:
-// curl keeps its control connection between operations, so the upload logs
-// in once. Transfers use passive mode. Should the server drop the control
-// connection, the session counts as disconnected and later operations fail
-// instead of quietly logging in again.
+// The session on libcurl for plain FTP, FTP with TLS (explicit and
+// implicit) and SFTP, chosen by the address. One easy handle carries the
+// whole upload: curl keeps its connection between operations, so the
+// upload logs in once. FTP transfers use passive mode. Should the server
+// drop the connection, the session counts as disconnected and later
+// operations fail instead of quietly logging in again.
+//
+// Nothing is sent over a connection the session cannot vouch for: a TLS
+// certificate passes TlsCertificateCheck, an SFTP host key must be in the
+// known-hosts file for that address. FTP with TLS protects the data
+// connections too. SFTP sends every file as it is stored, text or not.
 //
 // Each operation is driven through curl's multi interface by a wait loop of
 // our own (see run()). cancel() shuts the session's sockets down, so that
 // any wait inside curl, for a reply or for the answer to QUIT, ends at once.
 
 #include "publish/ftpsession.h"
+#include "publish/serveraddress.h"
+#include "publish/tlscertificatecheck.h"
 
 #include <curl/curl.h>
 
@@ -47,6 +55,14 @@ public:
     // (or absolute, beginning with "/").
     QString currentDirectory() const;
 
+    ServerIdentity refusedIdentity() const override { return m_refused; }
+
+    // Connects to `address` only to see its host key or certificate, which
+    // it never accepts; nothing is logged in. False, with errorText(), when
+    // the server showed none (it could not be reached, or the address has
+    // no key to show).
+    bool fetchIdentity(const QString &address, ServerIdentity &identity);
+
     // Errors that are the session's own, beside curl's codes.
     enum LocalError { NotConnected = 1001, BadAddress, BadRemoteName, LocalFileUnreadable };
 
@@ -56,6 +72,18 @@ private:
     static curl_socket_t openSocketCallback(void *self, curlsocktype, curl_sockaddr *address);
     static int closeSocketCallback(void *self, curl_socket_t socket);
     static size_t readCallback(char *buffer, size_t size, size_t count, void *transfer);
+    static size_t discardCallback(char *, size_t size, size_t count, void *);
+    static int hostKeyCallback(CURL *, const curl_khkey *known, const curl_khkey *found, curl_khmatch match,
+                               void *self);
+    static int debugCallback(CURL *, curl_infotype type, char *data, size_t size, void *self);
+
+    bool open(const QString &address, const QString &userName, const QString &password, bool onlyIdentity,
+              bool allowTls13);
+    bool sftp() const { return m_address.Protocol == ServerProtocol::Sftp; }
+    QString remotePath(const QStringList &components, bool absolute) const;
+    bool describeFailure(CURLcode code, bool loggingIn);
+    QString addressAs(const QString &scheme) const;
+    bool serverSpeaksFtp() const;
 
     bool failUnlessConnected();
     bool perform(const QString &url, bool countsAsLogin = false);
@@ -71,6 +99,14 @@ private:
     CURLM *m_multi = nullptr;
     CURL *m_curl = nullptr;
     QString m_host;  // as the user typed it, for messages
+    ServerAddress m_address;
+    TlsCertificateCheck m_tlsCheck;
+    bool m_onlyIdentity = false;
+    ServerIdentity m_refused;
+    QByteArray m_firstReply;  // the server's first line (FTP), for telling protocols apart
+    QByteArray m_lastReply;   // its last reply line (FTP)
+    std::atomic_bool m_speaksSsh{false};
+    bool m_tlsHandshakeFailed = false;
     QString m_baseUrl;
     QStringList m_cwd;
     bool m_cwdAbsolute = false;

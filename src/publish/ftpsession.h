@@ -9,6 +9,12 @@
 // for the user. cancel() may be called from any thread at any moment and
 // makes the running and every later operation fail quickly; disconnecting a
 // cancelled or broken session does not wait for the server.
+//
+// A session that refuses the server because it cannot vouch for its key or
+// certificate says which one in refusedIdentity(), so that the user can
+// decide to trust it (see serveridentity.h).
+
+#include "publish/serveridentity.h"
 
 #include <QString>
 #include <functional>
@@ -20,7 +26,26 @@ struct FtpOptions {
     int connectTimeoutSeconds = 30;   // reaching the host and its greeting
     int responseTimeoutSeconds = 60;  // waiting for any one server reply
     int stallSeconds = 60;            // a transfer moving under 1 byte/s this long
+
+    // What says who the server is and how to log in, beside the address and
+    // the login. The upload fills these from the server and the settings.
+    QString knownHostsFile;      // SFTP host keys the user trusts
+    QString trustedCertificate;  // fingerprint of the TLS certificate trusted for this server
+    QString privateKeyFile;      // SFTP: log in with this key; the password is its passphrase
 };
+
+// Errors every session may report, beside its own numbers: the message then
+// names the cause and what to do, and a login message would mislead.
+enum SessionError {
+    UntrustedServer = 2001,  // the key or certificate is not trusted (refusedIdentity())
+    WrongProtocol,           // the server speaks another protocol than the address says
+    TlsUnavailable,          // TLS refused by the server, or not possible here
+    FolderProblem,           // publishing to a folder: the folder is missing or unwritable
+};
+inline bool ExplainsItself(int error)
+{
+    return error >= UntrustedServer && error <= FolderProblem;
+}
 
 class FtpSession
 {
@@ -30,7 +55,7 @@ public:
 
     virtual ~FtpSession() = default;
 
-    // `address` is a host name or address, optionally followed by ":port".
+    // `address` as a server's Address holds it (see serveraddress.h).
     // An empty user name logs in as "anonymous".
     virtual bool connectToHost(const QString &address, const QString &userName,
                                const QString &password) = 0;
@@ -47,6 +72,10 @@ public:
     virtual void clearError() = 0;
 
     virtual void setProgressHandler(ProgressHandler handler) = 0;
+
+    // The key or certificate the last connect refused; empty when it
+    // refused none.
+    virtual ServerIdentity refusedIdentity() const { return {}; }
 };
 
 // Makes the session an upload talks through; the upload engine takes one so

@@ -11,10 +11,12 @@ namespace velmora {
 // sees and also the name of the server's section in the settings.
 struct tWWWServerType1 {
     QString Name;
-    QString Address;    // FTP host, optionally followed by ":port"
+    QString Address;    // host[:port], perhaps with ftp://, ftpes://, ftps:// or sftp://
+                        // in front, or file:///folder (see serveraddress.h)
     QString Directory;  // relative to the login directory; empty = stay there
     QString UserName;
-    QString Password;   // as typed; only the protected form is ever stored
+    QString Password;   // as typed; only the protected form is ever stored.
+                        // With a KeyFile: the key's passphrase ("" for none).
     // The stored password could not be opened (the key file beside the
     // settings is missing, damaged or another user's): `Password` is empty,
     // `StoredPassword` keeps the stored text, which every save writes back
@@ -31,6 +33,10 @@ struct tWWWServerType1 {
     QString ExtendedC;  // kept as loaded, set by nothing
     QString ExtendedD;
     QString ExtendedE;
+    QString KeyFile;    // SFTP: the private key file that logs in; "" = the password
+    // The fingerprint of the TLS certificate the user trusts for this
+    // server though the system cannot vouch for it; "" for none.
+    QString TrustedCertificate;
 
     bool operator==(const tWWWServerType1 &) const = default;
 };

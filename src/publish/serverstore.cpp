@@ -38,11 +38,13 @@ const TextValue PlainValues[] = {
     {"ISP", &tWWWServerType1::ISP},
 };
 
-// Read only when present, written only when not empty.
-const TextValue ExtendedValues[] = {
+// Read only when present, written only when not empty, so that lists of
+// older versions read the same and servers without them stay as they were.
+const TextValue OptionalValues[] = {
     {"ExtendedA", &tWWWServerType1::ExtendedA}, {"ExtendedB", &tWWWServerType1::ExtendedB},
     {"ExtendedC", &tWWWServerType1::ExtendedC}, {"ExtendedD", &tWWWServerType1::ExtendedD},
-    {"ExtendedE", &tWWWServerType1::ExtendedE},
+    {"ExtendedE", &tWWWServerType1::ExtendedE}, {"KeyFile", &tWWWServerType1::KeyFile},
+    {"TrustedCertificate", &tWWWServerType1::TrustedCertificate},
 };
 
 QString keyFileOf(const SettingsStore &store)
@@ -59,8 +61,8 @@ tWWWServerType1 readServer(const SettingsStore &store, const QString &name,
     server.Name = name;
     for (const TextValue &plain : PlainValues)
         server.*plain.field = text(QString::fromLatin1(plain.value));
-    for (const TextValue &extended : ExtendedValues)
-        server.*extended.field = text(QString::fromLatin1(extended.value));
+    for (const TextValue &optional : OptionalValues)
+        server.*optional.field = text(QString::fromLatin1(optional.value));
     server.FlatDir = readFlag(text(QStringLiteral("FlatDir")));
     const QString stored = text(PasswordValue);
     bool opened = true;
@@ -148,9 +150,9 @@ ServerListSaveResult SaveServerList(SettingsStore &store, const ServerList &serv
         for (const TextValue &plain : PlainValues)
             entry.values.append({QString::fromLatin1(plain.value), server.*plain.field});
         entry.values.append({QStringLiteral("FlatDir"), server.FlatDir ? QStringLiteral("1") : QStringLiteral("0")});
-        for (const TextValue &extended : ExtendedValues) {
-            if (!(server.*extended.field).isEmpty())
-                entry.values.append({QString::fromLatin1(extended.value), server.*extended.field});
+        for (const TextValue &optional : OptionalValues) {
+            if (!(server.*optional.field).isEmpty())
+                entry.values.append({QString::fromLatin1(optional.value), server.*optional.field});
         }
         QString password = server.StoredPassword;
         if (!server.PasswordUnreadable || !server.Password.isEmpty()) {

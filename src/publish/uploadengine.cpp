@@ -3,10 +3,12 @@
 #include "base/atomicfile.h"
 #include "base/filecase.h"
 #include "base/pathhelpers.h"
+#include "base/settingsstore.h"
 #include "base/stringhelpers.h"
 #include "base/stringtable.h"
-#include "publish/curlftpsession.h"
 #include "publish/isppresets.h"
+#include "publish/knownhosts.h"
+#include "publish/sessionfactory.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -67,6 +69,20 @@ QElapsedTimer &clock()
         return t;
     }();
     return timer;
+}
+
+// What the session needs to know of the server beside its address and
+// login: the keys and the certificate the user trusts, the key that logs in.
+FtpOptions sessionOptions(const UploadJob &job)
+{
+    FtpOptions options = job.Options;
+    if (options.knownHostsFile.isEmpty())
+        options.knownHostsFile = KnownHostsFileFor(SettingsStore::shared().filePath());
+    if (options.trustedCertificate.isEmpty())
+        options.trustedCertificate = job.Server.TrustedCertificate;
+    if (options.privateKeyFile.isEmpty())
+        options.privateKeyFile = job.Server.KeyFile;
+    return options;
 }
 
 bool isInside(const QString &canonicalFile, const QString &canonicalFolder)
@@ -193,13 +209,14 @@ UploadEngine::FileResult UploadEngine::ResolveFile(const QString &htmlFolder, co
 }
 
 UploadEngine::UploadEngine(const UploadJob &job, QObject *parent)
-    : UploadEngine(job, [](const FtpOptions &options) { return std::make_unique<CurlFtpSession>(options); },
+    : UploadEngine(job,
+                   [address = job.Server.Address](const FtpOptions &options) { return MakeSession(address, options); },
                    parent)
 {
 }
 
 UploadEngine::UploadEngine(const UploadJob &job, const FtpSessionFactory &makeSession, QObject *parent)
-    : QObject(parent), m_job(job), m_session(makeSession(job.Options))
+    : QObject(parent), m_job(job), m_session(makeSession(sessionOptions(job)))
 {
     m_session->setProgressHandler([this](qint64 sent, qint64) { reportProgress(sent, false); });
 }
@@ -351,8 +368,13 @@ bool UploadEngine::ConnectToServer()
     m_session->connectToHost(server.Address, server.UserName, server.Password);
     if (m_session->error() > 0 || cancelled()) {
         if (!cancelled()) {
-            setFailure(Failure::Login, m_session->errorText());
-            ShowMessage(LoadStr(TextNoLogin));
+            // A refused login gets the login message; a server the session
+            // would not trust, or one that speaks another protocol, its own.
+            const int error = m_session->error();
+            const QString text = m_session->errorText();
+            m_refused = m_session->refusedIdentity();
+            setFailure(error == UntrustedServer ? Failure::Trust : Failure::Login, text.section(u'\n', 0, 0));
+            ShowMessage(ExplainsItself(error) ? text : LoadStr(TextNoLogin));
         }
         m_session->clearError();
         return false;

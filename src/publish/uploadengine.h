@@ -1,5 +1,6 @@
 #pragma once
-// Uploads a page and the local files it refers to to one server by FTP.
+// Uploads a page and the local files it refers to to one server by FTP,
+// FTP with TLS or SFTP, or copies them into a folder (see serveraddress.h).
 //
 // The engine runs on a worker thread of its own and reports through signals
 // (received on the caller's thread): status texts, messages for the user,
@@ -8,7 +9,8 @@
 // transfer under way at once and the upload then counts as failed.
 //
 // The sequence: stop at once for a server whose stored password could not
-// be read (rather than log in without it); connect and log in; make the
+// be read (rather than log in without it); connect and log in (stopping,
+// with the fingerprint, at a key or certificate the user has not trusted); make the
 // server's directory (unless the server wants none made; an error there is
 // ignored) and enter it; make "graphics" and "backgrnd" (same); send the
 // page as text, then each referred file, text or binary by its extension. A server without directories gets
@@ -71,7 +73,8 @@ class UploadEngine : public QObject
 public:
     enum class Outcome { Sent, Failed, Missing, Outside };
     Q_ENUM(Outcome)
-    enum class Failure { None, Login, Directory, Transfer, Cancelled, Password };
+    // Trust: the server's key or certificate is not trusted (refusedIdentity()).
+    enum class Failure { None, Login, Directory, Transfer, Cancelled, Password, Trust };
     Q_ENUM(Failure)
 
     struct FileResult {
@@ -87,7 +90,9 @@ public:
     static FileResult ResolveFile(const QString &htmlFolder, const UploadFile &file, bool flatDir);
 
     // The upload talks through the session `makeSession` gives for the
-    // job's options; the first form uses the curl session.
+    // job's options; the first form uses the session MakeSession gives for
+    // the server's address. The session's options also carry the trusted
+    // keys and certificate and the login key of the server.
     explicit UploadEngine(const UploadJob &job, QObject *parent = nullptr);
     UploadEngine(const UploadJob &job, const FtpSessionFactory &makeSession, QObject *parent = nullptr);
     ~UploadEngine() override;  // cancels and waits for the worker
@@ -105,6 +110,9 @@ public:
     // One line for the user that states the outcome and why: how many
     // files were sent and which were not, or why nothing could be sent.
     QString outcomeText() const;
+    // The key or certificate the server showed and the session refused, for
+    // the user to decide on; empty unless failure() is Trust.
+    ServerIdentity refusedIdentity() const { return m_refused; }
 
     // The whole upload on the calling thread (the worker runs this).
     bool RunUpload();
@@ -142,6 +150,7 @@ private:
     mutable QMutex m_resultsLock;
     QList<FileResult> m_results;
     QString m_failureReason;  // why the upload stopped, when no file says it
+    ServerIdentity m_refused;
 
     int m_filesDone = 0;
     int m_filesTotal = 0;

@@ -8,6 +8,7 @@
 #include "publish/passwordprotection.h"
 #include "support/clirunner.h"
 #include "support/ftpserverfixture.h"
+#include "support/secureserverfixture.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -27,6 +28,10 @@ private slots:
     void lastLineStatesOutcomeAndReason();
     void unreadablePasswordStopsBeforeConnecting_data();
     void unreadablePasswordStopsBeforeConnecting();
+    void tlsServerTrustedOnTheCommandLine();
+    void trustRefusesAnotherFingerprint_data();
+    void trustRefusesAnotherFingerprint();
+    void publishesIntoAFolder();
 
 private:
     QString writeDocument(const QString &home, const QString &picture, bool pictureExists);
@@ -161,6 +166,104 @@ void TestPublishCommand::unreadablePasswordStopsBeforeConnecting()
     QCOMPARE(storedPassword(), stored);
     QCOMPARE(QFile::exists(keyFile), damage != "removed");
     QCOMPARE(ReadTestFile(keyFile), keyBefore);
+}
+
+// FTP over TLS with a self-signed certificate: the first publish stops with
+// the fingerprint on a line of its own and the command that trusts it;
+// after `server trust` the page and its picture reach the server.
+void TestPublishCommand::tlsServerTrustedOnTheCommandLine()
+{
+    SecureServerFixture server(SecureServerFixture::Kind::FtpTls);
+    if (!server.start()) {
+        if (server.cannotRun())
+            QSKIP(qPrintable("the FTP over TLS server cannot run here: " + server.errorString()));
+        QFAIL(qPrintable(server.errorString()));
+    }
+    QTemporaryDir dir;
+    const QString home = dir.filePath("home");
+    QCOMPARE(RunCli({"server", "add", "Secure", "--address", server.address(), "--directory", "site", "--user",
+                     server.user(), "--password-stdin"},
+                    home, server.password().toUtf8() + "\n")
+                 .exitCode,
+             0);
+    const QString document = writeDocument(home, "Planet.GIF", true);
+    const QStringList publish{"publish", document, "--server", "Secure", "--no-logo", "--timeout", "5"};
+
+    const CliRun refused = RunCli(publish, home);
+    QCOMPARE(refused.exitCode, 1);
+    const QStringList lines = QString::fromUtf8(refused.out).split('\n', Qt::SkipEmptyParts);
+    const QString fingerprint = server.fingerprint();
+    QVERIFY2(lines.contains("fingerprint: " + fingerprint), refused.out.constData());
+    QVERIFY2(lines.contains(LoadStr(9628).arg("velmora-cli server trust 'Secure' " + fingerprint)),
+             refused.out.constData());
+    QVERIFY(QDir(server.root()).isEmpty());
+
+    const CliRun trusted = RunCli({"server", "trust", "Secure", fingerprint}, home);
+    QVERIFY2(trusted.exitCode == 0, trusted.err.constData());
+    QCOMPARE(trusted.out, (LoadStr(9626).arg(fingerprint, "Secure") + "\n").toUtf8());
+
+    const CliRun accepted = RunCli(publish, home);
+    QVERIFY2(accepted.exitCode == 0, accepted.out + accepted.err);
+    QCOMPARE(ReadTestFile(server.root() + "/site/graphics/planet.gif"), QByteArray("GIF89a planet"));
+    QVERIFY(ReadTestFile(server.root() + "/site/MyGarden.html").contains("graphics/Planet.GIF"));
+}
+
+void TestPublishCommand::trustRefusesAnotherFingerprint_data()
+{
+    QTest::addColumn<QString>("address");  // SERVER stands for the server's host:port
+    QTest::addColumn<QString>("fingerprint");
+    QTest::addColumn<int>("why");
+    QTest::newRow("another fingerprint") << "ftpes://SERVER" << "SHA256:M3i2oLcEOxT3Cq8Ba6u5OwyUUpYlmIZEbfxqpmzEBeM"
+                                         << 9625;
+    QTest::newRow("not a fingerprint") << "ftpes://SERVER" << "SHA256:abc" << 9624;
+    QTest::newRow("plain FTP has none") << "SERVER" << "SHA256:M3i2oLcEOxT3Cq8Ba6u5OwyUUpYlmIZEbfxqpmzEBeM" << 9623;
+}
+
+// Nothing is trusted but what the server shows now, and only where there
+// is something to trust.
+void TestPublishCommand::trustRefusesAnotherFingerprint()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, fingerprint);
+    QFETCH(int, why);
+    SecureServerFixture server(SecureServerFixture::Kind::FtpTls);
+    if (!server.start()) {
+        if (server.cannotRun())
+            QSKIP(qPrintable("the FTP over TLS server cannot run here: " + server.errorString()));
+        QFAIL(qPrintable(server.errorString()));
+    }
+    QTemporaryDir dir;
+    const QString home = dir.filePath("home");
+    address.replace("SERVER", server.plainAddress());
+    QCOMPARE(RunCli({"server", "add", "Secure", "--address", address}, home).exitCode, 0);
+    const QByteArray before = ReadTestFile(home + "/settings.ini");
+
+    const CliRun run = RunCli({"server", "trust", "Secure", fingerprint}, home);
+    QCOMPARE(run.exitCode, 1);
+    const QString text = LoadStr(why);
+    QString expected = why == 9625 ? text.arg(server.plainAddress(), server.fingerprint(), fingerprint)
+                       : why == 9624 ? text.arg(fingerprint)
+                                     : text.arg("Secure", address);
+    QCOMPARE(QString::fromUtf8(run.err).trimmed(), "velmora-cli server: " + expected);
+    QCOMPARE(ReadTestFile(home + "/settings.ini"), before);
+}
+
+// A folder as the address: the page and its picture are copied there with
+// the layout a server gets.
+void TestPublishCommand::publishesIntoAFolder()
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath("home");
+    const QString stick = dir.filePath("stick");
+    QVERIFY(QDir().mkpath(stick));
+    QCOMPARE(RunCli({"server", "add", "Stick", "--address", "file://" + stick, "--directory", "site"}, home).exitCode, 0);
+    const QString document = writeDocument(home, "Planet.GIF", true);
+
+    const CliRun run = RunCli({"publish", document, "--server", "Stick", "--no-logo"}, home);
+    QVERIFY2(run.exitCode == 0, run.out + run.err);
+    QCOMPARE(ReadTestFile(stick + "/site/graphics/planet.gif"), QByteArray("GIF89a planet"));
+    QCOMPARE(ReadTestFile(stick + "/site/MyGarden.html"), ReadTestFile(home + "/HTMLFiles/My Garden.html"));
+    QVERIFY(QFileInfo(stick + "/site/backgrnd").isDir());
 }
 
 QTEST_GUILESS_MAIN(TestPublishCommand)

@@ -16,7 +16,7 @@ public:
     // `fault`: "" for a plain server, "none" for no server at all (the
     // address is one where nothing listens), else one of the fault modes of
     // ftptestserver.py ("unreachable", "silent", "mute:COMMAND",
-    // "mute-after:NAME", "drop:NAME:BYTES", "throttle:BPS").
+    // "mute-after:NAME", "drop:NAME:BYTES", "throttle:BPS", "answer:CMDS:REPLY").
     explicit FtpServerFixture(const QString &fault = QString());
     ~FtpServerFixture();
 

@@ -20,6 +20,9 @@ until it is killed.
                                      the data and control connections after
                                      BYTES bytes
   --fault throttle:BYTES_PER_SECOND  receive files slowly
+  --fault answer:COMMANDS:REPLY      answer each of the COMMANDS (joined by
+                                     ",") with REPLY ("452 No room") and do
+                                     nothing else
   --log FILE                         append "login NAME" per login and
                                      "muted" when a mute fault takes hold
 """
@@ -119,6 +122,11 @@ def main():
         def pre_process_command(self, line, cmd, arg):
             if args.fault == "mute:" + cmd:
                 self.mute()
+            if args.fault.startswith("answer:"):
+                _, commands, reply = args.fault.split(":", 2)
+                if cmd in commands.split(","):
+                    self.respond(reply)
+                    return
             if not self.muted:
                 super().pre_process_command(line, cmd, arg)
 

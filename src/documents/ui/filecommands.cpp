@@ -6,6 +6,7 @@
 #include "documents/documentformat.h"
 #include "documents/pagelist.h"
 #include "documents/pagenames.h"
+#include "documents/recoveryfile.h"
 #include "documents/ui/filecommandshost.h"
 #include "documents/ui/openfiledialog.h"
 #include "documents/ui/saveinfodialog.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QtDebug>
 
 namespace velmora {
@@ -75,6 +77,27 @@ void FileCommands::OpenDocument(const QString &path)
     readFile(path);
     m_page.setFileName(path);
     showCaption();
+}
+
+bool FileCommands::OfferRecovery(const RecoveryFile &recovery)
+{
+    if (!recovery.exists())
+        return false;
+    const QString when = QLocale().toString(recovery.writtenAt(), QLocale::ShortFormat);
+    const PromptAnswer answer = Prompt::current().ask(m_host.dialogParent(), PromptKind::Confirmation,
+                                                      PromptButtons::YesNo,
+                                                      LoadStr(9650).arg(recovery.pageName(), when));
+    if (answer == PromptAnswer::No)
+        recovery.remove();
+    if (answer != PromptAnswer::Yes)
+        return false;
+    const QString source = recovery.sourceDocument();
+    clearPage();
+    readFile(recovery.documentFile());
+    m_page.setFileName(source);
+    m_page.setModified(true);
+    showCaption();
+    return true;
 }
 
 void FileCommands::LoadTemplate(const QString &path)

@@ -17,6 +17,7 @@ namespace velmora {
 
 class FileCommandsHost;
 class PageDocument;
+class RecoveryFile;
 
 class FileCommands
 {
@@ -42,6 +43,12 @@ public:
     void LoadTemplate(const QString &path);
     // An empty, unnamed page in the build stage.
     void FileNew();
+    // Changes a run before could not save are in `recovery`: asks whether
+    // to restore them, naming the page and the time. Yes puts them in place
+    // of the page, under the page's own file name and marked changed (true
+    // is returned); No deletes them; any other answer leaves them for the
+    // next start.
+    bool OfferRecovery(const RecoveryFile &recovery);
 
     // Writes the page and its thumbnail to `path` and makes it the current
     // document. False (and the user told) when it was not written.

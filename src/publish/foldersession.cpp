@@ -1,0 +1,150 @@
+#include "publish/foldersession.h"
+
+#include "base/stringtable.h"
+#include "publish/serveraddress.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace velmora {
+
+namespace {
+
+enum Text {
+    TextCancelled = 9300,
+    TextBadName = 9309,
+    TextUnreadable = 9310,
+    TextNotConnected = 9312,
+    TextBadFolder = 9601,
+    TextFolderMissing = 9630,
+    TextFolderNotMade = 9631,
+    TextFileNotWritten = 9632,
+};
+
+enum LocalError { NotConnected = 1001, BadAddress, BadRemoteName, LocalFileUnreadable, Cancelled };
+
+constexpr qint64 ChunkBytes = 256 * 1024;
+
+}  // namespace
+
+FolderSession::FolderSession(const FtpOptions &) {}
+
+void FolderSession::clearError()
+{
+    m_error = 0;
+    m_errorText.clear();
+}
+
+bool FolderSession::fail(int code, const QString &text)
+{
+    m_error = code;
+    m_errorText = text;
+    return false;
+}
+
+bool FolderSession::failUnlessConnected()
+{
+    if (m_cancelled)
+        return fail(Cancelled, LoadStr(TextCancelled));
+    if (!m_connected)
+        return fail(NotConnected, LoadStr(TextNotConnected));
+    return true;
+}
+
+bool FolderSession::connectToHost(const QString &address, const QString &, const QString &)
+{
+    m_connected = false;
+    if (m_cancelled)
+        return fail(Cancelled, LoadStr(TextCancelled));
+    ServerAddress parsed;
+    QString problem;
+    if (!ParseServerAddress(address, parsed, &problem))
+        return fail(BadAddress, problem);
+    if (parsed.Protocol != ServerProtocol::Folder)
+        return fail(BadAddress, LoadStr(TextBadFolder).arg(address.trimmed()));
+    if (!QFileInfo(parsed.Folder).isDir())
+        return fail(FolderProblem, LoadStr(TextFolderMissing).arg(parsed.Folder));
+    m_root = parsed.Folder;
+    m_current = m_root;
+    m_connected = true;
+    return true;
+}
+
+QString FolderSession::resolve(const QString &path) const
+{
+    QString relative = path;
+    relative.replace(u'\\', u'/');
+    const QString base = relative.startsWith(u'/') ? m_root : m_current;
+    const QString full = QDir::cleanPath(base + u'/' + relative);
+    if (full != m_root && !full.startsWith(m_root == QLatin1String("/") ? m_root : m_root + u'/'))
+        return {};
+    return full;
+}
+
+bool FolderSession::makeDirectory(const QString &path)
+{
+    if (!failUnlessConnected())
+        return false;
+    const QString folder = resolve(path);
+    if (path.isEmpty() || folder.isEmpty())
+        return fail(BadRemoteName, LoadStr(TextBadName).arg(path));
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+        return fail(FolderProblem, LoadStr(TextFolderNotMade).arg(folder));
+    return true;
+}
+
+bool FolderSession::changeDirectory(const QString &path)
+{
+    if (!failUnlessConnected())
+        return false;
+    const QString folder = resolve(path);
+    if (folder.isEmpty())
+        return fail(BadRemoteName, LoadStr(TextBadName).arg(path));
+    if (!QFileInfo(folder).isDir())
+        return fail(FolderProblem, LoadStr(TextFolderMissing).arg(folder));
+    m_current = folder;
+    return true;
+}
+
+bool FolderSession::sendFile(const QString &localFile, const QString &remoteName, bool)
+{
+    if (!failUnlessConnected())
+        return false;
+    QString name = remoteName;
+    name.replace(u'\\', u'/');
+    const QString target = resolve(name);
+    if (name.isEmpty() || name.split(u'/').contains(QStringLiteral("..")) || target.isEmpty()
+        || QFileInfo(target).isDir())
+        return fail(BadRemoteName, LoadStr(TextBadName).arg(remoteName));
+    QFile in(localFile);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(LocalFileUnreadable, LoadStr(TextUnreadable).arg(localFile));
+
+    // Written beside the target and put in its place only when whole.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(FolderProblem, LoadStr(TextFileNotWritten).arg(target, out.errorString()));
+    const qint64 total = in.size();
+    qint64 done = 0;
+    while (!in.atEnd()) {
+        if (m_cancelled) {
+            out.cancelWriting();
+            return fail(Cancelled, LoadStr(TextCancelled));
+        }
+        const QByteArray chunk = in.read(ChunkBytes);
+        if (chunk.isEmpty() && in.error() != QFile::NoError)
+            return fail(LocalFileUnreadable, LoadStr(TextUnreadable).arg(localFile));
+        if (out.write(chunk) != chunk.size())
+            return fail(FolderProblem, LoadStr(TextFileNotWritten).arg(target, out.errorString()));
+        done += chunk.size();
+        if (m_progress)
+            m_progress(done, total);
+    }
+    if (!out.commit())
+        return fail(FolderProblem, LoadStr(TextFileNotWritten).arg(target, out.errorString()));
+    return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,54 @@
+#pragma once
+// A session that publishes into a folder on this computer (a USB stick, a
+// synced folder) instead of a server: a "file:///path" address. The folder
+// gets the layout a server would (the server's directory, "graphics/",
+// "backgrnd/"), and every file is written whole under its final name in
+// one step, as the program writes its own files, and sent as it is stored,
+// text or not.
+//
+// The folder named by the address must exist (a stick that is not plugged
+// in is not made up as an empty folder); the directories below it are made
+// as asked. Nothing leads out of it: a directory "/x" starts at the folder.
+
+#include "publish/ftpsession.h"
+
+#include <QString>
+#include <atomic>
+
+namespace velmora {
+
+class FolderSession : public FtpSession
+{
+public:
+    explicit FolderSession(const FtpOptions &options = FtpOptions());
+
+    bool connectToHost(const QString &address, const QString &userName, const QString &password) override;
+    bool makeDirectory(const QString &path) override;
+    bool changeDirectory(const QString &path) override;
+    bool sendFile(const QString &localFile, const QString &remoteName, bool binary) override;
+    void disconnect() override { m_connected = false; }
+    void cancel() override { m_cancelled = true; }
+
+    bool isConnected() const override { return m_connected; }
+    int error() const override { return m_error; }
+    QString errorText() const override { return m_errorText; }
+    void clearError() override;
+    void setProgressHandler(ProgressHandler handler) override { m_progress = std::move(handler); }
+
+private:
+    bool fail(int code, const QString &text);
+    bool failUnlessConnected();
+    // `path` below the current directory (or, beginning with "/", below the
+    // folder); empty when it would lead out of the folder.
+    QString resolve(const QString &path) const;
+
+    QString m_root;
+    QString m_current;
+    bool m_connected = false;
+    std::atomic_bool m_cancelled{false};
+    int m_error = 0;
+    QString m_errorText;
+    ProgressHandler m_progress;
+};
+
+}  // namespace velmora

@@ -1,0 +1,68 @@
+#pragma once
+// A real server for the tests of FTP over TLS and SFTP, run by
+// securetestserver.py on 127.0.0.1 at a free port: vsftpd with a
+// self-signed certificate made for the test, or OpenSSH's sshd with its own
+// host key and key-only logins, each for a throwaway local user whose home
+// is a temporary folder. It runs in its own process group, which is stopped
+// when the fixture goes (the script then removes the user).
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace velmora::test {
+
+class SecureServerFixture
+{
+public:
+    enum class Kind { FtpTls, FtpImplicitTls, Sftp };
+
+    // `tlsOnly`: the FTP server refuses logins that are not inside TLS.
+    explicit SecureServerFixture(Kind kind, bool tlsOnly = false);
+    ~SecureServerFixture();
+
+    // SFTP: the server takes the user's password as well as keys (before
+    // start()).
+    void allowPasswordLogins() { m_passwordLogins = true; }
+
+    // Starts the server and waits (at most 30 s) until it accepts
+    // connections. False, with errorString(), when it does not come up;
+    // cannotRun() then says whether it cannot run here at all.
+    bool start();
+    bool cannotRun() const { return m_cannotRun; }
+    QString errorString() const { return m_error; }
+
+    // "ftpes://127.0.0.1:PORT", "ftps://..." or "sftp://...".
+    QString address() const;
+    // The same server as plain FTP ("127.0.0.1:PORT").
+    QString plainAddress() const;
+    QString root() const { return m_root.path(); }
+    QString user() const { return m_user; }
+    QString password() const { return m_password; }
+    // SFTP: the login keys, and one the server does not know.
+    QString clientKey() const { return m_work.filePath(QStringLiteral("client_key")); }
+    QString phraseKey() const { return m_work.filePath(QStringLiteral("phrase_key")); }
+    QString phraseKeyPassphrase() const { return QStringLiteral("velmora phrase"); }
+    QString otherKey() const { return m_work.filePath(QStringLiteral("other_key")); }
+    // The fingerprint of the server's certificate or host key, worked out
+    // from its files.
+    QString fingerprint() const;
+    // A host key line of the known-hosts form, for another key than the
+    // server's ("[127.0.0.1]:PORT ssh-ed25519 ...").
+    QByteArray otherHostKeyLine() const;
+
+private:
+    Kind m_kind;
+    bool m_tlsOnly;
+    bool m_passwordLogins = false;
+    QTemporaryDir m_work;
+    QTemporaryDir m_root;
+    QProcess m_process;
+    int m_port = 0;
+    QString m_user;
+    QString m_password;
+    QString m_error;
+    bool m_cannotRun = false;
+};
+
+}  // namespace velmora::test

@@ -1,6 +1,7 @@
 #include "base/artwork.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QHash>
 #include <QPainter>
@@ -39,10 +40,9 @@ void registerArtFont()
     Q_UNUSED(done);
 }
 
-QImage render(const QString &path, qreal ratio)
+QImage render(QSvgRenderer &renderer, qreal ratio)
 {
     registerArtFont();
-    QSvgRenderer renderer(path);
     const QSize size = renderer.defaultSize();
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -78,13 +78,30 @@ QImage ResourceBitmap(const QString &name, qreal devicePixelRatio)
     const auto path = artIndex().constFind(key.first);
     if (path == artIndex().constEnd())
         throw ResourceNotFound(name);
-    return *cache.insert(key, render(*path, ratio));
+    QSvgRenderer renderer(*path);
+    return *cache.insert(key, render(renderer, ratio));
 }
 
 void DrawResourceBitmap(QPainter &painter, const QString &name, int x, int y)
 {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
     painter.drawImage(QPoint(x, y), ResourceBitmap(name, ratio));
+}
+
+QByteArray ResourceBitmapSource(const QString &name)
+{
+    const auto path = artIndex().constFind(name.toLower());
+    if (path == artIndex().constEnd())
+        throw ResourceNotFound(name);
+    QFile file(*path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+QImage RenderArtSource(const QByteArray &svg)
+{
+    QSvgRenderer renderer(svg);
+    return render(renderer, 1.0);
 }
 
 QStringList ResourceBitmapNames()

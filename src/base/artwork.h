@@ -27,6 +27,10 @@ QImage ResourceBitmap(const QString &name, qreal devicePixelRatio = 1.0);
 // Draws the picture with its top-left corner at (x, y), as fine as the
 // painter's device shows it. Throws ResourceNotFound.
 void DrawResourceBitmap(QPainter &painter, const QString &name, int x, int y);
+// The SVG text of a picture. Throws ResourceNotFound.
+QByteArray ResourceBitmapSource(const QString &name);
+// An SVG text rendered as the pictures are, at its own size.
+QImage RenderArtSource(const QByteArray &svg);
 // Every picture's name, as spelled by its file.
 QStringList ResourceBitmapNames();
 

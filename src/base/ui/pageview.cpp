@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -55,10 +56,16 @@ PageView::PageView(QWidget *parent) : QWebEngineView(parent)
     settings->setFontFamily(QWebEngineSettings::FixedFont, QStringLiteral("Courier New"));
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     settings->setAttribute(QWebEngineSettings::AutoLoadImages, true);
-    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    connect(page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        // A load that a newer one replaced reports itself stopped (it may
+        // say so after the newer one began): only a load that ran to its
+        // end, well or not, ends the wait.
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus
+            || info.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
+            return;
         m_loading = false;
-        m_lastLoadOk = ok;
-        emit pageLoaded(ok);
+        m_lastLoadOk = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+        emit pageLoaded(m_lastLoadOk);
     });
     resize(NormalWidth, NormalHeight);
 }

@@ -1,6 +1,7 @@
 // Quomar Velmora: the desktop program.
 #include "app/aboutwindow.h"
 #include "app/mainwindow.h"
+#include "app/previewmeasure.h"
 #include "app/splashwindow.h"
 #include "app/startoptions.h"
 #include "app/terminationwatch.h"
@@ -17,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QTimer>
 #include <algorithm>
@@ -117,8 +119,12 @@ int main(int argc, char *argv[])
     // A screenshot run is unattended: a question it meets (say, the save
     // that the send stage asks for) is answered as if cancelled.
     std::unique_ptr<ScriptedPrompt> unattended;
-    if (options.wantsScreenshot())
+    if (options.wantsScreenshot() || options.measurePreview)
         unattended = std::make_unique<ScriptedPrompt>();
+    if (options.measurePreview && !QFileInfo::exists(options.document)) {
+        std::fprintf(stderr, "velmora: no such document: %s\n", qPrintable(options.document));
+        return 2;
+    }
 
     if (!options.screenshotAbout.isEmpty()) {
         InitAppFolder(home);
@@ -150,6 +156,15 @@ int main(int argc, char *argv[])
 
     if (options.measureStartup) {
         std::printf("main window shown after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+        return 0;
+    }
+    if (options.measurePreview) {
+        const long long ms = MeasureFirstPreview(*window);
+        if (ms < 0) {
+            std::fprintf(stderr, "velmora: the preview did not paint within half a minute\n");
+            return 1;
+        }
+        std::printf("first preview painted %lld ms after the click\n", ms);
         return 0;
     }
     if (!options.screenshot.isEmpty()) {

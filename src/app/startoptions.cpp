@@ -53,6 +53,14 @@ StartOptions ParseStartOptions(const QStringList &arguments)
             options.screenshotStage = stage;
         } else if (arg == QLatin1String("--measure-startup")) {
             options.measureStartup = true;
+        } else if (arg == QLatin1String("--measure-preview")) {
+            QString document;
+            if (!takeValue(document))
+                return fail(QStringLiteral("--measure-preview needs a document"));
+            if (!options.document.isEmpty())
+                return fail(QStringLiteral("only one document can be opened at start"));
+            options.document = document;
+            options.measurePreview = true;
         } else if (arg == QLatin1String("--")) {
             if (i + 1 < arguments.size())
                 options.document = arguments.at(++i);
@@ -78,7 +86,8 @@ QString StartOptionsUsage()
         "       velmora --screenshot OUT.png [--stage N] [DOCUMENT.qmp]\n"
         "       velmora --screenshot-splash OUT.png | --screenshot-about OUT.png\n"
         "       velmora --screenshot-style-wizard OUT.png [--page N]\n"
-        "       velmora --measure-startup\n");
+        "       velmora --measure-startup\n"
+        "       velmora --measure-preview DOCUMENT.qmp\n");
 }
 
 }  // namespace velmora

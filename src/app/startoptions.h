@@ -4,6 +4,7 @@
 //   velmora [--home DIR] [--settings FILE] [DOCUMENT]
 //           [--screenshot OUT.png [--stage N]] [--screenshot-splash OUT.png]
 //           [--screenshot-about OUT.png] [--measure-startup]
+//           [--measure-preview DOCUMENT]
 //           [--screenshot-style-wizard OUT.png [--page N]]
 
 #include <QString>
@@ -22,6 +23,7 @@ struct StartOptions {
     QString screenshotStyleWizard;  // write the style wizard to this PNG, then quit
     int screenshotPage = 0;   // --page N: the wizard's page (0 = the first)
     bool measureStartup = false;  // print the start-up time once the main window shows, then quit
+    bool measurePreview = false;  // open `document`, idle, click preview, print the time to its painting, quit
     QString error;            // set when the command line cannot be understood
 
     bool wantsScreenshot() const

@@ -114,8 +114,10 @@ void PreviewPanel::clearHTML()
 void PreviewPanel::enterStage(int fromStage)
 {
     if (HtmlTextOnStageChange(fromStage, 2, HTMLText()) == HtmlTextAction::Keep) {
-        // Back from the send stages: the text is shown as it stands.
-        render(HTMLText());
+        // Back from the send stages: the text is shown as it stands. Clicked
+        // again while shown: the Web tab comes to the front showing the text
+        // as that tab always does.
+        render(fromStage == 2 ? DisplayHTML(HTMLText()) : HTMLText());
         return;
     }
     SettingHTML = true;
@@ -183,6 +185,14 @@ void PreviewPanel::refresh(bool renderPage)
 void PreviewPanel::render(const QString &html)
 {
     ensureView()->showHtml(html, PreviewCopyPath());
+}
+
+void PreviewPanel::prepareView()
+{
+    // An empty page brings up the engine's process that draws pages, so
+    // the first real page only has to be drawn.
+    if (!m_ctlHTML)
+        ensureView()->showHtml(QString(), PreviewCopyPath());
 }
 
 PageView *PreviewPanel::ensureView()

@@ -19,11 +19,7 @@ QHash<int, QCursor> &table()
 // The program's own pointer, or the system's look-alike when it is missing.
 QCursor loadCursor(const char *name, Qt::CursorShape fallback)
 {
-    try {
-        return ResourceCursor(QString::fromLatin1(name));
-    } catch (const ResourceNotFound &) {
-        return QCursor(fallback);
-    }
+    return ResourceCursor(QString::fromLatin1(name), fallback);
 }
 
 }  // namespace

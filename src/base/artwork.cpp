@@ -1,11 +1,14 @@
 #include "base/artwork.h"
 
+#include "base/stringtable.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <cstdio>
 
 namespace velmora {
 
@@ -57,9 +60,9 @@ QImage render(QSvgRenderer &renderer, qreal ratio)
 
 }  // namespace
 
-ResourceNotFound::ResourceNotFound(const QString &name)
-    : std::runtime_error(QStringLiteral("Resource %1 not found").arg(name).toStdString())
+QString ResourceNotFoundText(const QString &name)
 {
+    return LoadStr(9000).arg(name);
 }
 
 bool HasResourceBitmap(const QString &name)
@@ -67,7 +70,7 @@ bool HasResourceBitmap(const QString &name)
     return artIndex().contains(name.toLower());
 }
 
-QImage ResourceBitmap(const QString &name, qreal devicePixelRatio)
+QImage ResourceBitmap(const QString &name, qreal devicePixelRatio, QString *error)
 {
     static QHash<QPair<QString, qreal>, QImage> cache;
     const qreal ratio = devicePixelRatio > 1.0 ? devicePixelRatio : 1.0;
@@ -76,25 +79,37 @@ QImage ResourceBitmap(const QString &name, qreal devicePixelRatio)
     if (cached != cache.constEnd())
         return *cached;
     const auto path = artIndex().constFind(key.first);
-    if (path == artIndex().constEnd())
-        throw ResourceNotFound(name);
+    if (path == artIndex().constEnd()) {
+        if (error)
+            *error = ResourceNotFoundText(name);
+        return {};
+    }
     QSvgRenderer renderer(*path);
     return *cache.insert(key, render(renderer, ratio));
 }
 
-void DrawResourceBitmap(QPainter &painter, const QString &name, int x, int y)
+bool DrawResourceBitmap(QPainter &painter, const QString &name, int x, int y, QString *error)
 {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    painter.drawImage(QPoint(x, y), ResourceBitmap(name, ratio));
+    const QImage picture = ResourceBitmap(name, ratio, error);
+    if (picture.isNull()) {
+        if (!error)
+            std::fprintf(stderr, "velmora: %s\n", qPrintable(ResourceNotFoundText(name)));
+        return false;
+    }
+    painter.drawImage(QPoint(x, y), picture);
+    return true;
 }
 
-QByteArray ResourceBitmapSource(const QString &name)
+QByteArray ResourceBitmapSource(const QString &name, QString *error)
 {
     const auto path = artIndex().constFind(name.toLower());
-    if (path == artIndex().constEnd())
-        throw ResourceNotFound(name);
-    QFile file(*path);
-    file.open(QIODevice::ReadOnly);
+    QFile file(path == artIndex().constEnd() ? QString() : *path);
+    if (path == artIndex().constEnd() || !file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = ResourceNotFoundText(name);
+        return {};
+    }
     return file.readAll();
 }
 

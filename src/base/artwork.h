@@ -6,29 +6,29 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 
 class QPainter;
 
 namespace velmora {
 
-// Raised for a name the program has no picture of: "Resource NAME not found".
-class ResourceNotFound : public std::runtime_error
-{
-public:
-    explicit ResourceNotFound(const QString &name);
-};
+// "Resource NAME not found": what a name the program has no picture of
+// gives as its error text.
+QString ResourceNotFoundText(const QString &name);
 
 bool HasResourceBitmap(const QString &name);
-// The picture, rendered once and kept. Throws ResourceNotFound. With a
-// device pixel ratio above 1 it is rendered that much finer and carries the
-// ratio, so it keeps its size in logical pixels and stays sharp.
-QImage ResourceBitmap(const QString &name, qreal devicePixelRatio = 1.0);
+// The picture, rendered once and kept. With a device pixel ratio above 1 it
+// is rendered that much finer and carries the ratio, so it keeps its size in
+// logical pixels and stays sharp. A null image for a name the program has no
+// picture of, with `error` set.
+QImage ResourceBitmap(const QString &name, qreal devicePixelRatio = 1.0, QString *error = nullptr);
 // Draws the picture with its top-left corner at (x, y), as fine as the
-// painter's device shows it. Throws ResourceNotFound.
-void DrawResourceBitmap(QPainter &painter, const QString &name, int x, int y);
-// The SVG text of a picture. Throws ResourceNotFound.
-QByteArray ResourceBitmapSource(const QString &name);
+// painter's device shows it. False, with nothing drawn, for a name the
+// program has no picture of: `error` says so, or without it a line on
+// stderr does.
+bool DrawResourceBitmap(QPainter &painter, const QString &name, int x, int y, QString *error = nullptr);
+// The SVG text of a picture; empty, with `error` set, for a name the
+// program has no picture of.
+QByteArray ResourceBitmapSource(const QString &name, QString *error = nullptr);
 // An SVG text rendered as the pictures are, at its own size.
 QImage RenderArtSource(const QByteArray &svg);
 // Every picture's name, as spelled by its file.

@@ -1,5 +1,7 @@
 #include "base/atomicfile.h"
 
+#include "base/stringtable.h"
+
 #include <QSaveFile>
 
 namespace velmora {
@@ -16,18 +18,18 @@ bool WriteFileAtomically(const QString &path, const std::function<bool(QIODevice
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+            *error = LoadStr(9001).arg(path, file.errorString());
         return false;
     }
     if (!write(file)) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+            *error = LoadStr(9001).arg(path, file.errorString());
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+            *error = LoadStr(9001).arg(path, file.errorString());
         return false;
     }
     return true;

@@ -45,10 +45,10 @@ ToolbarZone ToolbarZoneOf(int stage)
     return {first, std::min(first + kZoneWidth - 1, ToolbarLastClickableX)};
 }
 
-QRect ToolbarLabelInk(const QString &name, int stage)
+QRect ToolbarLabelInk(const QString &name, int stage, QString *error)
 {
     // The picture as drawn, against the same picture with the name hidden.
-    const QByteArray source = ResourceBitmapSource(name);
+    const QByteArray source = ResourceBitmapSource(name, error);
     const QByteArray group = "<g id=\"stage" + QByteArray::number(stage) + '"';
     if (!source.contains(group))
         return {};

@@ -29,7 +29,7 @@ ToolbarZone ToolbarZoneOf(int stage);
 
 // The pixels that the name of `stage` (0-3, or 4 for "sent") inks in the
 // picture `name`, in the picture's own pixels; empty when the picture shows
-// no part of it. Throws ResourceNotFound for an unknown picture.
-QRect ToolbarLabelInk(const QString &name, int stage);
+// no part of it, or (with `error` set) when the program has no such picture.
+QRect ToolbarLabelInk(const QString &name, int stage, QString *error = nullptr);
 
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #include "documents/documentformat.h"
 
+#include "base/stringtable.h"
+
 #include "base/atomicfile.h"
 #include "model/blockfields.h"
 
@@ -80,31 +82,29 @@ QString messageFor(DocumentStop stop, const DocumentReadResult &result)
     case DocumentStop::None:
         return {};
     case DocumentStop::CannotOpen:
-        return QStringLiteral("The file cannot be opened.");
+        return LoadStr(9050);
     case DocumentStop::NotADocument:
-        return QStringLiteral("The file is not a Quomar Velmora document.");
+        return LoadStr(9051);
     case DocumentStop::BadVersion:
-        return QStringLiteral("The document's version \"%1\" is not a number.")
+        return LoadStr(9052)
             .arg(QString::fromLatin1(result.Version));
     case DocumentStop::OtherVersion:
-        return QStringLiteral("The document was written by another version (%1).")
+        return LoadStr(9053)
             .arg(QString::fromLatin1(result.Version));
     case DocumentStop::Truncated:
-        return QStringLiteral("The document ends early; %1 of its %2 blocks were read.")
+        return LoadStr(9054)
             .arg(result.BlocksRead)
             .arg(result.StoredBlockCount);
     case DocumentStop::StringTooLong:
-        return QStringLiteral("The document is damaged (a text runs past its end); %1 of its %2 "
-                              "blocks were read.")
+        return LoadStr(9055)
             .arg(result.BlocksRead)
             .arg(result.StoredBlockCount);
     case DocumentStop::EndMarker:
-        return QStringLiteral("The document's blocks end after %1 of %2.")
+        return LoadStr(9056)
             .arg(result.BlocksRead)
             .arg(result.StoredBlockCount);
     case DocumentStop::UnknownKind:
-        return QStringLiteral("The document is damaged (a block of unknown kind); %1 of its %2 "
-                              "blocks were read.")
+        return LoadStr(9057)
             .arg(result.BlocksRead)
             .arg(result.StoredBlockCount);
     }

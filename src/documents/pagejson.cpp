@@ -47,12 +47,12 @@ bool readJsonValue(const QJsonValue &value, std::uint8_t &field)
 // What a field's value must be, for the error.
 QString expectedValue(const QString &)
 {
-    return QStringLiteral("a text");
+    return LoadStr(9070);
 }
 
 QString expectedValue(std::uint8_t)
 {
-    return QStringLiteral("a whole number from 0 to 255");
+    return LoadStr(9071);
 }
 
 // Fills the record from the block's keys; each key other than Kind must
@@ -71,11 +71,11 @@ bool readRecord(const QJsonObject &object, TWebChunk::Details &record, const QSt
             known = true;
             fits = readJsonValue(it.value(), field);
             if (!fits)
-                error = QStringLiteral("%1: \"%2\" must be %3")
+                error = LoadStr(9072)
                             .arg(where, it.key(), expectedValue(field));
         });
         if (!known) {
-            error = QStringLiteral("%1: unknown key \"%2\"").arg(where, it.key());
+            error = LoadStr(9073).arg(where, it.key());
             return false;
         }
         if (!fits)
@@ -86,21 +86,20 @@ bool readRecord(const QJsonObject &object, TWebChunk::Details &record, const QSt
 
 std::unique_ptr<TWebChunk> readBlock(const QJsonValue &value, int number, QString &error)
 {
-    QString where = QStringLiteral("block %1").arg(number);
+    QString where = LoadStr(9074).arg(number);
     if (!value.isObject()) {
-        error = where + QStringLiteral(": must be a JSON object");
+        error = LoadStr(9075).arg(where);
         return nullptr;
     }
     const QJsonObject object = value.toObject();
     if (!object.contains(QLatin1String("Kind"))) {
-        error = where + QStringLiteral(": \"Kind\" is missing");
+        error = LoadStr(9076).arg(where);
         return nullptr;
     }
     const QString kindName = object.value(QLatin1String("Kind")).toString();
     const int kind = BlockKindFromName(kindName);
     if (kind < 0) {
-        error = QStringLiteral("%1: unknown kind \"%2\" (one of Paragraph, Link, Image, Heading, "
-                               "Email, Line)")
+        error = LoadStr(9077)
                     .arg(where, object.value(QLatin1String("Kind")).toVariant().toString());
         return nullptr;
     }
@@ -181,11 +180,11 @@ bool ReadPageJson(const QByteArray &json, JsonPage &page, QString *error)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return fail(QStringLiteral("not valid JSON: %1 at offset %2")
+        return fail(LoadStr(9078)
                         .arg(parseError.errorString())
                         .arg(parseError.offset));
     if (!document.isObject())
-        return fail(QStringLiteral("the page must be a JSON object"));
+        return fail(LoadStr(9079));
     const QJsonObject object = document.object();
 
     page.PageTitle = LoadStr(104);
@@ -193,11 +192,11 @@ bool ReadPageJson(const QByteArray &json, JsonPage &page, QString *error)
         const QString key = it.key();
         if (key == QLatin1String("PageTitle") || key == QLatin1String("Style")) {
             if (!it.value().isString())
-                return fail(QStringLiteral("\"%1\" must be a text").arg(key));
+                return fail(LoadStr(9080).arg(key));
             (key == QLatin1String("Style") ? page.Style : page.PageTitle) = it.value().toString();
         } else if (key == QLatin1String("Blocks")) {
             if (!it.value().isArray())
-                return fail(QStringLiteral("\"Blocks\" must be a list of blocks"));
+                return fail(LoadStr(9081));
             const QJsonArray blocks = it.value().toArray();
             page.Blocks.reserve(blocks.size());
             for (qsizetype i = 0; i < blocks.size(); ++i) {
@@ -207,7 +206,7 @@ bool ReadPageJson(const QByteArray &json, JsonPage &page, QString *error)
                 page.Blocks.push_back(std::move(chunk));
             }
         } else {
-            return fail(QStringLiteral("unknown key \"%1\" in the page").arg(key));
+            return fail(LoadStr(9082).arg(key));
         }
     }
     return true;

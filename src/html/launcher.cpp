@@ -5,19 +5,10 @@
 
 namespace velmora {
 
-namespace {
-Launcher *installedLauncher = nullptr;
-}
-
-Launcher &Launcher::current()
+Launcher &Launcher::defaultInstance()
 {
     static SystemLauncher system;
-    return installedLauncher ? *installedLauncher : system;
-}
-
-void Launcher::install(Launcher *launcher)
-{
-    installedLauncher = launcher;
+    return system;
 }
 
 bool SystemLauncher::openFile(const QString &path)

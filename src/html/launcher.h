@@ -3,11 +3,13 @@
 // file: the web browser). The program installs the system launcher; tests
 // install a RecordingLauncher and read what would have been opened.
 
+#include "base/swappable.h"
+
 #include <QString>
 
 namespace velmora {
 
-class Launcher
+class Launcher : public Swappable<Launcher>
 {
 public:
     virtual ~Launcher() = default;
@@ -16,10 +18,8 @@ public:
     // when nothing could be started.
     virtual bool openFile(const QString &path) = 0;
 
-    // The launcher in use; the system's unless something else was installed.
-    static Launcher &current();
-    // Installs `launcher` (not owned) or, with null, the system's again.
-    static void install(Launcher *launcher);
+    // The system's launcher, used unless something else was installed.
+    static Launcher &defaultInstance();
 };
 
 // Runs "xdg-open FILE" as its own process, the path passed as one argument

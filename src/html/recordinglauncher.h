@@ -8,12 +8,9 @@
 
 namespace velmora {
 
-class RecordingLauncher : public Launcher
+class RecordingLauncher : public StandIn<Launcher>
 {
 public:
-    RecordingLauncher();
-    ~RecordingLauncher() override;
-
     bool openFile(const QString &path) override;
 
     bool succeeds = true;

@@ -3,6 +3,7 @@
 #include "base/atomicfile.h"
 #include "base/pathhelpers.h"
 #include "base/stringhelpers.h"
+#include "base/stringtable.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -59,13 +60,12 @@ ImportedImage ImportBlockImage(const QString &chosenPath, const QString &htmlFol
     QImageReader reader(chosenPath);
     const QImage picture = reader.read();
     if (picture.isNull()) {
-        return refused(QStringLiteral("The picture \"%1\" cannot be read (%2). Please choose a "
-                                      "JPEG, GIF, PNG, BMP, TIFF or TGA picture.")
+        return refused(LoadStr(9060)
                            .arg(QDir::toNativeSeparators(chosenPath), reader.errorString()));
     }
 
     if (!QDir().mkpath(graphicsFolder))
-        return refused(QStringLiteral("The folder \"%1\" cannot be made.").arg(graphicsFolder));
+        return refused(LoadStr(9061).arg(graphicsFolder));
 
     // Only the name is lower-cased: the folders above it keep their case.
     const QString name = ImportedFileName(chosenPath);
@@ -74,7 +74,7 @@ ImportedImage ImportBlockImage(const QString &chosenPath, const QString &htmlFol
     if (QDir::cleanPath(QFileInfo(chosenPath).absoluteFilePath()) != QDir::cleanPath(target)) {
         QFile source(chosenPath);
         if (!source.open(QIODevice::ReadOnly) || !WriteFileAtomically(target, source.readAll(), &error))
-            return refused(QStringLiteral("The picture cannot be copied to \"%1\". %2").arg(target, error));
+            return refused(LoadStr(9062).arg(target, error));
     }
 
     const QString extension = QFileInfo(name).suffix().toUpper();
@@ -92,9 +92,9 @@ ImportedImage ImportBlockImage(const QString &chosenPath, const QString &htmlFol
         QImageWriter writer(&buffer, "jpeg");
         writer.setQuality(100);
         if (!writer.write(flattenedForJpeg(picture)))
-            return refused(QStringLiteral("The picture cannot be converted to JPEG (%1).").arg(writer.errorString()));
+            return refused(LoadStr(9063).arg(writer.errorString()));
         if (!WriteFileAtomically(jpegPath, bytes, &error))
-            return refused(QStringLiteral("The picture cannot be saved as \"%1\". %2").arg(jpegPath, error));
+            return refused(LoadStr(9064).arg(jpegPath, error));
         target = jpegPath;
     }
 

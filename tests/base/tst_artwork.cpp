@@ -130,17 +130,19 @@ private slots:
         QCOMPARE(drawn, fine);
     }
 
-    void missingPictureRaisesWithItsName()
+    void missingPictureIsReportedWithItsName()
     {
         QVERIFY(!HasResourceBitmap(QStringLiteral("NoSuchPicture")));
         QImage canvas(10, 10, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::white);
+        const QImage before = canvas;
         QPainter painter(&canvas);
-        try {
-            DrawResourceBitmap(painter, QStringLiteral("NoSuchPicture"), 0, 0);
-            QFAIL("no error raised");
-        } catch (const ResourceNotFound &error) {
-            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("Resource NoSuchPicture not found"));
-        }
+        QString error;
+        QVERIFY(!DrawResourceBitmap(painter, QStringLiteral("NoSuchPicture"), 0, 0, &error));
+        painter.end();
+        QCOMPARE(error, QStringLiteral("Resource NoSuchPicture not found"));
+        QCOMPARE(canvas, before);
+        QVERIFY(ResourceBitmap(QStringLiteral("NoSuchPicture")).isNull());
     }
 
     // A pill drawn over the toolbar must meet it without a seam: where it

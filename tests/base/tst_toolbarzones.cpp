@@ -84,8 +84,12 @@ private slots:
 
     void unknownPicture()
     {
-        QVERIFY_THROWS_EXCEPTION(ResourceNotFound, ToolbarLabelInk(QStringLiteral("NoSuchToolbar"), 0));
-        QVERIFY(ToolbarLabelInk(QStringLiteral("Logo"), 0).isEmpty());
+        QString error;
+        QVERIFY(ToolbarLabelInk(QStringLiteral("NoSuchToolbar"), 0, &error).isEmpty());
+        QCOMPARE(error, ResourceNotFoundText(QStringLiteral("NoSuchToolbar")));
+        error.clear();
+        QVERIFY(ToolbarLabelInk(QStringLiteral("Logo"), 0, &error).isEmpty());
+        QVERIFY(error.isEmpty());
     }
 };
 

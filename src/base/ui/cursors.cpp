@@ -51,11 +51,14 @@ QPixmap renderCursor(const QString &name)
 
 }  // namespace
 
-QCursor ResourceCursor(const QString &name)
+QCursor ResourceCursor(const QString &name, Qt::CursorShape fallback, QString *error)
 {
     const CursorEntry *entry = findEntry(name);
-    if (!entry)
-        throw ResourceNotFound(name);
+    if (!entry) {
+        if (error)
+            *error = ResourceNotFoundText(name);
+        return QCursor(fallback);
+    }
     static QHash<QString, QCursor> cache;
     const QString key = QLatin1String(entry->name);
     const auto cached = cache.constFind(key);

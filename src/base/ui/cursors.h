@@ -11,8 +11,9 @@
 
 namespace velmora {
 
-// The named pointer; an unknown name raises ResourceNotFound.
-QCursor ResourceCursor(const QString &name);
+// The named pointer; `fallback` for an unknown name, with `error` set.
+QCursor ResourceCursor(const QString &name, Qt::CursorShape fallback = Qt::ArrowCursor,
+                       QString *error = nullptr);
 // Its hot spot in the 32 x 32 picture; (-1, -1) for an unknown name.
 QPoint CursorHotSpot(const QString &name);
 QStringList ResourceCursorNames();

@@ -24,14 +24,15 @@ void ImageBox::setPicture(const QImage &picture)
 
 bool ImageBox::drawResource(const QString &name)
 {
-    try {
-        setPicture(ResourceBitmap(name));
-        m_resourceName = name;
-        return true;
-    } catch (const ResourceNotFound &error) {
-        std::fprintf(stderr, "velmora: %s (for %s)\n", error.what(), qPrintable(objectName()));
+    QString error;
+    const QImage picture = ResourceBitmap(name, 1.0, &error);
+    if (picture.isNull()) {
+        std::fprintf(stderr, "velmora: %s (for %s)\n", qPrintable(error), qPrintable(objectName()));
         return false;
     }
+    setPicture(picture);
+    m_resourceName = name;
+    return true;
 }
 
 bool ImageBox::event(QEvent *event)

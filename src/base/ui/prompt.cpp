@@ -10,8 +10,6 @@ namespace velmora {
 
 namespace {
 
-Prompt *installed = nullptr;
-
 QMessageBox::StandardButtons standardButtons(PromptButtons buttons)
 {
     switch (buttons) {
@@ -43,15 +41,10 @@ QFileDialog::Options dialogOptions()
 
 }  // namespace
 
-Prompt &Prompt::current()
+Prompt &Prompt::defaultInstance()
 {
     static DialogPrompt dialogs;
-    return installed ? *installed : dialogs;
-}
-
-void Prompt::install(Prompt *prompt)
-{
-    installed = prompt;
+    return dialogs;
 }
 
 PromptAnswer DialogPrompt::ask(QWidget *parent, PromptKind kind, PromptButtons buttons,

@@ -4,6 +4,8 @@
 // ScriptedPrompt that answers from a script and records what was asked, so
 // that no test ever blocks on a modal window.
 
+#include "base/swappable.h"
+
 #include <QColor>
 #include <QString>
 
@@ -27,7 +29,7 @@ struct FileChoice {
     bool confirmOverwrite = true;
 };
 
-class Prompt
+class Prompt : public Swappable<Prompt>
 {
 public:
     virtual ~Prompt() = default;
@@ -40,10 +42,8 @@ public:
     // An invalid colour when the user cancels.
     virtual QColor chooseColour(QWidget *parent, const QColor &initial) = 0;
 
-    // The prompt in use; dialogs unless something else was installed.
-    static Prompt &current();
-    // Installs `prompt` (not owned) or, with null, the dialogs again.
-    static void install(Prompt *prompt);
+    // The real dialogs, used unless something else was installed.
+    static Prompt &defaultInstance();
 };
 
 // The real dialogs.

@@ -2,16 +2,6 @@
 
 namespace velmora {
 
-ScriptedPrompt::ScriptedPrompt()
-{
-    Prompt::install(this);
-}
-
-ScriptedPrompt::~ScriptedPrompt()
-{
-    Prompt::install(nullptr);
-}
-
 QStringList ScriptedPrompt::questionTexts() const
 {
     QStringList texts;

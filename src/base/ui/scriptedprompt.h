@@ -12,7 +12,7 @@
 
 namespace velmora {
 
-class ScriptedPrompt : public Prompt
+class ScriptedPrompt : public StandIn<Prompt>
 {
 public:
     struct Question {
@@ -21,10 +21,6 @@ public:
         QString text;
         QString caption;
     };
-
-    // Installs itself for its lifetime.
-    ScriptedPrompt();
-    ~ScriptedPrompt() override;
 
     QQueue<PromptAnswer> answers;
     QQueue<QString> openFiles;   // paths the open chooser returns ("" = cancel)

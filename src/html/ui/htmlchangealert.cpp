@@ -4,19 +4,10 @@
 
 namespace velmora {
 
-namespace {
-HtmlChangeAlert *installedAlert = nullptr;
-}
-
-HtmlChangeAlert &HtmlChangeAlert::current()
+HtmlChangeAlert &HtmlChangeAlert::defaultInstance()
 {
     static WindowHtmlAlert window;
-    return installedAlert ? *installedAlert : window;
-}
-
-void HtmlChangeAlert::install(HtmlChangeAlert *alert)
-{
-    installedAlert = alert;
+    return window;
 }
 
 bool WindowHtmlAlert::ask(QWidget *parent)

@@ -3,20 +3,21 @@
 // modally, unless something else was installed (tests install a
 // ScriptedHtmlAlert, so no test waits on the modal window).
 
+#include "base/swappable.h"
+
 class QWidget;
 
 namespace velmora {
 
-class HtmlChangeAlert
+class HtmlChangeAlert : public Swappable<HtmlChangeAlert>
 {
 public:
     virtual ~HtmlChangeAlert() = default;
     // True when the user agrees to edit the HTML text.
     virtual bool ask(QWidget *parent) = 0;
 
-    static HtmlChangeAlert &current();
-    // Installs `alert` (not owned) or, with null, the window again.
-    static void install(HtmlChangeAlert *alert);
+    // The alert window, used unless something else was installed.
+    static HtmlChangeAlert &defaultInstance();
 };
 
 // The alert window, shown modally.

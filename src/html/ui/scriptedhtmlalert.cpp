@@ -7,16 +7,6 @@
 
 namespace velmora {
 
-ScriptedHtmlAlert::ScriptedHtmlAlert()
-{
-    HtmlChangeAlert::install(this);
-}
-
-ScriptedHtmlAlert::~ScriptedHtmlAlert()
-{
-    HtmlChangeAlert::install(nullptr);
-}
-
 bool ScriptedHtmlAlert::ask(QWidget *parent)
 {
     ++asked;

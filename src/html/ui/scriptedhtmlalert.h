@@ -10,12 +10,9 @@
 
 namespace velmora {
 
-class ScriptedHtmlAlert : public HtmlChangeAlert
+class ScriptedHtmlAlert : public StandIn<HtmlChangeAlert>
 {
 public:
-    ScriptedHtmlAlert();
-    ~ScriptedHtmlAlert() override;
-
     bool ask(QWidget *parent) override;
 
     QQueue<bool> answers;        // true presses Yes, false No

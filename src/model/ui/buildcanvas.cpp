@@ -37,11 +37,8 @@ constexpr int ToolBoxTop = ContentTop;
 // The hand the bricks show: open over a palette brick, closed while held.
 QCursor handCursor(bool closed)
 {
-    try {
-        return ResourceCursor(closed ? QStringLiteral("Hand_Closed") : QStringLiteral("Hand_Open"));
-    } catch (const ResourceNotFound &) {
-        return QCursor(closed ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
-    }
+    return closed ? ResourceCursor(QStringLiteral("Hand_Closed"), Qt::ClosedHandCursor)
+                  : ResourceCursor(QStringLiteral("Hand_Open"), Qt::OpenHandCursor);
 }
 
 // The page artwork, or a plain stand-in: a tray for the palette, a sheet

@@ -8,12 +8,8 @@ namespace velmora {
 
 QPixmap ArtOrStandIn(const QString &name, QSize size, const QColor &colour, const QString &caption)
 {
-    if (HasResourceBitmap(name)) {
-        try {
-            return QPixmap::fromImage(ResourceBitmap(name));
-        } catch (const ResourceNotFound &) {
-        }
-    }
+    if (const QImage art = ResourceBitmap(name); !art.isNull())
+        return QPixmap::fromImage(art);
     QPixmap pixmap(size);
     pixmap.fill(colour);
     QPainter painter(&pixmap);
@@ -32,14 +28,8 @@ QPixmap ArtOrStandIn(const QString &name, QSize size, const QColor &colour, cons
 
 bool DrawArtIfPresent(QPainter &painter, const QString &name, int x, int y)
 {
-    if (!HasResourceBitmap(name))
-        return false;
-    try {
-        DrawResourceBitmap(painter, name, x, y);
-        return true;
-    } catch (const ResourceNotFound &) {
-        return false;
-    }
+    QString missing;  // a stand-in is drawn instead: nothing to report
+    return DrawResourceBitmap(painter, name, x, y, &missing);
 }
 
 QColor KindColour(int kind)

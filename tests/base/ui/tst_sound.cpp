@@ -129,9 +129,12 @@ private slots:
         QVERIFY(qAlpha(image.pixel(at)) > 0);
     }
 
-    void unknownCursorRaises()
+    void unknownCursorGivesTheFallback()
     {
-        QVERIFY_THROWS_EXCEPTION(ResourceNotFound, ResourceCursor(QStringLiteral("Hand_Waving")));
+        QString error;
+        const QCursor cursor = ResourceCursor(QStringLiteral("Hand_Waving"), Qt::OpenHandCursor, &error);
+        QCOMPARE(cursor.shape(), Qt::OpenHandCursor);
+        QCOMPARE(error, QStringLiteral("Resource Hand_Waving not found"));
     }
 };
 

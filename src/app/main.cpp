@@ -150,6 +150,8 @@ int main(int argc, char *argv[])
         window->setStartDocument(options.document);
         window->show();
         window->FormShow();
+        // The page engine starts once the window has been left alone.
+        window->prepareEngineWhenIdle();
     });
     if (TerminationWatch::requested() || !window)
         return 0;

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QEventLoop>
 #include <QImage>
+#include <QGuiApplication>
+#include <QOpenGLWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineLoadingInfo>
@@ -112,6 +114,21 @@ bool PageView::waitForLoad(int timeoutMs)
     timer.start(timeoutMs);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     return !m_loading;
+}
+
+void PageView::readyWindowFor(QWidget *holder)
+{
+    // The window systems without a screen (offscreen, minimal) draw no
+    // widget through OpenGL, and never remake a window for it.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return;
+    // A window is made for OpenGL drawing when a widget that draws that way
+    // is among its children as it is made; this one is never shown, so it
+    // never sets up OpenGL itself.
+    auto *marker = new QOpenGLWidget(holder);
+    marker->setObjectName(QStringLiteral("pageViewReady"));
+    marker->hide();
 }
 
 bool PageView::waitForPaint(int timeoutMs)

@@ -28,6 +28,8 @@ namespace velmora {
 PreviewPanel::PreviewPanel(PageDocument &document, QWidget *parent) : QWidget(parent), m_document(document)
 {
     setObjectName(QStringLiteral("pnlView"));
+    // The page view comes later; the window is ready for it from the start.
+    PageView::readyWindowFor(this);
 
     m_lblPreStyle = new QLabel(this);
     m_lblPreStyle->setObjectName(QStringLiteral("lblPreStyle"));

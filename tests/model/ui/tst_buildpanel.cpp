@@ -609,7 +609,7 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::newRow("heading") << int(bkHeading) << "txtHeading" << "My Heading!";
-        QTest::newRow("link") << int(bkLink) << "txtLinkURL" << "http://x";
+        QTest::newRow("link") << int(bkLink) << "txtLinkURL" << "http://x!";
         QTest::newRow("paragraph") << int(bkPara) << "txtParagraph" << "Some words!";
         QTest::newRow("line") << int(bkLine) << "txtLineWidth" << "50!";
     }

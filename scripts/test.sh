@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test.
+# The tests that need X11 windows (tests/*/x11) each start an Xvfb of their
+# own (tests/support/run-under-xvfb.sh, bounded in time); without one they
+# are reported skipped, with the reason below.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cd build
-ctest --output-on-failure --timeout 600 -j "$(nproc)"
+status=0
+ctest --output-on-failure --timeout 600 -j "$(nproc)" || status=$?
+grep -h '^SKIP: ' Testing/Temporary/LastTest.log 2>/dev/null | sort -u || true
+exit "$status"

@@ -10,6 +10,7 @@
 #include "app/stagetable.h"
 #include "app/terminationwatch.h"
 #include "app/topicpopup.h"
+#include "app/toplevelwindows.h"
 #include "app/windowfilehost.h"
 #include "base/appfolders.h"
 #include "base/appinfo.h"
@@ -21,6 +22,8 @@
 #include "documents/ui/choosepanel.h"
 #include "documents/ui/filecommands.h"
 #include "documents/ui/pagelistview.h"
+#include "html/proeditorhandoff.h"
+#include "html/proeditorlink.h"
 #include "html/ui/previewpanel.h"
 #include "model/pagehistory.h"
 #include "model/ui/buildcanvas.h"
@@ -44,6 +47,7 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
+#include <cstdio>
 
 namespace velmora {
 
@@ -349,8 +353,8 @@ void MainWindow::FormCreate()
 {
     // Errors thrown by handlers are dropped by the application object.
     m_paletteMode = false;
-    // The export to the professional editor looks for it here.
     m_proEditorRunning = false;
+    QuomarRunning();
 
     m_openingFromList = false;
     m_paletteBusy = false;
@@ -417,11 +421,50 @@ void MainWindow::openDocument(const QString &path)
     m_fileCommands->OpenDocument(path);
 }
 
+void MainWindow::QuomarRunning()
+{
+    m_proEditorRunning = ProEditorWindowOpen();
+    if (!m_proEditorRunning)
+        return;
+    // The mode stays on even when the editor does not answer now: the
+    // hand-off tells the user then.
+    m_proEditor = std::make_unique<ProEditorLink>();
+    QString error;
+    const QString folder = m_proEditor->GetAppPath(&error);
+    if (folder.isEmpty())
+        std::fprintf(stderr, "velmora: %s\n", qPrintable(error));
+    else if (!MakeEditorFolders(folder))
+        std::fprintf(stderr, "velmora: the picture folders under %s could not all be made\n", qPrintable(folder));
+}
+
 bool MainWindow::handOffToProEditor()
 {
-    // The export to the professional editor writes the page into its folders
-    // here; false when talking to it failed.
-    return true;
+    const HandOffPage page{m_document.title(), m_document.blocks(), m_previewPanel->lstStyles()->selectedStyle(),
+                           m_sendPanel->chkLogo()->isChecked(), m_document.fileName()};
+    const auto editorFolder = [this] {
+        QString error;
+        const QString folder = m_proEditor->GetAppPath(&error);
+        if (folder.isEmpty())
+            std::fprintf(stderr, "velmora: %s\n", qPrintable(error));
+        return folder;
+    };
+    const auto mayOverwrite = [this](const QString &question) {
+        return Prompt::current().ask(this, PromptKind::Warning, PromptButtons::YesNo, question) == PromptAnswer::Yes;
+    };
+    const HandOffResult result = HandOffToEditor(page, AppFolder(), editorFolder, mayOverwrite);
+    switch (result.outcome) {
+    case HandOffOutcome::Exported:
+        Prompt::current().ask(this, PromptKind::Information, PromptButtons::Ok, result.text);
+        return true;
+    case HandOffOutcome::NotWritten:
+        Prompt::current().ask(this, PromptKind::Error, PromptButtons::Ok, result.text);
+        return true;
+    case HandOffOutcome::Declined:
+        return true;
+    case HandOffOutcome::EditorGone:
+        break;
+    }
+    return false;
 }
 
 void MainWindow::AssignHelpContext()

@@ -25,6 +25,7 @@ class WindowFileHost;
 class HelpWindow;
 class ImageBox;
 class PreviewPanel;
+class ProEditorLink;
 class SendPanel;
 
 class MainWindow : public QMainWindow
@@ -122,7 +123,12 @@ private:
 
     // Opens a document for FormShow (the document commands fill this in).
     void openDocument(const QString &path);
-    // Hands the page to the professional editor; false when that failed.
+    // Looks for the professional editor's window once, at start: when it is
+    // open, the program works with the editor for the whole run
+    // (ProEditorRunning) and the editor's picture folders are made.
+    void QuomarRunning();
+    // Hands the page to the professional editor; false when the editor did
+    // not answer.
     bool handOffToProEditor();
 
     void drawToolbar();
@@ -156,6 +162,7 @@ private:
     bool m_paletteMode = false;
     bool m_paletteBusy = false;
     bool m_proEditorRunning = false;
+    std::unique_ptr<ProEditorLink> m_proEditor;
     int m_whatsThisTopic = 1;
     QPointer<QWidget> m_lockedWindow;
     QRect m_normalGeometry;

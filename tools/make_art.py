@@ -331,52 +331,85 @@ def round_button(svg, w, h, color, pressed=False, disabled=False):
 
 
 # ---- the toolbar and its pills ---------------------------------------------
-STAGES = ["choose a page", "build the page", "preview", "send to the web"]
-STATION = [56, 188, 316, 440, 564]          # centres of the mascot's resting places
-DOG_REST = [24, 156, 284, 408, 532]
-CHIP_CENTRE = [64, 188, 316, 440, 564]
+# A release on the toolbar chooses a stage by its x: 0-139 choose, 140-279
+# build, 280-419 preview, 420-480 send (x div 140, nothing past 480). Each
+# stage's name and number badge are drawn wholly inside that stage's zone,
+# so what the user reads is what the click does.
+STAGES = ["choose a page", "build the page", "preview", ("send to", "the web")]
+PRO_SEND = ("send to", "Quomar Pro")
+ZONES = [(0, 139), (140, 279), (280, 419), (420, 480)]   # first and last x of each
+DOG_REST = [24, 156, 284, 408, 532]         # the mascot's resting places (its walk)
 PILLS = [(0, 146), (103, 170), (230, 170), (354, 170), (481, 140)]
+SENT_CENTRE = 556                           # "sent!" lies past the last clickable x
 GROUND = 69
+ZONE_MARGIN = 5                             # the least room between a name and its zone's edge
 
 
-def chip(svg, cx, title, number, lit, pro=False, two_lines=None):
-    """A stage name with its step number, plain or lit as the current stage."""
-    size = 12.5
-    if two_lines:
-        first, second = two_lines
-        tw = max(text_width(first, 10), text_width(second, 10.5, True))
-    else:
-        tw = text_width(title, size, True)
-    badge = 16
-    w = tw + badge + 17
-    h = 24 if two_lines else 20
-    x = cx - w / 2
-    y = 72 if two_lines else 73.5
+def second_line_size(text):
+    """A two-line name's second line: smaller when it is long."""
+    return 10 if text_width(text, 10, True) <= 52 else 9
+
+
+def chip_width(title):
+    """The width of a stage name with its badge."""
+    if isinstance(title, tuple):
+        first, second = title
+        return max(14 + 3 + text_width(first, 10, True), text_width(second, second_line_size(second), True)) + 6
+    return text_width(title, 12.5, True) + 16 + 17
+
+
+def chip_centre(stage, title):
+    """Under the mascot's resting place where the zone allows it; else as
+    near as the zone allows."""
+    first, last = ZONES[stage]
+    half = chip_width(title) / 2
+    low, high = first + ZONE_MARGIN + half, last + 1 - ZONE_MARGIN - half
+    if low > high:   # a narrow zone: the name in its middle
+        return (first + last + 1) / 2
+    return min(max(DOG_REST[stage] + 32, low), high)
+
+
+def chip(svg, cx, title, number, lit, pro=False):
+    """A stage name with its step number, plain or lit as the current stage.
+    A two-line name (a pair) stacks the badge and first line over the
+    second, to fit the narrow send zone."""
+    w = chip_width(title)
+    badge_fill = PURPLE[0] if pro else BLUE[0]
     p = []
+    if isinstance(title, tuple):
+        h, y, r, badge = 24, 70.5, 7, 14
+    else:
+        h, y, r, badge = 20, 73.5, 10, 16
+    x = cx - w / 2
     if lit:
-        p.append(rect(x + 0.8, y + 1.8, w, h, h / 2, fill=INK, fill_opacity=0.22))
-        p.append(rect(x, y, w, h, h / 2, fill=svg.vgrad("#FFE47E", "#FFC43A"), stroke="#B7790C", stroke_width=1.5))
-        p.append(circle(x + 4 + badge / 2, y + h / 2, badge / 2, fill=INK))
-        num_color, text_color = WHITE, INK
+        p.append(rect(x + 0.8, y + 1.8, w, h, r, fill=INK, fill_opacity=0.22))
+        p.append(rect(x, y, w, h, r, fill=svg.vgrad("#FFE47E", "#FFC43A"), stroke="#B7790C", stroke_width=1.5))
+        badge_fill = INK
     else:
-        p.append(rect(x, y, w, h, h / 2, fill=WHITE, stroke=GREY_L, stroke_width=1.3))
-        p.append(circle(x + 4 + badge / 2, y + h / 2, badge / 2, fill=PURPLE[0] if pro else BLUE[0]))
-        num_color, text_color = WHITE, INK
-    if number is not None:
-        p.append(label(x + 4 + badge / 2, y + h / 2 + 3.7, str(number), 10.5, num_color, True, "middle"))
-    else:  # the finish: a tick
-        p.append(path("M%s,%s l3,3 l5.5,-6" % (f(x + 4 + badge / 2 - 4.2), f(y + h / 2)), fill="none",
-                      stroke=WHITE, stroke_width=2, stroke_linecap="round", stroke_linejoin="round"))
-    tx = x + badge + 10
-    if two_lines:
-        p.append(label(tx, y + 10, two_lines[0], 10, text_color))
-        p.append(label(tx, y + 20.5, two_lines[1], 10.5, text_color, True))
+        p.append(rect(x, y, w, h, r, fill=WHITE, stroke=GREY_L, stroke_width=1.3))
+    if isinstance(title, tuple):
+        first, second = title
+        line_w = badge + 3 + text_width(first, 10, True)
+        bx = cx - line_w / 2
+        by = y + 2 + badge / 2
+        p.append(circle(bx + badge / 2, by, badge / 2, fill=badge_fill))
+        p.append(label(bx + badge / 2, by + 3.4, str(number), 9.5, WHITE, True, "middle"))
+        p.append(label(bx + badge + 3, by + 3.6, first, 10, INK, True))
+        p.append(label(cx, y + h - 3.2, second, second_line_size(second), INK, True, "middle"))
     else:
-        p.append(label(tx, y + h / 2 + 4.4, title, size, text_color, True))
-    return "".join(p)
+        p.append(circle(x + 4 + badge / 2, y + h / 2, badge / 2, fill=badge_fill))
+        if number is not None:
+            p.append(label(x + 4 + badge / 2, y + h / 2 + 3.7, str(number), 10.5, WHITE, True, "middle"))
+        else:  # the finish: a tick
+            p.append(path("M%s,%s l3,3 l5.5,-6" % (f(x + 4 + badge / 2 - 4.2), f(y + h / 2)), fill="none",
+                          stroke=WHITE, stroke_width=2, stroke_linecap="round", stroke_linejoin="round"))
+        p.append(label(x + badge + 10, y + h / 2 + 4.4, title, 12.5, INK, True))
+    return p
 
 
 def toolbar(svg, pro=False, current=None):
+    """The toolbar; with `current`, lit for that stage (a pill is a window
+    onto this drawing). The mascot is drawn only while it walks."""
     svg.add(rect(0, 0, 620, 96, 10, fill=svg.vgrad(SKY_TOP, SKY_LOW)))
     for cx, cy, s in ((112, 24, 1.0), (250, 15, 0.8), (372, 30, 0.9), (505, 17, 1.1), (596, 34, 0.7)):
         svg.add(cloud(cx, cy, s, 0.85))
@@ -393,20 +426,25 @@ def toolbar(svg, pro=False, current=None):
         for j in range(2):
             svg.add(rect(607 + i * 4, 39 + j * 4, 4, 4, 0, fill=INK if (i + j) % 2 == 0 else WHITE))
     svg.add(rect(607, 39, 12, 8, 0, fill="none", stroke=INK, stroke_width=0.8))
-    # the highlight behind the current stage, then the stage names
+    titles = list(STAGES)
+    if pro:
+        titles[3] = PRO_SEND
     if current is not None:
-        cx = STATION[current]
-        svg.add(ellipse(cx, 40, 56, 36, fill=svg.gradient([("#FFF6C8", 0), ("#FFF6C800", 1)], radial=True)))
-        svg.add(ellipse(cx, GROUND, 32, 4.5, fill="#2E5A3A", fill_opacity=0.25))
-    for i, title in enumerate(STAGES):
-        if pro and i == 3:
-            svg.add(chip(svg, CHIP_CENTRE[i], title, i + 1, current == i, pro, ("send to", "Quomar Professional")))
+        # a warm light over the current stage, kept inside its zone
+        if current < 4:
+            first, last = ZONES[current]
+            cx = chip_centre(current, titles[current])
+            rx = min(cx - first, last + 1 - cx) - 1
         else:
-            svg.add(chip(svg, CHIP_CENTRE[i], title, i + 1, current == i))
+            cx, rx = SENT_CENTRE, 50
+        svg.add(ellipse(cx, 58, rx, 30, fill=svg.gradient([("#FFF3B0", 0), ("#FFF3B000", 1)], radial=True)))
+    # Each name is a group "stageN", so that its ink can be found in the
+    # rendered picture (the zone test, the art sheet).
+    for i, title in enumerate(titles):
+        svg.add('<g id="stage%d">%s</g>' % (i, "".join(chip(svg, chip_centre(i, title), title, i + 1,
+                                                            current == i, pro and i == 3))))
     if current == 4:
-        svg.add(chip(svg, CHIP_CENTRE[4], "sent!", None, True))
-    if current is not None:
-        svg.add(dog(DOG_REST[current], 12))
+        svg.add('<g id="stage4">%s</g>' % "".join(chip(svg, SENT_CENTRE, "sent!", None, True)))
     # a thin frame holds it together
     svg.add(rect(0.5, 0.5, 619, 95, 10, fill="none", stroke=INK, stroke_width=1, stroke_opacity=0.35))
 
@@ -1012,9 +1050,10 @@ def write_qrc(path_, prefix, folder_rel, names, ext):
 
 # What each family of pictures is for, for the size table.
 USES = [
-    ("Toolbar", "the stage names over the four stages; the pills land at lefts 0, 103, 230, 354, 481"),
+    ("Toolbar", "the stage names, each inside its click zone (x 0-139, 140-279, 280-419, 420-480); "
+                "the pills land at lefts 0, 103, 230, 354, 481"),
     ("QM4Toolbar", "the same while the professional editor runs: stage 4 sends to it"),
-    ("Toolbutt", "the current stage's pill, a lit copy of its part of the toolbar, mascot included"),
+    ("Toolbutt", "the current stage's pill, a lit copy of its part of the toolbar"),
     ("QM4Toolbutt", "the pills of the professional-editor toolbar"),
     ("WindyDog", "mascot frames drawn over the toolbar at top 12 while it walks (B faces left)"),
     ("Para|Link|Image|Heading|Email|Line", "palette and page bricks; _H the selected brick, _T a detail panel's title"),

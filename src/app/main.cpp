@@ -1,6 +1,7 @@
 // Quomar Velmora: the desktop program.
 #include "app/aboutwindow.h"
 #include "app/mainwindow.h"
+#include "app/previewmeasure.h"
 #include "app/splashwindow.h"
 #include "app/startoptions.h"
 #include "app/terminationwatch.h"
@@ -21,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
@@ -165,8 +167,12 @@ int main(int argc, char *argv[])
     // A screenshot run is unattended: a question it meets (say, the save
     // that the send stage asks for) is answered as if cancelled.
     std::unique_ptr<ScriptedPrompt> unattended;
-    if (options.wantsScreenshot())
+    if (options.wantsScreenshot() || options.measurePreview)
         unattended = std::make_unique<ScriptedPrompt>();
+    if (options.measurePreview && !QFileInfo::exists(options.document)) {
+        std::fprintf(stderr, "velmora: no such document: %s\n", qPrintable(options.document));
+        return 2;
+    }
 
     if (!options.screenshotAbout.isEmpty()) {
         InitAppFolder(home);
@@ -198,6 +204,8 @@ int main(int argc, char *argv[])
         window->setStartDocument(options.document);
         window->show();
         window->FormShow();
+        // The page engine starts once the window has been left alone.
+        window->prepareEngineWhenIdle();
     });
     if (TerminationWatch::requested() || !window)
         return 0;
@@ -210,6 +218,15 @@ int main(int argc, char *argv[])
         return RunUploadScreenshot(*window, options.server, options.screenshotUpload, *unattended);
     if (!options.screenshot.isEmpty() && !options.server.isEmpty())
         return RunUnattendedSend(*window, options.server, options.screenshot, *unattended);
+    if (options.measurePreview) {
+        const long long ms = MeasureFirstPreview(*window);
+        if (ms < 0) {
+            std::fprintf(stderr, "velmora: the preview did not paint within half a minute\n");
+            return 1;
+        }
+        std::printf("first preview painted %lld ms after the click\n", ms);
+        return 0;
+    }
     if (!options.screenshot.isEmpty()) {
         // The document (if any) is open and its switch done; the stage asked
         // for is entered the usual way, animations and all.

@@ -4,6 +4,7 @@
 #include "app/cursortable.h"
 #include "app/fieldundokeys.h"
 #include "app/helpwindow.h"
+#include "app/idleaction.h"
 #include "app/interfacetables.h"
 #include "app/mascotwalk.h"
 #include "app/stagetable.h"
@@ -61,6 +62,8 @@ constexpr int kClientHeight = 433;
 const QRect kToolbarRect(7, 2, 620, 95);
 const QRect kStageRect(0, 97, 631, 287);
 constexpr int kBottomBarHeight = 49;
+// How long the shown window must be left alone before the page engine starts.
+constexpr int kEngineQuietMs = 600;
 constexpr int kPillHeight = 95;
 const QSize kMascotSize(64, 59);
 
@@ -116,6 +119,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     buildWindow();
     FormCreate();
     m_recovery = std::make_unique<RecoveryKeeper>(m_document, AppFolder());
+    centreOnScreen();
 }
 
 MainWindow::~MainWindow()
@@ -335,6 +339,19 @@ void MainWindow::placeLowerBar()
     m_imgExit->move(width - m_imgExit->width(), (height - m_imgExit->height()) / 2);
 }
 
+void MainWindow::centreOnScreen()
+{
+    const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shownOn)
+        return;
+    // The layout fixes the size; the frame the window manager adds is not
+    // known before the window shows, and is small beside it.
+    adjustSize();
+    QRect placed(QPoint(0, 0), size());
+    placed.moveCenter(shownOn->availableGeometry().center());
+    move(placed.topLeft());
+}
+
 // ---- start-up -----------------------------------------------------------
 
 void MainWindow::FormCreate()
@@ -396,6 +413,18 @@ void MainWindow::FormShow()
     if (!m_openingFromList)
         ShowRedPill(StageBuild);
     m_document.setLoadingPage(false);
+}
+
+void MainWindow::prepareEngineWhenIdle()
+{
+    // Starting the engine holds this thread for a moment: not during the
+    // mascot's walk, nor while the user is clicking or typing.
+    new IdleAction(kEngineQuietMs, [this] {
+        if (m_stageChanging)
+            return false;
+        m_previewPanel->prepareView();
+        return true;
+    }, this);
 }
 
 void MainWindow::openDocument(const QString &path)

@@ -41,6 +41,9 @@ public:
     // Runs once, right after the window is first shown: opens the document
     // named on the command line, if any, in the build stage.
     void FormShow();
+    // Starts the page engine once the shown window has been left alone for
+    // a moment, so that the first preview does not wait for it.
+    void prepareEngineWhenIdle();
     void setStartDocument(const QString &path) { m_startDocument = path; }
 
     // The guarded stage change (0 choose, 1 build, 2 preview, 3 send, 4 sent).
@@ -123,6 +126,8 @@ private:
     void StringEmUp();
     void PaintArtwork();
     void placeLowerBar();
+    // Puts the window in the middle of the screen's free area.
+    void centreOnScreen();
 
     // Opens a document for FormShow (the document commands fill this in).
     void openDocument(const QString &path);

@@ -1,5 +1,7 @@
 #include "app/stagetable.h"
 
+#include "base/toolbarzones.h"
+
 #include <array>
 
 namespace velmora {
@@ -21,17 +23,11 @@ constexpr std::array<PillRow, 5> kPills = {{
     {"Toolbutt5", "QM4Toolbutt5", 140, 481},
 }};
 
-constexpr int kStageButtonWidth = 140;
-constexpr int kLastClickableX = 480;
-
 }  // namespace
 
 int ToolbarStageAt(int x)
 {
-    // A release dragged off the picture's left edge is not a click on it.
-    if (x < 0 || x > kLastClickableX)
-        return -1;
-    return x / kStageButtonWidth;
+    return ToolbarZoneAt(x);
 }
 
 StagePill PillForStage(int stage, bool proEditorMode)

@@ -13,9 +13,9 @@ inline constexpr int StagePreview = 2;
 inline constexpr int StageSend = 3;
 inline constexpr int StageSent = 4;  // after a successful upload; never chosen by a click
 
-// The toolbar picture is cut into stage buttons 140 pixels wide; the send
-// button ends at 480. The stage a left-button release at `x` (pixels from the
-// picture's left edge) chooses, or -1 when the position chooses nothing.
+// The stage a left-button release at `x` (pixels from the toolbar picture's
+// left edge) chooses, or -1 when the position chooses nothing: the picture's
+// zones (base/toolbarzones.h), 140 pixels wide, the send zone ending at 480.
 int ToolbarStageAt(int x);
 
 // The highlighted pill drawn over the toolbar for a stage.

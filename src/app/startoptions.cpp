@@ -65,6 +65,14 @@ StartOptions ParseStartOptions(const QStringList &arguments)
             options.screenshotStage = stage;
         } else if (arg == QLatin1String("--measure-startup")) {
             options.measureStartup = true;
+        } else if (arg == QLatin1String("--measure-preview")) {
+            QString document;
+            if (!takeValue(document))
+                return fail(QStringLiteral("--measure-preview needs a document"));
+            if (!options.document.isEmpty())
+                return fail(QStringLiteral("only one document can be opened at start"));
+            options.document = document;
+            options.measurePreview = true;
         } else if (arg == QLatin1String("--")) {
             if (i + 1 < arguments.size())
                 options.document = arguments.at(++i);
@@ -104,7 +112,8 @@ QString StartOptionsUsage()
         "       velmora --screenshot-upload OUT.png --server NAME DOCUMENT.qmp\n"
         "       velmora --screenshot-joy OUT.png\n"
         "       velmora --screenshot-server-wizard OUT.png [--page N]\n"
-        "       velmora --measure-startup\n");
+        "       velmora --measure-startup\n"
+        "       velmora --measure-preview DOCUMENT.qmp\n");
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 //   velmora [--home DIR] [--settings FILE] [DOCUMENT]
 //           [--screenshot OUT.png [--stage N]] [--screenshot-splash OUT.png]
 //           [--screenshot-about OUT.png] [--measure-startup]
+//           [--measure-preview DOCUMENT]
 //           [--screenshot-style-wizard OUT.png [--page N]]
 //           [--screenshot OUT.png --stage 4 --server NAME DOCUMENT]
 //           [--screenshot-upload OUT.png --server NAME DOCUMENT]
@@ -30,6 +31,7 @@ struct StartOptions {
     QString screenshotUpload; // write the upload window to this PNG during an upload, then quit
     QString screenshotJoy;    // write the fireworks window to this PNG, then quit
     bool measureStartup = false;  // print the start-up time once the main window shows, then quit
+    bool measurePreview = false;  // open `document`, idle, click preview, print the time to its painting, quit
     QString error;            // set when the command line cannot be understood
 
     bool wantsScreenshot() const

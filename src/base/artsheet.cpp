@@ -1,6 +1,7 @@
 #include "base/artsheet.h"
 
 #include "base/artwork.h"
+#include "base/toolbarzones.h"
 
 #include <QDir>
 #include <QFont>
@@ -51,17 +52,63 @@ bool naturalLess(const QString &a, const QString &b)
     return !ia.hasNext() && ib.hasNext();
 }
 
+// The toolbar with the pill of `stage` over it, and over both the click
+// zones (tinted, with their first and last x) and a frame round the ink of
+// each stage's name: every name should sit inside its own zone.
+QImage toolbarWithZones(bool pro, int stage)
+{
+    const int pillLeft[] = {0, 103, 230, 354, 481};
+    const QString toolbarName = pro ? QStringLiteral("QM4Toolbar") : QStringLiteral("Toolbar");
+    const QString pillName = QStringLiteral("%1Toolbutt%2").arg(pro && stage >= 2 ? QStringLiteral("QM4") : QString()).arg(stage + 1);
+    QImage toolbar = ResourceBitmap(toolbarName);
+    QPainter painter(&toolbar);
+    DrawResourceBitmap(painter, pillName, pillLeft[stage], 0);
+
+    const QColor zoneColours[ToolbarZoneCount] = {QColor(0x2E, 0x86, 0xDE), QColor(0x3B, 0xAA, 0x6E),
+                                                  QColor(0x8A, 0x63, 0xD2), QColor(0xE0, 0x53, 0x4A)};
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(9);
+    painter.setFont(font);
+    for (int zone = 0; zone < ToolbarZoneCount; ++zone) {
+        const ToolbarZone range = ToolbarZoneOf(zone);
+        QColor tint = zoneColours[zone];
+        tint.setAlpha(36);
+        painter.fillRect(QRect(range.first, 0, range.last - range.first + 1, 8), zoneColours[zone]);
+        painter.fillRect(QRect(range.first, 8, range.last - range.first + 1, toolbar.height() - 8), tint);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(range.first + 2, -1, 80, 10), Qt::AlignLeft | Qt::AlignTop,
+                         QStringLiteral("%1-%2").arg(range.first).arg(range.last));
+        // The name's ink: from the pill for the current stage, else from the
+        // toolbar itself.
+        QRect ink = zone == stage ? ToolbarLabelInk(pillName, zone).translated(pillLeft[stage], 0)
+                                  : ToolbarLabelInk(toolbarName, zone);
+        painter.setPen(QPen(zoneColours[zone].darker(130), 1));
+        painter.drawRect(ink.adjusted(0, 0, -1, -1));
+    }
+    // Past the send zone a click does nothing.
+    painter.fillRect(QRect(ToolbarLastClickableX + 1, 0, toolbar.width() - ToolbarLastClickableX - 1, 8),
+                     QColor(0x66, 0x76, 0x8A));
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(ToolbarLastClickableX + 3, -1, 120, 10), Qt::AlignLeft | Qt::AlignTop,
+                     QStringLiteral("no stage"));
+    if (stage == 4) {
+        painter.setPen(QPen(QColor(0x66, 0x76, 0x8A), 1));
+        painter.drawRect(ToolbarLabelInk(pillName, 4).translated(pillLeft[stage], 0).adjusted(0, 0, -1, -1));
+    }
+    return toolbar;
+}
+
 // A few pictures put together as the program puts them together, to judge
 // whether they belong to one another.
 QList<Tile> scenes()
 {
     QList<Tile> tiles;
-    const int pillLeft[] = {0, 103, 230, 354, 481};
-    for (int stage = 0; stage < 5; ++stage) {
-        QImage toolbar = ResourceBitmap(QStringLiteral("Toolbar"));
-        QPainter painter(&toolbar);
-        DrawResourceBitmap(painter, QStringLiteral("Toolbutt%1").arg(stage + 1), pillLeft[stage], 0);
-        tiles.append({QStringLiteral("toolbar, stage %1 current").arg(stage), toolbar});
+    for (bool pro : {false, true}) {
+        for (int stage = 0; stage < 5; ++stage)
+            tiles.append({QStringLiteral("%1toolbar, stage %2 current; click zones and the names' ink")
+                              .arg(pro ? QStringLiteral("professional editor's ") : QString())
+                              .arg(stage),
+                          toolbarWithZones(pro, stage)});
     }
     {
         QImage toolbar = ResourceBitmap(QStringLiteral("Toolbar"));

@@ -3,6 +3,7 @@
 #include "base/stringtable.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QHash>
 #include <QPainter>
@@ -42,10 +43,9 @@ void registerArtFont()
     Q_UNUSED(done);
 }
 
-QImage render(const QString &path, qreal ratio)
+QImage render(QSvgRenderer &renderer, qreal ratio)
 {
     registerArtFont();
-    QSvgRenderer renderer(path);
     const QSize size = renderer.defaultSize();
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -84,7 +84,8 @@ QImage ResourceBitmap(const QString &name, qreal devicePixelRatio, QString *erro
             *error = ResourceNotFoundText(name);
         return {};
     }
-    return *cache.insert(key, render(*path, ratio));
+    QSvgRenderer renderer(*path);
+    return *cache.insert(key, render(renderer, ratio));
 }
 
 bool DrawResourceBitmap(QPainter &painter, const QString &name, int x, int y, QString *error)
@@ -98,6 +99,24 @@ bool DrawResourceBitmap(QPainter &painter, const QString &name, int x, int y, QS
     }
     painter.drawImage(QPoint(x, y), picture);
     return true;
+}
+
+QByteArray ResourceBitmapSource(const QString &name, QString *error)
+{
+    const auto path = artIndex().constFind(name.toLower());
+    QFile file(path == artIndex().constEnd() ? QString() : *path);
+    if (path == artIndex().constEnd() || !file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = ResourceNotFoundText(name);
+        return {};
+    }
+    return file.readAll();
+}
+
+QImage RenderArtSource(const QByteArray &svg)
+{
+    QSvgRenderer renderer(svg);
+    return render(renderer, 1.0);
 }
 
 QStringList ResourceBitmapNames()

@@ -26,6 +26,11 @@ QImage ResourceBitmap(const QString &name, qreal devicePixelRatio = 1.0, QString
 // program has no picture of: `error` says so, or without it a line on
 // stderr does.
 bool DrawResourceBitmap(QPainter &painter, const QString &name, int x, int y, QString *error = nullptr);
+// The SVG text of a picture; empty, with `error` set, for a name the
+// program has no picture of.
+QByteArray ResourceBitmapSource(const QString &name, QString *error = nullptr);
+// An SVG text rendered as the pictures are, at its own size.
+QImage RenderArtSource(const QByteArray &svg);
 // Every picture's name, as spelled by its file.
 QStringList ResourceBitmapNames();
 

@@ -38,7 +38,9 @@ HtmlTextAction HtmlTextOnStageChange(int fromStage, int toStage, const QString &
     case 1:
         return HtmlTextAction::Empty;
     case 2:
-        return fromStage == 3 || fromStage == 4 ? HtmlTextAction::Keep : HtmlTextAction::Regenerate;
+        // A click on the preview stage while it shows keeps the user's hand
+        // edits too: only the way in from choose or build regenerates.
+        return fromStage == 0 || fromStage == 1 ? HtmlTextAction::Regenerate : HtmlTextAction::Keep;
     case 3:
         return IsBlankHTML(html) ? HtmlTextAction::Regenerate : HtmlTextAction::Keep;
     default:

@@ -195,6 +195,19 @@ private slots:
         QCOMPARE(m_window->CurrentStage(), 1);
     }
 
+    // A click on the stage already shown changes nothing of the hand-edited
+    // text, and asks nothing.
+    void clickOnThePreviewShownKeepsTheEdits()
+    {
+        m_window->ShowRedPill(2);
+        m_window->previewPanel()->memHTML()->setPlainText(QStringLiteral("<P>edited by hand</P>"));
+        m_window->previewPanel()->HTMLEditAccepted = true;
+        clickToolbar(350);
+        QCOMPARE(m_window->CurrentStage(), 2);
+        QCOMPARE(m_window->previewPanel()->memHTML()->toPlainText(), QStringLiteral("<P>edited by hand</P>"));
+        QVERIFY(m_prompt->questionTexts().isEmpty());
+    }
+
     void previewTextSurvivesTheSendStage()
     {
         m_window->ShowRedPill(2);

@@ -64,7 +64,7 @@ void TestPreviewText::stageChanges_data()
     QTest::newRow("preview to build") << 2 << 1 << page << empty << false;
     QTest::newRow("build to preview") << 1 << 2 << QString() << regenerate << false;
     QTest::newRow("choose to preview") << 0 << 2 << QString() << regenerate << false;
-    QTest::newRow("preview again") << 2 << 2 << page << regenerate << false;
+    QTest::newRow("preview again keeps the edits") << 2 << 2 << page << keep << false;
     QTest::newRow("send back to preview") << 3 << 2 << page << keep << false;
     QTest::newRow("sent back to preview") << 4 << 2 << page << keep << false;
     QTest::newRow("send with text") << 2 << 3 << page << keep << false;

@@ -9,8 +9,11 @@
 #include <QFileInfo>
 #include <QEventLoop>
 #include <QImage>
+#include <QGuiApplication>
+#include <QOpenGLWidget>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -55,10 +58,16 @@ PageView::PageView(QWidget *parent) : QWebEngineView(parent)
     settings->setFontFamily(QWebEngineSettings::FixedFont, QStringLiteral("Courier New"));
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     settings->setAttribute(QWebEngineSettings::AutoLoadImages, true);
-    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    connect(page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        // A load that a newer one replaced reports itself stopped (it may
+        // say so after the newer one began): only a load that ran to its
+        // end, well or not, ends the wait.
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus
+            || info.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
+            return;
         m_loading = false;
-        m_lastLoadOk = ok;
-        emit pageLoaded(ok);
+        m_lastLoadOk = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+        emit pageLoaded(m_lastLoadOk);
     });
     resize(NormalWidth, NormalHeight);
 }
@@ -105,6 +114,21 @@ bool PageView::waitForLoad(int timeoutMs)
     timer.start(timeoutMs);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     return !m_loading;
+}
+
+void PageView::readyWindowFor(QWidget *holder)
+{
+    // The window systems without a screen (offscreen, minimal) draw no
+    // widget through OpenGL, and never remake a window for it.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return;
+    // A window is made for OpenGL drawing when a widget that draws that way
+    // is among its children as it is made; this one is never shown, so it
+    // never sets up OpenGL itself.
+    auto *marker = new QOpenGLWidget(holder);
+    marker->setObjectName(QStringLiteral("pageViewReady"));
+    marker->hide();
 }
 
 bool PageView::waitForPaint(int timeoutMs)

@@ -22,6 +22,12 @@ public:
 
     explicit PageView(QWidget *parent = nullptr);
 
+    // Makes the window that `holder` lies in ready, before it first shows,
+    // for a page view added later: the view draws through OpenGL, and a
+    // shown window that gains such a view is otherwise made anew (a new
+    // native window, a black frame while it is remade).
+    static void readyWindowFor(QWidget *holder);
+
     // Shows `html` as the page `baseFile` would be shown: relative addresses
     // are looked up from that file's folder, and a picture whose file
     // differs from the link only in letter case is found too. A text too

@@ -64,6 +64,18 @@ void PageListView::showEntries(const QList<PageListEntry> &entries)
         scrollToItem(item(0));
 }
 
+void PageListView::focusInEvent(QFocusEvent *event)
+{
+    // The view makes its first entry current when it takes the focus with
+    // none; the frame it then draws round that entry looks like a selection
+    // while nothing is selected. Without a current entry the first arrow
+    // key selects the first entry.
+    const bool hadCurrent = currentIndex().isValid();
+    QListWidget::focusInEvent(event);
+    if (!hadCurrent && selectedItems().isEmpty())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
 bool PageListView::hasSelectedEntry() const
 {
     return !selectedItems().isEmpty();

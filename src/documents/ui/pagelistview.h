@@ -49,6 +49,7 @@ signals:
     void renameStarted(QWidget *editor);
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:

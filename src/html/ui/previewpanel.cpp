@@ -30,6 +30,8 @@ namespace velmora {
 PreviewPanel::PreviewPanel(PageDocument &document, QWidget *parent) : QWidget(parent), m_document(document)
 {
     setObjectName(QStringLiteral("pnlView"));
+    // The page view comes later; the window is ready for it from the start.
+    PageView::readyWindowFor(this);
 
     m_lblPreStyle = new QLabel(this);
     m_lblPreStyle->setObjectName(QStringLiteral("lblPreStyle"));
@@ -122,8 +124,10 @@ void PreviewPanel::clearHTML()
 void PreviewPanel::enterStage(int fromStage)
 {
     if (HtmlTextOnStageChange(fromStage, 2, HTMLText()) == HtmlTextAction::Keep) {
-        // Back from the send stages: the text is shown as it stands.
-        render(HTMLText());
+        // Back from the send stages: the text is shown as it stands. Clicked
+        // again while shown: the Web tab comes to the front showing the text
+        // as that tab always does.
+        render(fromStage == 2 ? DisplayHTML(HTMLText()) : HTMLText());
         return;
     }
     // Made afresh from the blocks: earlier edits of the text are gone.
@@ -193,6 +197,14 @@ void PreviewPanel::refresh(bool renderPage)
 void PreviewPanel::render(const QString &html)
 {
     ensureView()->showHtml(html, PreviewCopyPath());
+}
+
+void PreviewPanel::prepareView()
+{
+    // An empty page brings up the engine's process that draws pages, so
+    // the first real page only has to be drawn.
+    if (!m_ctlHTML)
+        ensureView()->showHtml(QString(), PreviewCopyPath());
 }
 
 PageView *PreviewPanel::ensureView()

@@ -5,8 +5,9 @@
 //
 // From the moment it is generated, the text in memHTML, not the block list,
 // is the page's HTML: it is rendered, written to the page's HTML file and
-// uploaded. The rendering view is made the first time a page is shown, so
-// that start-up does not pay for the browser engine.
+// uploaded. The rendering view is made the first time a page is shown, or
+// earlier when the program asks for it once idle, so that start-up does not
+// pay for the browser engine.
 
 #include <QImage>
 #include <QWidget>
@@ -48,11 +49,15 @@ public:
     // Shows the style wizard (the main window's); run by "Edit Styles".
     void setStyleWizard(std::function<void()> wizard) { m_styleWizard = std::move(wizard); }
 
+    // Starts the page engine ahead of the first preview: the view is made
+    // (out of sight until the preview stage shows) with an empty page.
+    void prepareView();
     // Empties memHTML (leaving the preview or build stage behind).
     void clearHTML();
     // The preview stage was entered from `fromStage`: the text is generated
-    // afresh unless the user comes back from the send stages, whose visit
-    // keeps any HTML edit.
+    // afresh when the user comes from the choose or build stage; coming back
+    // from the send stages, or clicking the preview stage again, keeps any
+    // HTML edit.
     void enterStage(int fromStage);
     // Before the send stage: generates the text when there is none yet and
     // writes the page's HTML file for `docFileName`.

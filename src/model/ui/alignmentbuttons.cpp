@@ -6,42 +6,68 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <functional>
+
 namespace velmora {
 
 namespace {
 
-// Small line pictures for the alignment and new-line buttons.
+// The look of a button that is down: a solid blue face with white lines,
+// so that the chosen alignment can be told from the others at a glance.
+const QColor kLineColour(0x20, 0x20, 0x20);
+const QColor kDownLineColour(Qt::white);
+const char *const kButtonStyle =
+    "QToolButton { background: #f4f6f9; border: 1px solid #9aa8b8; border-radius: 3px; }"
+    "QToolButton:hover { border-color: #2e86de; }"
+    "QToolButton:pressed { background: #cfe0f3; }"
+    "QToolButton:checked { background: #1d5fb6; border-color: #0e3a75; }"
+    "QToolButton:focus { border: 2px solid #2e86de; }";
+
+// Small line pictures for the alignment and new-line buttons: dark lines
+// on a button that is up, white ones on a button that is down.
+QIcon toggleIcon(const std::function<void(QPainter &)> &draw)
+{
+    QIcon icon;
+    for (const bool down : {false, true}) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setPen(QPen(down ? kDownLineColour : kLineColour, 1));
+        draw(painter);
+        painter.end();
+        icon.addPixmap(pixmap, QIcon::Normal, down ? QIcon::On : QIcon::Off);
+    }
+    return icon;
+}
+
 QIcon alignIcon(int align)
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QPen(QColor(0x20, 0x20, 0x20), 1));
-    const int widths[] = {12, 8, 12, 6, 10};
-    for (int i = 0; i < 5; ++i) {
-        const int width = widths[i];
-        int left = 2;
-        if (align == 2)
-            left = 2 + (12 - width) / 2;
-        else if (align == 3)
-            left = 14 - width;
-        painter.drawLine(left, 3 + 2 * i, left + width - 1, 3 + 2 * i);
-    }
-    return QIcon(pixmap);
+    return toggleIcon([align](QPainter &painter) {
+        const int widths[] = {12, 8, 12, 6, 10};
+        for (int i = 0; i < 5; ++i) {
+            const int width = widths[i];
+            int left = 2;
+            if (align == 2)
+                left = 2 + (12 - width) / 2;
+            else if (align == 3)
+                left = 14 - width;
+            painter.drawLine(left, 3 + 2 * i, left + width - 1, 3 + 2 * i);
+        }
+    });
 }
 
 QIcon newLineIcon()
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.4));
-    painter.drawLine(QPointF(12.5, 3), QPointF(12.5, 10));
-    painter.drawLine(QPointF(12.5, 10), QPointF(3.5, 10));
-    painter.drawLine(QPointF(3.5, 10), QPointF(6.5, 7));
-    painter.drawLine(QPointF(3.5, 10), QPointF(6.5, 13));
-    return QIcon(pixmap);
+    return toggleIcon([](QPainter &painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen = painter.pen();
+        pen.setWidthF(1.4);
+        painter.setPen(pen);
+        painter.drawLine(QPointF(12.5, 3), QPointF(12.5, 10));
+        painter.drawLine(QPointF(12.5, 10), QPointF(3.5, 10));
+        painter.drawLine(QPointF(3.5, 10), QPointF(6.5, 7));
+        painter.drawLine(QPointF(3.5, 10), QPointF(6.5, 13));
+    });
 }
 
 QToolButton *newToggle(const QString &name, const QIcon &icon, int hintId, QWidget *parent)
@@ -69,6 +95,8 @@ AlignmentButtons::AlignmentButtons(const QString &prefix, QWidget *parent) : QWi
     }
     m_newLine = newToggle(prefix + QStringLiteral("Return"), newLineIcon(), 5023, this);
     connect(m_newLine, &QToolButton::clicked, this, &AlignmentButtons::newLineClicked);
+
+    setStyleSheet(QLatin1String(kButtonStyle));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 3, 0, 0);

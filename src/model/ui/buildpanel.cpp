@@ -7,6 +7,8 @@
 #include "model/ui/buildcanvas.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace velmora {
 
@@ -41,8 +43,18 @@ void BuildPanel::enterStage()
 void BuildPanel::focusDetails()
 {
     const TWebChunk *chunk = m_document.currentBlock();
-    if (QWidget *control = chunk ? m_details->firstControl(chunk->Kind()) : nullptr)
-        control->setFocus(Qt::TabFocusReason);
+    QWidget *control = chunk ? m_details->firstControl(chunk->Kind()) : nullptr;
+    if (!control)
+        return;
+    // The caret goes to the end with nothing selected: the next key adds to
+    // the field instead of replacing what is there.
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+        edit->deselect();
+        edit->end(false);
+    } else if (auto *text = qobject_cast<QPlainTextEdit *>(control)) {
+        text->moveCursor(QTextCursor::End);
+    }
 }
 
 }  // namespace velmora

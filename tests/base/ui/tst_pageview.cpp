@@ -66,6 +66,7 @@ class TestPageView : public QObject
 private slots:
     void picturesAreLoadedWhenThePageSaysSo();
     void lowerCaseCentredDivShowsCentred();
+    void aReplacedLoadDoesNotEndTheWait();
     void thumbnailHasThePageColoursAndPicture();
     void lateAnswerAfterTheWaitGaveUp_data();
     void lateAnswerAfterTheWaitGaveUp();
@@ -107,6 +108,21 @@ void TestPageView::lowerCaseCentredDivShowsCentred()
         "(function(){var p=document.querySelector('p');"
         "return p ? window.getComputedStyle(p).textAlign : 'none';})()"));
     QVERIFY2(align.toString().contains(QLatin1String("center")), qPrintable(align.toString()));
+}
+
+// A page asked for while another still loads replaces it: the wait ends
+// with the newer page there, not when the older one gives up.
+void TestPageView::aReplacedLoadDoesNotEndTheWait()
+{
+    test::TempHome home;
+    PageView view;
+    view.show();
+    view.showHtml(QStringLiteral("<HTML><BODY>first</BODY></HTML>"), PreviewCopyPath());
+    view.showHtml(QStringLiteral("<HTML><HEAD><TITLE>second</TITLE></HEAD><BODY>second</BODY></HTML>"),
+                  PreviewCopyPath());
+    QVERIFY(view.waitForLoad(15000));
+    QVERIFY(view.lastLoadSucceeded());
+    QCOMPARE(evaluate(view.page(), QStringLiteral("document.title")).toString(), QStringLiteral("second"));
 }
 
 void TestPageView::thumbnailHasThePageColoursAndPicture()

@@ -533,6 +533,24 @@ private slots:
         QVERIFY(!m_list->hasSelectedEntry());
     }
 
+    // Taking the focus marks no entry (a frame on the first would look like a
+    // selection); the first arrow key then selects the first entry.
+    void focusMarksNoEntryUntilAKey()
+    {
+        writeDocument(QDir(TemplateFolder()).filePath("Club.qmt"), "c");
+        writeDocument(QDir(DocumentFolder()).filePath("Index.qmp"), "i");
+        m_list->GetTemplates();
+        m_list->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_list.get()));
+        m_list->setFocus(Qt::TabFocusReason);
+        QVERIFY(m_list->hasFocus());
+        QVERIFY(!m_list->currentIndex().isValid());
+        QVERIFY(!m_list->hasSelectedEntry());
+        QTest::keyClick(m_list.get(), Qt::Key_Down);
+        QCOMPARE(m_list->currentRow(), 0);
+        QCOMPARE(m_list->selectedEntry().Caption, QStringLiteral("Club"));
+    }
+
     void clickShowsThumbnailDoubleClickOpens()
     {
         const QString templ = writeDocument(QDir(TemplateFolder()).filePath("Club.qmt"), "c");

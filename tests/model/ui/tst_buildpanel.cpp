@@ -601,6 +601,70 @@ private slots:
         QVERIFY(url->isUndoAvailable());
     }
 
+    // Enter on the page column goes to the block's first field with the
+    // caret after its text: the next key adds to the text, never replaces it.
+    void enterKeepsTheFieldsText_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("heading") << int(bkHeading) << "txtHeading" << "My Heading!";
+        QTest::newRow("link") << int(bkLink) << "txtLinkURL" << "http://x!";
+        QTest::newRow("paragraph") << int(bkPara) << "txtParagraph" << "Some words!";
+        QTest::newRow("line") << int(bkLine) << "txtLineWidth" << "50!";
+    }
+    void enterKeepsTheFieldsText()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        const QString before = typed.chopped(1);
+        auto chunk = NewChunk(TBlockKind(kind));
+        std::visit(
+            [&](auto &record) {
+                using R = std::decay_t<decltype(record)>;
+                if constexpr (std::is_same_v<R, TBlockHeading> || std::is_same_v<R, TBlockPara>)
+                    record.Text = before;
+                else if constexpr (std::is_same_v<R, TBlockLink>)
+                    record.URL = before;
+                else if constexpr (std::is_same_v<R, TBlockLine>)
+                    record.Width = before;
+            },
+            chunk->details());
+        loadBlock(std::move(chunk));
+        QWidget *column = control("pnlToolBox");
+        column->setFocus();
+        QTest::keyClick(column, Qt::Key_Down);
+        QCOMPARE(page->currentIndex(), 0);
+        QTest::keyClick(column, Qt::Key_Return);
+        QWidget *edit = control(field);
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QTest::keyClick(edit, Qt::Key_Exclam);
+        QCOMPARE(edit->property(qobject_cast<QLineEdit *>(edit) ? "text" : "plainText").toString(), typed);
+    }
+
+    // The alignment that is down looks unlike the two that are up.
+    void chosenAlignmentStandsOut()
+    {
+        auto chunk = NewChunk(bkPara);
+        chunk->Para()->Align = 2;
+        loadBlock(std::move(chunk));
+        canvas().HighLightBlock(0);
+        const auto meanLightness = [this](const char *name) {
+            const QImage face = control<QToolButton>(QLatin1String(name))->grab().toImage();
+            qint64 sum = 0;
+            for (int y = 0; y < face.height(); ++y)
+                for (int x = 0; x < face.width(); ++x)
+                    sum += QColor(face.pixel(x, y)).lightness();
+            return int(sum / (face.width() * face.height()));
+        };
+        const int left = meanLightness("spdParaLeft");
+        const int center = meanLightness("spdParaCenter");
+        const int right = meanLightness("spdParaRight");
+        QVERIFY2(qAbs(left - right) < 12, qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
+        QVERIFY2(left - center > 80, qPrintable(QStringLiteral("up %1, down %2").arg(left).arg(center)));
+    }
+
     // A change to the page that comes from elsewhere (not from the panels or
     // the mouse) shows on the canvas and in the open panel.
     void canvasAndPanelFollowThePage()

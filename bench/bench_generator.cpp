@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+
 using namespace velmora;
 
 namespace {
@@ -200,6 +202,11 @@ double median(std::vector<double> values)
 
 int main(int argc, char *argv[])
 {
+    // Large blocks are reused from the heap between runs, as in a program
+    // that runs for a while, rather than mapped afresh for every run.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     SettingsStore::setSharedPath(dir.filePath("settings.ini"));  // the user's settings stay untouched

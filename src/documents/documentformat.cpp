@@ -6,7 +6,6 @@
 #include "model/blockfields.h"
 
 #include <QFile>
-#include <QImageWriter>
 #include <QLocale>
 
 namespace velmora {
@@ -306,34 +305,20 @@ QString ThumbnailPath(const QString &documentPath)
 }
 
 DocumentWriteResult WriteDocument(const QString &path, const PageState &page,
-                                  const QString &styleName, const QImage &thumbnail)
+                                  const QString &styleName)
 {
-    return WriteDocument(path, styleName, page.PageTitle, page.BlockList, thumbnail);
+    return WriteDocument(path, styleName, page.PageTitle, page.BlockList);
 }
 
 DocumentWriteResult WriteDocument(const QString &path, const QString &styleName,
                                   const QString &pageTitle,
-                                  const std::vector<std::unique_ptr<TWebChunk>> &blocks,
-                                  const QImage &thumbnail)
+                                  const std::vector<std::unique_ptr<TWebChunk>> &blocks)
 {
     DocumentWriteResult result;
-    // The document goes first: it is what must not be lost. A thumbnail of
-    // a document that was not written would show a page the file lacks.
     result.DocumentWritten = WriteFileAtomically(
         path,
         [&](QIODevice &out) { return WriteDocument(out, styleName, pageTitle, blocks); },
         &result.Error);
-    if (!result.DocumentWritten || thumbnail.isNull())
-        return result;
-
-    const QString thumbPath = ThumbnailPath(path);
-    result.ThumbnailWritten = WriteFileAtomically(
-        thumbPath,
-        [&thumbnail](QIODevice &out) {
-            QImageWriter writer(&out, "bmp");
-            return writer.write(thumbnail);
-        },
-        &result.ThumbnailError);
     return result;
 }
 

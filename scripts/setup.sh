@@ -23,16 +23,9 @@ fi
 if [[ ! -f build/build.ninja ]]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-# Qt's moc step can miss classes in files that arrived with a pull or a
-# merge; after the sources changed hands, it starts afresh.
-head=$(git rev-parse HEAD 2>/dev/null || echo none)
-if [[ "$(cat build/.built-head 2>/dev/null)" != "$head" ]]; then
-  rm -rf build/*_autogen build/CMakeFiles/*_autogen.dir/ParseCache.txt build/tests/*_autogen
-fi
 echo "Building (log in build/build.log)..."
 if ! cmake --build build --parallel "$(nproc)" >build/build.log 2>&1; then
   grep -E "error|Error" -A3 build/build.log | head -60 >&2
   echo "The build failed; see build/build.log" >&2
   exit 1
 fi
-echo "$head" > build/.built-head

@@ -2,6 +2,7 @@
 
 #include "app/aboutwindow.h"
 #include "app/cursortable.h"
+#include "app/fieldundokeys.h"
 #include "app/helpwindow.h"
 #include "app/interfacetables.h"
 #include "app/mascotwalk.h"
@@ -20,6 +21,7 @@
 #include "documents/ui/filecommands.h"
 #include "documents/ui/pagelistview.h"
 #include "html/ui/previewpanel.h"
+#include "model/pagehistory.h"
 #include "model/ui/buildcanvas.h"
 #include "model/ui/buildpanel.h"
 #include "publish/ui/sendpanel.h"
@@ -243,6 +245,22 @@ void MainWindow::buildMenus()
     connect(m_sounds, &QAction::triggered, this, &MainWindow::SoundsClick);
     m_menFile->addSeparator();
     connect(action(m_menFile, "menFileExit"), &QAction::triggered, this, &QWidget::close);
+
+    // Edit: undo and redo of the page's steps, named after the step.
+    QMenu *edit = menuBar()->addMenu(LoadStr(9700));
+    edit->setObjectName(QStringLiteral("menEdit"));
+    m_undo = action(edit, "menEditUndo");
+    m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redo = action(edit, "menEditRedo");
+    m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction *item : {m_undo, m_redo})
+        item->setShortcutContext(Qt::WindowShortcut);
+    PageHistory &history = m_document.history();
+    connect(m_undo, &QAction::triggered, &history, &PageHistory::undo);
+    connect(m_redo, &QAction::triggered, &history, &PageHistory::redo);
+    connect(&history, &PageHistory::changed, this, &MainWindow::updateEditMenu);
+    m_fieldUndoKeys = std::make_unique<FieldUndoKeys>(this, m_undo, m_redo, history);
+    updateEditMenu();
 
     QMenu *help = menuBar()->addMenu(QString());
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -581,9 +599,23 @@ void MainWindow::ChangeState(int stage)
 
     m_previewPanel->showTitle(m_document.title());
     m_currentStage = stage;
+    updateEditMenu();
     LockWindow(nullptr);
     PaletteUpkeep();
     emit stageChanged(stage);
+}
+
+// Undo and redo work where the page is on screen, in the build and preview
+// stages: the choose stage does not show it, and the page of the send
+// stages is the one saved for the server.
+void MainWindow::updateEditMenu()
+{
+    const PageHistory &history = m_document.history();
+    const bool pageShown = m_currentStage == StageBuild || m_currentStage == StagePreview;
+    m_undo->setEnabled(pageShown && history.canUndo());
+    m_redo->setEnabled(pageShown && history.canRedo());
+    m_undo->setText(history.canUndo() ? LoadStr(9703).arg(history.undoText()) : LoadStr(9701));
+    m_redo->setText(history.canRedo() ? LoadStr(9704).arg(history.redoText()) : LoadStr(9702));
 }
 
 void MainWindow::LockWindow(QWidget *window)

@@ -19,6 +19,7 @@ namespace velmora {
 
 class BuildPanel;
 class ChoosePanel;
+class FieldUndoKeys;
 class FileCommands;
 class WindowFileHost;
 class HelpWindow;
@@ -134,6 +135,8 @@ private:
     void fitBottomBar();
     bool previewSizeActive() const;
     void popMenWhatsThisClick();
+    // The Edit menu's Undo and Redo follow the page's history and the stage.
+    void updateEditMenu();
     void showF1Help();
     void menHelpAboutClick();
 
@@ -169,12 +172,16 @@ private:
     SendPanel *m_sendPanel = nullptr;
 
     QAction *m_externalPreview = nullptr;
+    QAction *m_undo = nullptr;
+    QAction *m_redo = nullptr;
     QAction *m_sounds = nullptr;
     QMenu *m_menFile = nullptr;
     QMenu *m_popWhatsThis = nullptr;
     QMenu *m_popFiles = nullptr;
     std::unique_ptr<WindowFileHost> m_fileHost;
     std::unique_ptr<FileCommands> m_fileCommands;
+    // Goes before the page and the fields it watches.
+    std::unique_ptr<FieldUndoKeys> m_fieldUndoKeys;
     HelpWindow *m_helpWindow = nullptr;
 
     QTimer *m_timTopDog = nullptr;

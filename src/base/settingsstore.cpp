@@ -251,7 +251,7 @@ bool SettingsStore::removeValue(const QString &section, const QString &ident)
     return flush();
 }
 
-QStringList SettingsStore::childSections(const QStringList &section) const
+QStringList SettingsStore::childNames(const QStringList &section, bool groups) const
 {
     if (!present())
         return {};
@@ -259,26 +259,21 @@ QStringList SettingsStore::childSections(const QStringList &section) const
     if (!section.isEmpty())
         file.beginGroup(groupPath(section));
     QStringList names;
-    for (const QString &group : file.childGroups())
-        names << unescapeName(group);
+    for (const QString &name : groups ? file.childGroups() : file.childKeys())
+        names << unescapeName(name);
     if (!section.isEmpty())
         file.endGroup();
     return names;
 }
 
+QStringList SettingsStore::childSections(const QStringList &section) const
+{
+    return childNames(section, true);
+}
+
 QStringList SettingsStore::childValues(const QStringList &section) const
 {
-    if (!present())
-        return {};
-    QSettings &file = settings();
-    if (!section.isEmpty())
-        file.beginGroup(groupPath(section));
-    QStringList names;
-    for (const QString &key : file.childKeys())
-        names << unescapeName(key);
-    if (!section.isEmpty())
-        file.endGroup();
-    return names;
+    return childNames(section, false);
 }
 
 bool SettingsStore::hasValue(const QStringList &section, const QString &ident) const

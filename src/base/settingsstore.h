@@ -98,6 +98,8 @@ private:
     QSettings &settings() const;
     // Writes pending changes unless a batch is open.
     bool flush(QString *error = nullptr);
+    // The sections (groups) or values (keys) directly inside `section`.
+    QStringList childNames(const QStringList &section, bool groups) const;
 
     QString m_filePath;
     mutable std::unique_ptr<QSettings> m_settings;

@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QMimeData>
+#include <QUrl>
 #include <QPainter>
 
 namespace velmora {
@@ -37,6 +39,36 @@ QImage flattenedForJpeg(const QImage &image)
     return flat;
 }
 
+// Saves `picture` as a JPEG of quality 100 at `path`; "" when it was
+// saved, otherwise why not.
+QString saveAsJpeg(const QImage &picture, const QString &path)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(100);
+    if (!writer.write(flattenedForJpeg(picture)))
+        return LoadStr(9063).arg(writer.errorString());
+    QString error;
+    if (!WriteFileAtomically(path, bytes, &error))
+        return LoadStr(9064).arg(path, error);
+    return QString();
+}
+
+ImportedImage imported(const QString &diskPath, QSize size, const QString &htmlFolder)
+{
+    ImportedImage result;
+    result.ok = true;
+    result.diskPath = diskPath;
+    result.size = size;
+    // Stored references keep the Windows form the documents have always had.
+    const QString relative =
+        MakeRelativePath(JoinPath(htmlFolder, QStringLiteral("shouser")), diskPath, NativeSeparator).toLower();
+    result.storedName = QString(relative).replace(NativeSeparator, WindowsSeparator);
+    return result;
+}
+
 }  // namespace
 
 QString ImagePickerFilter()
@@ -59,10 +91,8 @@ ImportedImage ImportBlockImage(const QString &chosenPath, const QString &htmlFol
     // behind in the graphics folder.
     QImageReader reader(chosenPath);
     const QImage picture = reader.read();
-    if (picture.isNull()) {
-        return refused(LoadStr(9060)
-                           .arg(QDir::toNativeSeparators(chosenPath), reader.errorString()));
-    }
+    if (picture.isNull())
+        return refused(LoadStr(9060).arg(QDir::toNativeSeparators(chosenPath), reader.errorString()));
 
     if (!QDir().mkpath(graphicsFolder))
         return refused(LoadStr(9061).arg(graphicsFolder));
@@ -86,27 +116,45 @@ ImportedImage ImportBlockImage(const QString &chosenPath, const QString &htmlFol
         const QString base = dot > 0 ? name.left(dot - 1) : name;
         const QString jpegName = base + QStringLiteral(".jpg");
         const QString jpegPath = JoinPath(graphicsFolder, jpegName);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "jpeg");
-        writer.setQuality(100);
-        if (!writer.write(flattenedForJpeg(picture)))
-            return refused(LoadStr(9063).arg(writer.errorString()));
-        if (!WriteFileAtomically(jpegPath, bytes, &error))
-            return refused(LoadStr(9064).arg(jpegPath, error));
+        error = saveAsJpeg(picture, jpegPath);
+        if (!error.isEmpty())
+            return refused(error);
         target = jpegPath;
     }
+    return imported(target, picture.size(), htmlFolder);
+}
 
-    ImportedImage result;
-    result.ok = true;
-    result.diskPath = target;
-    result.size = picture.size();
-    // Stored references keep the Windows form the documents have always had.
-    const QString relative =
-        MakeRelativePath(JoinPath(htmlFolder, QStringLiteral("shouser")), target, NativeSeparator).toLower();
-    result.storedName = QString(relative).replace(NativeSeparator, WindowsSeparator);
-    return result;
+ImportedImage ImportPastedImage(const QImage &picture, const QString &htmlFolder, const QString &graphicsFolder)
+{
+    if (picture.isNull())
+        return refused(LoadStr(9745));
+    if (!QDir().mkpath(graphicsFolder))
+        return refused(LoadStr(9061).arg(graphicsFolder));
+    // A name of its own, so that no picture of the page is replaced.
+    QString target;
+    for (int number = 1; target.isEmpty() || QFileInfo::exists(target); ++number)
+        target = JoinPath(graphicsFolder, QStringLiteral("pasted%1.jpg").arg(number));
+    const QString error = saveAsJpeg(picture, target);
+    if (!error.isEmpty())
+        return refused(error);
+    return imported(target, picture.size(), htmlFolder);
+}
+
+void TakePicture(TBlockImage &record, const ImportedImage &picture)
+{
+    record.FileName = picture.storedName;
+    record.Height = QString::number(picture.size.height());
+    record.Width = QString::number(picture.size.width());
+}
+
+QStringList PictureFilesIn(const QMimeData &data)
+{
+    QStringList files;
+    for (const QUrl &url : data.urls()) {
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    }
+    return files;
 }
 
 }  // namespace velmora

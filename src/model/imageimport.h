@@ -4,8 +4,14 @@
 // converted to JPEG (quality 100) unless it is a JPEG or a GIF already, and
 // its stored name and pixel size are handed back for the Image block.
 
+#include "model/blockrecords.h"
+
 #include <QSize>
 #include <QString>
+#include <QStringList>
+
+class QImage;
+class QMimeData;
 
 namespace velmora {
 
@@ -29,5 +35,17 @@ QString ImportedFileName(const QString &chosenPath);
 // is copied; a copy or conversion that fails is refused too.
 ImportedImage ImportBlockImage(const QString &chosenPath, const QString &htmlFolder,
                                const QString &graphicsFolder);
+
+// A picture that comes without a file (pasted from the clipboard): saved
+// into `graphicsFolder` as a JPEG under the first free name "pasted1.jpg",
+// "pasted2.jpg" ...
+ImportedImage ImportPastedImage(const QImage &picture, const QString &htmlFolder, const QString &graphicsFolder);
+
+// The Image block takes the picture: its stored name, height and width.
+void TakePicture(TBlockImage &record, const ImportedImage &picture);
+
+// The files on this computer that a drop or the clipboard carries, in
+// their order (addresses of other places are left out).
+QStringList PictureFilesIn(const QMimeData &data);
 
 }  // namespace velmora

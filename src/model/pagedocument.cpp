@@ -1,8 +1,15 @@
 #include "model/pagedocument.h"
 
+#include "model/pagehistory.h"
+
 namespace velmora {
 
-PageDocument::PageDocument(QObject *parent) : QObject(parent) {}
+PageDocument::PageDocument(QObject *parent)
+    : QObject(parent), m_history(std::make_unique<PageHistory>(*this))
+{
+}
+
+PageDocument::~PageDocument() = default;
 
 const TWebChunk *PageDocument::block(int index) const
 {

@@ -10,6 +10,9 @@
 // Edits (blocks added, removed, moved or changed; the title; the style)
 // mark the page changed. Replacing the page, naming its file, selecting a
 // block and setting the mark itself are not edits.
+//
+// The views edit through the page's history (history()), which makes each
+// change a step that can be undone, and keeps the changed mark.
 
 #include "model/pagestate.h"
 
@@ -20,6 +23,8 @@
 
 namespace velmora {
 
+class PageHistory;
+
 class PageDocument : public QObject
 {
     Q_OBJECT
@@ -28,6 +33,10 @@ public:
     using Blocks = std::vector<std::unique_ptr<TWebChunk>>;
 
     explicit PageDocument(QObject *parent = nullptr);
+    ~PageDocument() override;
+
+    // The undo and redo history of this page.
+    PageHistory &history() { return *m_history; }
 
     // ---- reading -----------------------------------------------------------
     // The whole state, for the document writer and the generator.
@@ -102,6 +111,8 @@ private:
     PageState m_state;
     QString m_styleName;
     bool m_loadingPage = false;
+    // Last, so that it goes first: its steps work on the page above.
+    std::unique_ptr<PageHistory> m_history;
 };
 
 }  // namespace velmora

@@ -1,10 +1,14 @@
 // The program as a whole: started the usual way (splash, one-second wait,
 // main window), photographed, and ended by a termination signal without
 // any question.
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 class TestStartup : public QObject
 {
@@ -19,6 +23,27 @@ private:
                 m_dir.filePath(QStringLiteral("settings.ini"))};
     }
     static QString program() { return qEnvironmentVariable("VELMORA_PROGRAM"); }
+
+    // True once the process catches SIGTERM: on a loaded machine loading the
+    // program's libraries alone can take longer than a fixed pause, and a
+    // signal that arrives before main() would end it the default way.
+    static bool waitForTerminationHandler(qint64 pid, int timeoutMs)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < timeoutMs) {
+            QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+            if (status.open(QIODevice::ReadOnly)) {
+                for (const QByteArray &line : status.readAll().split('\n')) {
+                    if (line.startsWith("SigCgt:")
+                        && (line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ull << (SIGTERM - 1))))
+                        return true;
+                }
+            }
+            QTest::qWait(10);
+        }
+        return false;
+    }
 
 private slots:
     void screenshotOfAStage()
@@ -40,7 +65,8 @@ private slots:
     void terminationSignalEndsAtOnce_data()
     {
         QTest::addColumn<int>("afterMs");
-        QTest::newRow("during the splash wait") << 800;
+        // Counted from the moment the program listens for the signal.
+        QTest::newRow("during the splash wait") << 300;
         QTest::newRow("with the main window shown") << 2500;
     }
     void terminationSignalEndsAtOnce()
@@ -49,6 +75,7 @@ private slots:
         QProcess velmora;
         velmora.start(program(), folders());
         QVERIFY(velmora.waitForStarted());
+        QVERIFY(waitForTerminationHandler(velmora.processId(), 30000));
         QTest::qWait(afterMs);
         velmora.terminate();  // SIGTERM
         QVERIFY(velmora.waitForFinished(5000));

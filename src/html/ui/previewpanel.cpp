@@ -10,8 +10,10 @@
 #include "html/previewtext.h"
 #include "html/ui/browseropener.h"
 #include "html/ui/htmlchangealert.h"
+#include "html/ui/htmleditstep.h"
 #include "html/ui/thumbnailrenderer.h"
 #include "model/pagedocument.h"
+#include "model/pagehistory.h"
 #include "styles/ui/stylepicker.h"
 
 #include <QCheckBox>
@@ -84,6 +86,10 @@ PreviewPanel::PreviewPanel(PageDocument &document, QWidget *parent) : QWidget(pa
     connect(&document, &PageDocument::titleChanged, this, &PreviewPanel::titleChanged);
     connect(&document, &PageDocument::styleChanged, this, &PreviewPanel::styleChanged);
     connect(&document, &PageDocument::pageReplaced, this, [this] { showTitle(m_document.title()); });
+    connect(&document, &PageDocument::blockAdded, this, &PreviewPanel::followBlocks);
+    connect(&document, &PageDocument::blockRemoved, this, &PreviewPanel::followBlocks);
+    connect(&document, &PageDocument::blockMoved, this, &PreviewPanel::followBlocks);
+    connect(&document, &PageDocument::blockChanged, this, &PreviewPanel::followBlocks);
 }
 
 // ---- the HTML text ---------------------------------------------------------
@@ -103,11 +109,13 @@ void PreviewPanel::setHTMLText(const QString &text)
     SettingHTML = true;
     if (HTMLText() != text)
         m_memHTML->setPlainText(text);
+    m_lastHTML = text;
     SettingHTML = was;
 }
 
 void PreviewPanel::clearHTML()
 {
+    ++m_htmlSession;
     setHTMLText(QString());
 }
 
@@ -118,6 +126,8 @@ void PreviewPanel::enterStage(int fromStage)
         render(HTMLText());
         return;
     }
+    // Made afresh from the blocks: earlier edits of the text are gone.
+    ++m_htmlSession;
     SettingHTML = true;
     setHTMLText(BuildPageHTML());
     refresh(true);
@@ -231,25 +241,38 @@ void PreviewPanel::DeletePreviewFile()
 
 void PreviewPanel::memHTMLChange()
 {
-    if (SettingHTML || UndoingHTML || HTMLEditAccepted)
+    if (SettingHTML || UndoingHTML)
         return;
-    // Only the user's typing can be undone: a text the program put in
-    // clears the undo history.
-    if (!m_memHTML->document()->isUndoAvailable())
-        return;
-    if (ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning")) == QLatin1String("No")) {
-        // Not asked, but the edit still counts: going back to the build
-        // stage asks before throwing it away.
+    const bool wasAccepted = HTMLEditAccepted;
+    if (!HTMLEditAccepted) {
+        // Only the user's typing can be undone: a text the program put in
+        // clears the undo history.
+        if (!m_memHTML->document()->isUndoAvailable())
+            return;
+        // Without the question the edit still counts: going back to the
+        // build stage asks before throwing it away.
+        const bool asked = ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning"))
+                           != QLatin1String("No");
+        if (asked && !HtmlChangeAlert::current().ask(window())) {
+            UndoingHTML = true;
+            m_memHTML->undo();
+            UndoingHTML = false;
+            return;
+        }
         HTMLEditAccepted = true;
-        return;
     }
-    if (HtmlChangeAlert::current().ask(window())) {
-        HTMLEditAccepted = true;
-        return;
-    }
-    UndoingHTML = true;
-    m_memHTML->undo();
-    UndoingHTML = false;
+    const QString before = m_lastHTML;
+    m_lastHTML = HTMLText();
+    PageHistory &history = m_document.history();
+    history.push(new HtmlEditStep(*this, before, m_lastHTML, wasAccepted, history.typingVisit()));
+}
+
+void PreviewPanel::restoreHTMLEdit(const QString &text, bool accepted)
+{
+    setHTMLText(text);
+    HTMLEditAccepted = accepted;
+    if (m_ctlHTML && isWebTabActive())
+        render(DisplayHTML(text));
 }
 
 // ---- style, title and logo ---------------------------------------------------
@@ -269,7 +292,11 @@ void PreviewPanel::lstStylesClick()
     if (m_document.isLoadingPage())
         return;
     m_lstStyles->setEnabled(false);
-    m_document.setStyle(m_lstStyles->selectedText());
+    const QString chosen = m_lstStyles->selectedText();
+    if (chosen == m_document.styleName())
+        AddBodyDef();  // nothing changes: the tag is put in again
+    else
+        m_document.history().setStyle(chosen);
     m_lstStyles->setEnabled(true);
     m_lstStyles->setFocus();
 }
@@ -284,6 +311,19 @@ void PreviewPanel::styleChanged(const QString &name)
 void PreviewPanel::adoptSelectedStyle()
 {
     m_document.adoptStyle(m_lstStyles->selectedText());
+}
+
+void PreviewPanel::followBlocks()
+{
+    if (!isVisible())
+        return;
+    // Undo takes the steps back in order, so the edits made to the text
+    // after this change of the blocks are undone already: the text is made
+    // afresh as on entering the stage.
+    SettingHTML = true;
+    setHTMLText(BuildPageHTML());
+    refresh(m_ctlHTML != nullptr);
+    SettingHTML = false;
 }
 
 void PreviewPanel::btnEditStyleClick()
@@ -317,7 +357,7 @@ void PreviewPanel::txtTitleChange(const QString &text)
 {
     if (m_document.isLoadingPage())
         return;
-    m_document.setTitle(text);
+    m_document.history().setTitle(text);
 }
 
 void PreviewPanel::titleChanged(const QString &title)

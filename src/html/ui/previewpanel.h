@@ -91,8 +91,16 @@ public:
     // The logo box was ticked or unticked: the text and the page's HTML
     // file for `docFileName` follow.
     void chkLogoClick(bool ticked, const QString &docFileName);
-    // Handler of every change of the HTML text.
+    // Handler of every change of the HTML text. An edit the user stands by
+    // is a step of the page's history, one per visit of the text.
     void memHTMLChange();
+    // Puts `text` back as the HTML text, from an undo or redo of an edit;
+    // `accepted` is whether the text then holds edits the user stood by.
+    void restoreHTMLEdit(const QString &text, bool accepted);
+    // Counts the HTML texts the panel has had: it moves on whenever the text
+    // is thrown away and made afresh, which leaves the edits of the old one
+    // with nothing to undo.
+    int htmlSession() const { return m_htmlSession; }
     // The "External Preview" menu item in `stage`.
     void ExternalPreview(int stage);
 
@@ -135,6 +143,8 @@ private:
     void styleChanged(const QString &name);
     // The style list selected an entry by itself: the page takes it.
     void adoptSelectedStyle();
+    // The blocks changed while the page is previewed (an undo or redo).
+    void followBlocks();
 
     PageDocument &m_document;
     QTabWidget *m_pagePreview;
@@ -150,6 +160,9 @@ private:
     std::function<void()> m_styleWizard;
     bool m_enlarged = false;
     bool m_settingTab = false;
+    // The HTML text as it was before the change memHTMLChange is told of.
+    QString m_lastHTML;
+    int m_htmlSession = 0;
     int m_bottomBarHeight = 49;
 };
 

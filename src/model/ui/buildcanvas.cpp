@@ -1,20 +1,28 @@
 #include "model/ui/buildcanvas.h"
 
+#include "base/appfolders.h"
 #include "base/artwork.h"
 #include "base/stringtable.h"
 #include "base/ui/cursors.h"
+#include "base/ui/prompt.h"
 #include "base/ui/soundplayer.h"
 #include "model/canvasgeometry.h"
+#include "model/imageimport.h"
 #include "model/pagedocument.h"
+#include "model/pagehistory.h"
 #include "model/ui/canvasart.h"
 #include "model/ui/webblock.h"
 
+#include <QClipboard>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -113,6 +121,7 @@ BuildCanvas::BuildCanvas(PageDocument &document, QWidget *parent) : QWidget(pare
     connect(&document, &PageDocument::blockRemoved, this, &BuildCanvas::followPage);
     connect(&document, &PageDocument::blockMoved, this, &BuildCanvas::followPage);
     connect(&document, &PageDocument::pageReplaced, this, &BuildCanvas::reloadPage);
+    connect(&document.history(), &PageHistory::blockShown, this, &BuildCanvas::showBlock);
 }
 
 void BuildCanvas::buildToolBox()
@@ -122,6 +131,8 @@ void BuildCanvas::buildToolBox()
     pnlToolBox->setGeometry(ToolBoxLeft, ToolBoxTop, CanvasWidth, CanvasHeight);
     pnlToolBox->setFocusPolicy(Qt::StrongFocus);
     pnlToolBox->setAccessibleName(QStringLiteral("Page column"));
+    // Picture files dropped from the file manager become Image blocks.
+    pnlToolBox->setAcceptDrops(true);
     pnlToolBox->installEventFilter(this);
 
     imgBackground = new QLabel(pnlToolBox);
@@ -324,6 +335,18 @@ bool BuildCanvas::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == pnlToolBox) {
+        if (type == QEvent::DragEnter || type == QEvent::DragMove) {
+            auto *drag = static_cast<QDragMoveEvent *>(event);
+            if (!PictureFilesIn(*drag->mimeData()).isEmpty())
+                drag->acceptProposedAction();
+            return true;
+        }
+        if (type == QEvent::Drop) {
+            auto *drop = static_cast<QDropEvent *>(event);
+            dropPictures(*drop->mimeData(), drop->position().toPoint());
+            drop->acceptProposedAction();
+            return true;
+        }
         if (type == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
@@ -483,7 +506,7 @@ void BuildCanvas::DropOnPage(TWebBlock *brick)
     const bool scrollOn = !append && shown == VisibleRows && row == VisibleRows - 1
                           && first < ScrollMaximum(m_document.blockCount());
 
-    m_document.insertBlock(index, NewChunk(TBlockKind(kind)));
+    m_document.history().addBlock(index, NewChunk(TBlockKind(kind)));
     if (append && shown == VisibleRows)
         showWindow(index - (VisibleRows - 1));  // the new block in the last row
     else if (scrollOn)
@@ -597,7 +620,7 @@ void BuildCanvas::ArrayDrop(TWebBlock *dragged)
         const int from = dragged->ChunkIndex;
         if (target != from && m_document.block(from)) {
             // The column window stays: the block shows where it was let go.
-            m_document.moveBlock(from, target);
+            m_document.history().moveBlock(from, target);
             HighLightBlock(row);
         }
     }
@@ -617,7 +640,7 @@ void BuildCanvas::shredAt(int row, int index)
     const int first = firstShown();
     int r = row;
 
-    m_document.takeBlock(index);
+    m_document.history().shredBlock(index);
     m_document.setCurrentIndex(-1);
 
     const ShredLayout layout = ShredLayoutFor(shown, r, index, first, m_document.blockCount());
@@ -782,16 +805,21 @@ void BuildCanvas::showWindow(int first)
     syncScrollBar();
 }
 
+int BuildCanvas::firstShowing(int index) const
+{
+    const int first = std::max(0, firstShown());
+    if (index < first)
+        return index;
+    if (index > first + VisibleRows - 1)
+        return index - (VisibleRows - 1);
+    return first;
+}
+
 void BuildCanvas::selectBlock(int index)
 {
     if (!m_document.block(index))
         return;
-    int first = std::max(0, firstShown());
-    if (index < first)
-        first = index;
-    else if (index > first + VisibleRows - 1)
-        first = index - (VisibleRows - 1);
-    showWindow(first);
+    showWindow(firstShowing(index));
     HighLightBlock(index - firstShown());
 }
 
@@ -801,7 +829,7 @@ void BuildCanvas::moveSelectedBlock(int delta)
     const int to = from + delta;
     if (!m_document.block(from) || !m_document.block(to) || from == to)
         return;
-    m_document.moveBlock(from, to);
+    m_document.history().moveBlock(from, to);
     PlayWave(QStringLiteral("wavClick2"));
     selectBlock(to);
 }
@@ -821,10 +849,84 @@ void BuildCanvas::insertBlock(int kind)
         return;
     const int current = m_document.currentIndex();
     const int at = current >= 0 ? current + 1 : m_document.blockCount();
-    m_document.insertBlock(at, NewChunk(TBlockKind(kind)));
+    m_document.history().addBlock(at, NewChunk(TBlockKind(kind)));
     PlayWave(QStringLiteral("wavClick2"));
     brickPlaced();
     selectBlock(at);
+}
+
+void BuildCanvas::showBlock(int index)
+{
+    if (!m_document.block(index))
+        return;
+    if (index == m_document.currentIndex()) {
+        // Its panel shows it already (and may have the keyboard).
+        showWindow(firstShowing(index));
+        HighLightBlock(-1);
+        return;
+    }
+    const QScopedValueRollback keepFocus(m_keyDriven, true);
+    selectBlock(index);
+}
+
+// ---- pictures from outside ---------------------------------------------------------
+
+void BuildCanvas::dropPictures(const QMimeData &data, QPoint at)
+{
+    const QStringList files = PictureFilesIn(data);
+    if (files.isEmpty())
+        return;
+    // In front of the block in the row let go on; below the last, at the end.
+    const int row = std::max(0, RowAtTop(at.y()));
+    const int index = row < SlotList.size() ? SlotList[row]->ChunkIndex : m_document.blockCount();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QList<ImportedImage> pictures;
+    for (const QString &file : files)
+        pictures << ImportBlockImage(file, HTMLFolder(), GraphicsFolder());
+    QGuiApplication::restoreOverrideCursor();
+    addPictures(index, pictures);
+}
+
+void BuildCanvas::pastePicture()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    const int current = m_document.currentIndex();
+    const int at = current >= 0 ? current + 1 : m_document.blockCount();
+    QList<ImportedImage> pictures;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (const QStringList files = PictureFilesIn(*data); !files.isEmpty()) {
+        for (const QString &file : files)
+            pictures << ImportBlockImage(file, HTMLFolder(), GraphicsFolder());
+    } else if (data->hasImage()) {
+        pictures << ImportPastedImage(qvariant_cast<QImage>(data->imageData()), HTMLFolder(), GraphicsFolder());
+    }
+    QGuiApplication::restoreOverrideCursor();
+    addPictures(at, pictures);
+}
+
+void BuildCanvas::addPictures(int index, const QList<ImportedImage> &pictures)
+{
+    PageDocument::Blocks blocks;
+    QStringList refused;
+    for (const ImportedImage &picture : pictures) {
+        if (!picture.ok) {
+            refused << picture.error;
+            continue;
+        }
+        auto chunk = NewChunk(bkImage);
+        TakePicture(*chunk->Image(), picture);
+        blocks.push_back(std::move(chunk));
+    }
+    if (!blocks.empty()) {
+        m_document.history().addBlocks(index, std::move(blocks));
+        PlayWave(QStringLiteral("wavClick2"));
+        brickPlaced();
+        selectBlock(index);
+    }
+    if (!refused.isEmpty())
+        Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::Ok, refused.join(QStringLiteral("\n\n")));
 }
 
 void BuildCanvas::canvasKeyPress(QKeyEvent *event)
@@ -852,6 +954,8 @@ void BuildCanvas::canvasKeyPress(QKeyEvent *event)
         shredSelectedBlock();
     } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         emit detailsRequested();
+    } else if (event->matches(QKeySequence::Paste)) {
+        pastePicture();
     }
     m_keyDriven = false;
 }

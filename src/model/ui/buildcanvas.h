@@ -8,7 +8,11 @@
 // the page column has the focus: Up/Down move the selection, Ctrl+Up/Down
 // move the selected block, Delete shreds it, Enter goes to its details, and
 // Insert followed by P, L, I, H, E or R (rule) adds a block after the
-// selection.
+// selection, and Ctrl+V pastes a picture as an Image block after it.
+//
+// Picture files dropped on the page column from the file manager become
+// Image blocks at the row they are let go on, taken in as the image picker
+// takes a picture (a file that cannot be used is refused with a message).
 //
 // Every change to the page goes to the page document; the column follows
 // the document's signals, keeping its window on the page, and each gesture
@@ -19,6 +23,8 @@
 // possible on every platform); the brick then jumps once so that this point
 // sits under the pointer.
 
+#include "model/imageimport.h"
+
 #include <QList>
 #include <QPoint>
 #include <QStringList>
@@ -28,6 +34,7 @@
 class QFrame;
 class QKeyEvent;
 class QLabel;
+class QMimeData;
 class QMouseEvent;
 class QScrollBar;
 class QTimer;
@@ -67,6 +74,14 @@ public:
     void moveSelectedBlock(int delta);
     void shredSelectedBlock();
     void insertBlock(int kind);
+    // An undo or redo concerns block `index`: it is brought into view and
+    // selected, the keyboard staying where it is.
+    void showBlock(int index);
+
+    // Picture files dropped at `at` (page column coordinates), or the
+    // clipboard's picture or picture files pasted after the selection.
+    void dropPictures(const QMimeData &data, QPoint at);
+    void pastePicture();
 
 signals:
     // Block `index` was selected: its detail panel is to be shown, and
@@ -123,6 +138,12 @@ private:
     void brickPlaced();
     void updateScrollBar();
     void showWindow(int first);
+    // The block in row 0 of a window that shows `index`, moving as little as
+    // possible.
+    int firstShowing(int index) const;
+    // Image blocks for `pictures` from `index` on, one step; the pictures
+    // that could not be taken in are named in one message.
+    void addPictures(int index, const QList<ImportedImage> &pictures);
     void syncScrollBar();
 
     void holdHand();

@@ -2,6 +2,7 @@
 
 #include "base/stringtable.h"
 #include "model/canvasgeometry.h"
+#include "model/pagehistory.h"
 #include "model/ui/alignmentbuttons.h"
 #include "model/ui/canvasart.h"
 
@@ -212,16 +213,18 @@ bool DetailPanel::showItem(QComboBox *combo, const QString &text)
 
 // ---- editing -------------------------------------------------------------------
 
-void DetailPanel::editDetails(const QString &field, const std::function<void(TWebChunk::Details &)> &change)
+void DetailPanel::editDetails(const QString &field, const std::function<void(TWebChunk::Details &)> &change,
+                              bool typed)
 {
     const TWebChunk *chunk = m_document.currentBlock();
     if (m_document.isLoadingPage() || !chunk || chunk->Kind() != m_kind)
         return;
     TWebChunk::Details details = chunk->details();
     change(details);
-    m_document.changeBlock(m_document.currentIndex(), std::move(details), field);
+    m_document.history().changeBlock(m_document.currentIndex(), std::move(details), field, typed);
 }
 
+// A click on a button is a step of its own (not typed).
 void DetailPanel::alignmentClicked(int align)
 {
     editDetails(QStringLiteral("Align"), [align](TWebChunk::Details &details) {
@@ -231,7 +234,7 @@ void DetailPanel::alignmentClicked(int align)
                     record.Align = std::uint8_t(align);
             },
             details);
-    });
+    }, false);
 }
 
 void DetailPanel::newLineClicked(bool down)
@@ -243,7 +246,7 @@ void DetailPanel::newLineClicked(bool down)
                     record.NewLine = std::uint8_t(down ? 1 : 0);
             },
             details);
-    });
+    }, false);
 }
 
 }  // namespace velmora

@@ -90,9 +90,11 @@ protected:
     static bool showItem(QComboBox *combo, const QString &text);
 
     // Changes the selected block's record with `change` and hands it to the
-    // document as an edit of `field`; nothing while a page is being opened
-    // or when the selected block is of another kind.
-    void editDetails(const QString &field, const std::function<void(TWebChunk::Details &)> &change);
+    // page's history as an edit of `field`, typed into the field (one step
+    // per visit) or a click (a step each); nothing while a page is being
+    // opened or when the selected block is of another kind.
+    void editDetails(const QString &field, const std::function<void(TWebChunk::Details &)> &change,
+                     bool typed = true);
     template <class Record, class Change>
     void edit(const QString &field, Change change)
     {

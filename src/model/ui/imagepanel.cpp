@@ -4,11 +4,14 @@
 #include "base/stringtable.h"
 #include "base/ui/prompt.h"
 #include "model/imageimport.h"
+#include "model/pagehistory.h"
 
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -88,6 +91,11 @@ ImagePanel::ImagePanel(PageDocument &document, QWidget *buildPanel)
     storeText(m_txtImgDesc, QStringLiteral("AltText"), &TBlockImage::AltText);
     storeText(m_txtImgLink, QStringLiteral("LinkURL"), &TBlockImage::LinkURL);
     connect(m_spdImgFile, &QToolButton::clicked, this, &ImagePanel::spdImgFileClick);
+
+    // A picture dropped on a field is a picture for the block, not text.
+    setAcceptDrops(true);
+    for (QLineEdit *edit : {m_txtImgFileName, m_txtImgHeight, m_txtImgWidth, m_txtImgDesc, m_txtImgLink})
+        edit->installEventFilter(this);
 }
 
 QWidget *ImagePanel::firstControl() const
@@ -113,21 +121,74 @@ void ImagePanel::spdImgFileClick()
     choice.folder = GraphicsFolder();
     choice.filter = ImagePickerFilter();
     const QString chosen = Prompt::current().chooseOpenFile(window(), choice);
-    if (chosen.isEmpty())
-        return;
+    if (!chosen.isEmpty())
+        takePicture(chosen);
+}
 
+void ImagePanel::dropPicture(const QMimeData &data)
+{
+    const QStringList files = PictureFilesIn(data);
+    if (!files.isEmpty())
+        takePicture(files.first());
+}
+
+void ImagePanel::takePicture(const QString &path)
+{
+    const TWebChunk *chunk = m_document.currentBlock();
+    if (m_document.isLoadingPage() || !chunk || !chunk->Image())
+        return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const ImportedImage image = ImportBlockImage(chosen, HTMLFolder(), GraphicsFolder());
+    const ImportedImage image = ImportBlockImage(path, HTMLFolder(), GraphicsFolder());
     QGuiApplication::restoreOverrideCursor();
     if (!image.ok) {
         // The block keeps what it had: nothing was filled in.
         Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::Ok, image.error);
         return;
     }
-    // Through the change handlers: stored in the block, page marked changed.
-    m_txtImgFileName->setText(image.storedName);
-    m_txtImgHeight->setText(QString::number(image.size.height()));
-    m_txtImgWidth->setText(QString::number(image.size.width()));
+    // The page shows the new name and size in the fields as it takes them.
+    TBlockImage record = *chunk->Image();
+    TakePicture(record, image);
+    m_document.history().changePicture(m_document.currentIndex(), record);
+}
+
+// ---- drops -----------------------------------------------------------------------
+
+bool ImagePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (PictureFilesIn(*drop->mimeData()).isEmpty())
+            break;  // text for the field
+        if (event->type() == QEvent::Drop)
+            dropPicture(*drop->mimeData());
+        drop->acceptProposedAction();
+        return true;
+    }
+    default:
+        break;
+    }
+    return DetailPanel::eventFilter(watched, event);
+}
+
+void ImagePanel::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!PictureFilesIn(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void ImagePanel::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!PictureFilesIn(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void ImagePanel::dropEvent(QDropEvent *event)
+{
+    dropPicture(*event->mimeData());
+    event->acceptProposedAction();
 }
 
 }  // namespace velmora

@@ -1,7 +1,13 @@
-// Times the document writer and reader on pages of 1,000 to 100,000 blocks,
-// with the peak memory of each step (the high-water mark is reset before
-// each), and the referred-file collector on pages of 1 to 100 MB and on a
-// page whose 1,000 pictures have names in capitals on disk.
+// Times the document writer and reader on pages of 1,000 to 100,000 blocks
+// next to the anchor, the same records written and read with stdio, run in
+// turn several times: the medians count. "write" goes into a file and "read"
+// reads it back, timed in CPU time (the format's own cost, whatever else the
+// machine runs); "save" is the program's safe save, a new file flushed to the
+// disk and renamed into place, timed on the clock, and the anchor does the
+// same. The peak memory of each step is
+// taken on its first run (the high-water mark is reset before each). Then
+// the referred-file collector on pages of 1 to 100 MB and on a page whose
+// 1,000 pictures have names in capitals on disk.
 //
 // Each collection runs in a child process that does nothing else
 // (bench_documents --collect PAGE FOLDER), and its peak is the child's own
@@ -10,16 +16,22 @@
 // an empty page: the program's own base.
 #include "documents/documentformat.h"
 #include "html/resourcecollector.h"
+#include "model/blockfields.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,6 +80,180 @@ PageState pageOf(int blocks)
     }
     return page;
 }
+
+// ---- the stdio anchor --------------------------------------------------------
+
+// A block as the anchor holds it: its texts in stored order (UTF-8) and its
+// two bytes.
+struct PlainBlock {
+    std::int32_t kind = 0;
+    std::uint8_t align = 0;
+    std::uint8_t newLine = 0;
+    std::string text[5];
+};
+
+struct PlainPage {
+    std::string styleName;
+    std::string title;
+    std::vector<PlainBlock> blocks;
+};
+
+// The stored fields of each kind, in order, for the anchor's reader.
+std::vector<StoredAs> storedLayout(TBlockKind kind)
+{
+    std::vector<StoredAs> layout;
+    const auto chunk = TWebChunk::blank(kind);
+    forEachField(std::as_const(*chunk).details(), [&layout](const char *, StoredAs storedAs, const auto &) {
+        if (storedAs != StoredAs::Nothing)
+            layout.push_back(storedAs);
+    });
+    return layout;
+}
+
+PlainPage plainPage(const PageState &page, const QString &styleName)
+{
+    PlainPage plain{styleName.toStdString(), page.PageTitle.toStdString(), {}};
+    for (const auto &chunk : page.BlockList) {
+        PlainBlock block;
+        block.kind = chunk->Kind();
+        int texts = 0;
+        const auto add = [&block, &texts](const char *, StoredAs storedAs, const auto &field) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(field)>, QString>)
+                block.text[texts++] = field.toStdString();
+            else if (storedAs == StoredAs::Integer)
+                block.align = field;
+            else if (storedAs == StoredAs::Byte)
+                block.newLine = field;
+        };
+        forEachField(std::as_const(*chunk).details(), add);
+        plain.blocks.push_back(std::move(block));
+    }
+    return plain;
+}
+
+void putInteger(std::FILE *out, std::int32_t value)
+{
+    const auto v = std::uint32_t(value);
+    const unsigned char bytes[4] = {(unsigned char)(v & 0xFF), (unsigned char)((v >> 8) & 0xFF),
+                                    (unsigned char)((v >> 16) & 0xFF), (unsigned char)(v >> 24)};
+    std::fwrite(bytes, 1, 4, out);
+}
+
+void putString(std::FILE *out, const std::string &text)
+{
+    putInteger(out, std::int32_t(text.size()) - 1);
+    std::fwrite(text.data(), 1, text.size(), out);
+}
+
+// Writes the page into `path`; with `save`, as the program saves: into a new
+// file, flushed to the disk, then renamed into place.
+bool writePlain(const char *path, const std::vector<StoredAs> layouts[], const PlainPage &page,
+                bool save)
+{
+    const std::string temporary = save ? std::string(path) + ".new" : std::string(path);
+    std::FILE *out = std::fopen(temporary.c_str(), "wb");
+    if (!out)
+        return false;
+    std::fputs("Quomar Velmora File1.11", out);
+    putString(out, page.styleName);
+    putString(out, page.title);
+    putInteger(out, std::int32_t(page.blocks.size()));
+    for (const PlainBlock &block : page.blocks) {
+        putInteger(out, block.kind);
+        const std::string *text = block.text;
+        for (const StoredAs storedAs : layouts[block.kind]) {
+            if (storedAs == StoredAs::Text)
+                putString(out, *text++);
+            else if (storedAs == StoredAs::Integer)
+                putInteger(out, block.align);
+            else
+                std::fputc(block.newLine, out);
+        }
+    }
+    putInteger(out, 4);
+    putInteger(out, -1);
+    std::fputs("End of Quomar Velmora File >=)", out);
+    if (!save)
+        return std::fclose(out) == 0;
+    const bool ok = std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
+    return std::fclose(out) == 0 && ok && std::rename(temporary.c_str(), path) == 0;
+}
+
+bool getInteger(std::FILE *in, std::int32_t &value)
+{
+    unsigned char b[4];
+    if (std::fread(b, 1, 4, in) != 4)
+        return false;
+    value = std::int32_t(std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16
+                         | std::uint32_t(b[3]) << 24);
+    return true;
+}
+
+bool getString(std::FILE *in, std::string &text)
+{
+    std::int32_t count = 0;
+    if (!getInteger(in, count))
+        return false;
+    text.resize(count < 0 ? 0 : size_t(count) + 1);
+    return std::fread(text.data(), 1, text.size(), in) == text.size();
+}
+
+// Reads the page back; the number of blocks read, or -1.
+int readPlain(const char *path, const std::vector<StoredAs> layouts[], PlainPage &page)
+{
+    std::FILE *in = std::fopen(path, "rb");
+    if (!in)
+        return -1;
+    char header[23];
+    std::int32_t count = 0;
+    bool ok = std::fread(header, 1, sizeof header, in) == sizeof header
+              && getString(in, page.styleName) && getString(in, page.title) && getInteger(in, count);
+    if (ok)
+        page.blocks.reserve(size_t(std::clamp(count, 0, 1 << 20)));
+    for (std::int32_t i = 0; ok && i < count; ++i) {
+        PlainBlock block;
+        ok = getInteger(in, block.kind) && block.kind >= 0 && block.kind < BlockKindCount;
+        if (!ok)
+            break;
+        std::string *text = block.text;
+        for (const StoredAs storedAs : layouts[block.kind]) {
+            std::int32_t align = 0;
+            if (storedAs == StoredAs::Text) {
+                ok = ok && getString(in, *text++);
+            } else if (storedAs == StoredAs::Integer) {
+                ok = ok && getInteger(in, align);
+                block.align = std::uint8_t(align);
+            } else {
+                ok = ok && std::fread(&block.newLine, 1, 1, in) == 1;
+            }
+        }
+        page.blocks.push_back(std::move(block));
+    }
+    std::fclose(in);
+    return ok ? int(page.blocks.size()) : -1;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double msSince(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The CPU time this thread has used, in ms. The machine may be shared with
+// other work: time spent waiting for a core is not the program's cost.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// ---- the referred-file collector ------------------------------------------
 
 QByteArray pageOfSize(qint64 bytes)
 {
@@ -160,38 +346,107 @@ int main(int argc, char **argv)
     if (argc == 4 && std::strcmp(argv[1], "--collect") == 0)
         return collectOnly(argv[2], argv[3]);
 
+    // Large blocks are reused from the heap between runs, as in a program
+    // that runs for a while, rather than mapped afresh for every run.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+
     QTemporaryDir dir;
-    std::printf("%-32s %10s %10s %12s\n", "step", "seconds", "peak MiB", "file MiB");
+    const QString style = QStringLiteral("Ocean");
+    std::vector<StoredAs> layouts[BlockKindCount];
+    for (int kind = 0; kind < BlockKindCount; ++kind)
+        layouts[kind] = storedLayout(TBlockKind(kind));
+
+    std::printf("documents against the stdio anchor (medians; write and read in CPU time, save on the clock)\n");
+    std::printf("%-18s %5s %10s %10s %7s %10s %10s\n", "step", "runs", "document", "anchor",
+                "ratio", "peak MiB", "file MiB");
     for (const int blocks : {1000, 10000, 100000}) {
         const QString path = dir.filePath(QStringLiteral("bench%1.qmp").arg(blocks));
-        PageState page = pageOf(blocks);
+        const QByteArray plainPath = dir.filePath(QStringLiteral("plain%1.qmp").arg(blocks)).toLocal8Bit();
+        const PageState page = pageOf(blocks);
+        const PlainPage plain = plainPage(page, style);
+        const int runs = blocks >= 100000 ? 7 : blocks >= 10000 ? 11 : 21;
+        std::vector<double> writeMs, plainWriteMs, saveMs, plainSaveMs, readMs, plainReadMs;
+        double writePeak = 0, savePeak = 0, readPeak = 0;
+        for (int run = 0; run < runs; ++run) {
+            // Into a file (the format's own cost).
+            resetPeakMemory();
+            double start = threadCpuMs();
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                || !WriteDocument(file, style, page.PageTitle, page.BlockList)) {
+                std::fprintf(stderr, "write failed: %s\n", qPrintable(file.errorString()));
+                return 1;
+            }
+            file.close();
+            writeMs.push_back(threadCpuMs() - start);
+            if (run == 0)
+                writePeak = peakMemoryMiB();
+            start = threadCpuMs();
+            if (!writePlain(plainPath.constData(), layouts, plain, false)) {
+                std::fprintf(stderr, "the anchor's write failed\n");
+                return 1;
+            }
+            plainWriteMs.push_back(threadCpuMs() - start);
 
-        resetPeakMemory();
-        QElapsedTimer timer;
-        timer.start();
-        const DocumentWriteResult written = WriteDocument(path, page, QStringLiteral("Ocean"));
-        const double writeSeconds = timer.nsecsElapsed() / 1e9;
-        const double writePeak = peakMemoryMiB();
+            // Saved as the program saves, safe from a crash half-way: the
+            // wait for the disk counts, so this is wall time.
+            resetPeakMemory();
+            QElapsedTimer timer;
+            timer.start();
+            const DocumentWriteResult written = WriteDocument(path, page, style);
+            saveMs.push_back(msSince(timer));
+            if (run == 0)
+                savePeak = peakMemoryMiB();
+            if (!written.DocumentWritten) {
+                std::fprintf(stderr, "save failed: %s\n", qPrintable(written.Error));
+                return 1;
+            }
+            timer.restart();
+            if (!writePlain(plainPath.constData(), layouts, plain, true)) {
+                std::fprintf(stderr, "the anchor's save failed\n");
+                return 1;
+            }
+            plainSaveMs.push_back(msSince(timer));
+
+            resetPeakMemory();
+            start = threadCpuMs();
+            PageState read;
+            const DocumentReadResult result = ReadDocument(path, read);
+            readMs.push_back(threadCpuMs() - start);
+            if (run == 0)
+                readPeak = peakMemoryMiB();
+            if (result.BlocksRead != blocks) {
+                std::fprintf(stderr, "read %d of %d blocks\n", result.BlocksRead, blocks);
+                return 1;
+            }
+            read.ClearPage();
+            start = threadCpuMs();
+            PlainPage plainRead;
+            const int plainBlocks = readPlain(plainPath.constData(), layouts, plainRead);
+            plainReadMs.push_back(threadCpuMs() - start);
+            if (plainBlocks != blocks) {
+                std::fprintf(stderr, "the anchor read %d of %d blocks\n", plainBlocks, blocks);
+                return 1;
+            }
+        }
+        QFile ours(path), theirs(QString::fromLocal8Bit(plainPath));
+        if (!ours.open(QIODevice::ReadOnly) || !theirs.open(QIODevice::ReadOnly)
+            || ours.readAll() != theirs.readAll()) {
+            std::fprintf(stderr, "the anchor and the writer wrote different files\n");
+            return 1;
+        }
         const double fileMiB = QFileInfo(path).size() / 1048576.0;
-        if (!written.DocumentWritten) {
-            std::fprintf(stderr, "write failed: %s\n", qPrintable(written.Error));
-            return 1;
-        }
-        std::printf("%-32s %10.3f %10.1f %12.2f\n", qPrintable(QStringLiteral("write %1 blocks").arg(blocks)),
-                    writeSeconds, writePeak, fileMiB);
-
-        page.ClearPage();
-        resetPeakMemory();
-        timer.restart();
-        PageState read;
-        const DocumentReadResult result = ReadDocument(path, read);
-        const double readSeconds = timer.nsecsElapsed() / 1e9;
-        if (result.BlocksRead != blocks) {
-            std::fprintf(stderr, "read %d of %d blocks\n", result.BlocksRead, blocks);
-            return 1;
-        }
-        std::printf("%-32s %10.3f %10.1f %12.2f\n", qPrintable(QStringLiteral("read %1 blocks").arg(blocks)),
-                    readSeconds, peakMemoryMiB(), fileMiB);
+        const auto print = [&](const char *step, const std::vector<double> &measure,
+                               const std::vector<double> &anchor, double peak) {
+            const QByteArray name = QByteArray(step) + ' ' + QByteArray::number(blocks);
+            std::printf("%-18s %5d %7.2f ms %7.2f ms %6.2fx %10.1f %10.2f\n", name.constData(), runs,
+                        median(measure), median(anchor), median(measure) / median(anchor), peak,
+                        fileMiB);
+        };
+        print("write", writeMs, plainWriteMs, writePeak);
+        print("save", saveMs, plainSaveMs, savePeak);
+        print("read", readMs, plainReadMs, readPeak);
     }
 
     const QString folder = dir.filePath(QStringLiteral("HTMLFiles"));

@@ -211,7 +211,8 @@ int main(int argc, char *argv[])
         return 0;
 
     if (options.measureStartup) {
-        std::printf("main window shown after %lld ms\n", static_cast<long long>(sinceStart.elapsed()));
+        std::printf("main window shown after %lld ms (splash wait %lld ms)\n",
+                    static_cast<long long>(sinceStart.elapsed()), static_cast<long long>(splash.lastWaitMs()));
         return 0;
     }
     if (!options.screenshotUpload.isEmpty())

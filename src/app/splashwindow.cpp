@@ -81,6 +81,8 @@ SplashWindow::SplashWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     m_timWait = new QTimer(this);
     m_timWait->setObjectName(QStringLiteral("timWait"));
     m_timWait->setInterval(1000);
+    // A coarse timer may fire up to 5 % early or late; the wait is one second.
+    m_timWait->setTimerType(Qt::PreciseTimer);
     m_timWait->setSingleShot(true);
     connect(m_timWait, &QTimer::timeout, this, &SplashWindow::timWaitTimer);
 
@@ -193,6 +195,7 @@ void SplashWindow::waitForTimer()
     if (TerminationWatch::requested())
         return;
     SplashWaiting = true;
+    m_waitClock.start();
     m_timWait->start();
     m_wait.exec();
     SplashWaiting = false;
@@ -200,6 +203,7 @@ void SplashWindow::waitForTimer()
 
 void SplashWindow::timWaitTimer()
 {
+    m_lastWaitMs = m_waitClock.elapsed();
     // The wait ends even when making the main window failed.
     try {
         if (m_openMainWindow)

@@ -4,6 +4,7 @@
 // picture or a short video, waits a second and then has the main window
 // made and shown. It is not shown while the professional editor runs.
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QWidget>
 #include <functional>
@@ -34,6 +35,10 @@ public:
     // True while start() waits for its timer.
     bool SplashWaiting = false;
 
+    // How long the last wait for the timer lasted, in ms, up to the moment
+    // the main window is made (-1 before the first).
+    qint64 lastWaitMs() const { return m_lastWaitMs; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -51,6 +56,8 @@ private:
     QTimer *m_timWait;
     QMediaPlayer *m_medAVI = nullptr;
     QEventLoop m_wait;
+    QElapsedTimer m_waitClock;
+    qint64 m_lastWaitMs = -1;
     std::function<void()> m_openMainWindow;
 };
 

@@ -25,7 +25,7 @@ QChar Windows1252ToChar(unsigned char byte)
     return QChar(byte);
 }
 
-QString DecodeText(const QByteArray &bytes)
+QString DecodeText(QByteArrayView bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);

@@ -10,7 +10,7 @@
 namespace velmora {
 
 // UTF-8 when the bytes are valid UTF-8, Windows-1252 otherwise.
-QString DecodeText(const QByteArray &bytes);
+QString DecodeText(QByteArrayView bytes);
 
 // The bytes read as Windows-1252, one character each.
 QString DecodeWindows1252(QByteArrayView bytes);

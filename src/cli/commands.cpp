@@ -17,15 +17,23 @@ QString TrustCommandLine(const QString &serverName, const QString &fingerprint);
 
 namespace {
 
+// The core companion runs velmora-cli-full for the commands that upload or
+// draw: they are listed, with no entry point of their own.
+#ifdef VELMORA_CLI_CORE_ONLY
+#define FULL_ONLY(run) nullptr
+#else
+#define FULL_ONLY(run) run
+#endif
+
 const CliCommand kCommands[] = {
     {"styles", "FILE [--write < STYLES.json]", RunStyles},
     {"resources", "PAGE.html [--html-folder DIR]", RunResources},
     {"make", "DOC.qmp < PAGE.json", RunMake},
     {"dump", "DOC.qmp", RunDump},
     {"version", "", RunVersion},
-    {"art-sheet", "OUT.png", RunArtSheet},
-    {"server", "add NAME --address ADDRESS [--directory D] [--user U] [--key FILE] [--password-stdin] [--url U] [--flat] [--isp PRESET] | list | remove NAME | trust NAME FINGERPRINT", RunServer},
-    {"publish", "DOC.qmp --server NAME [--no-logo] [--timeout SECONDS]", RunPublish},
+    {"art-sheet", "OUT.png", FULL_ONLY(RunArtSheet)},
+    {"server", "add NAME --address ADDRESS [--directory D] [--user U] [--key FILE] [--password-stdin] [--url U] [--flat] [--isp PRESET] | list | remove NAME | trust NAME FINGERPRINT", FULL_ONLY(RunServer)},
+    {"publish", "DOC.qmp --server NAME [--no-logo] [--timeout SECONDS]", FULL_ONLY(RunPublish)},
     {"html", "(--json PAGE.json | DOC.qmp) [--no-logo] [--style NAME] [--styles FILE] [--home DIR]", RunHtml},
 };
 

@@ -2,18 +2,67 @@
 #include "cli/clicommand.h"
 #include "cli/commands.h"
 
-#include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
+
+#ifdef VELMORA_CLI_CORE_ONLY
+#include <QCoreApplication>
+#include <cerrno>
+#include <unistd.h>
+#else
+#include <QGuiApplication>
+#endif
 
 using namespace velmora::cli;
 
+namespace {
+
+const CliCommand *findCommand(const char *name)
+{
+    for (const CliCommand &command : AllCommands()) {
+        if (std::strcmp(name, command.name) == 0)
+            return &command;
+    }
+    return nullptr;
+}
+
+#ifdef VELMORA_CLI_CORE_ONLY
+// Runs velmora-cli-full, found beside this program, in this process's place
+// with the same arguments, standard streams and exit code. Returns only when
+// it cannot be run.
+int runFullCompanion(char *argv[])
+{
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0) {
+        self[length] = '\0';
+        std::string full(self);
+        full.erase(full.rfind('/') + 1);
+        full += "velmora-cli-full";
+        argv[0] = full.data();
+        ::execv(full.c_str(), argv);
+    }
+    std::fprintf(stderr, "velmora-cli: cannot run velmora-cli-full: %s\n", std::strerror(errno));
+    return ExitFailure;
+}
+#endif
+
+}  // namespace
+
 int main(int argc, char *argv[])
 {
+    const CliCommand *command = argc > 1 ? findCommand(argv[1]) : nullptr;
+#ifdef VELMORA_CLI_CORE_ONLY
+    if (command && !command->run)
+        return runFullCompanion(argv);
+    const QCoreApplication app(argc, argv);
+#else
     // Only drawing pictures needs the GUI layer; it draws without a screen
     // (the offscreen platform unless the caller chose another).
-    const bool drawsPictures = argc > 1 && qstrcmp(argv[1], "art-sheet") == 0;
+    const bool drawsPictures = command && std::strcmp(command->name, "art-sheet") == 0;
     std::unique_ptr<QCoreApplication> app;
     if (drawsPictures) {
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -22,29 +71,27 @@ int main(int argc, char *argv[])
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+#endif
     QCoreApplication::setApplicationName(QStringLiteral("Quomar Velmora"));
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    QStringList args = QCoreApplication::arguments().mid(1);
     const auto usage = [&err] {
         err << "usage:\n";
-        for (const CliCommand &command : AllCommands())
-            err << "  velmora-cli " << command.name << ' ' << command.usage << '\n';
+        for (const CliCommand &each : AllCommands())
+            err << "  velmora-cli " << each.name << ' ' << each.usage << '\n';
         err.flush();
         return ExitUsage;
     };
-    if (args.isEmpty())
+    const QStringList args = QCoreApplication::arguments().mid(2);
+    if (argc < 2)
         return usage();
-    const QString name = args.takeFirst();
-    for (const CliCommand &command : AllCommands()) {
-        if (name == QLatin1String(command.name)) {
-            const int code = command.run(args, out, err);
-            out.flush();
-            err.flush();
-            return code;
-        }
+    if (!command) {
+        err << "velmora-cli: unknown command \"" << QCoreApplication::arguments().value(1) << "\"\n";
+        return usage();
     }
-    err << "velmora-cli: unknown command \"" << name << "\"\n";
-    return usage();
+    const int code = command->run(args, out, err);
+    out.flush();
+    err.flush();
+    return code;
 }

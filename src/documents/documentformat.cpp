@@ -1,30 +1,44 @@
 #include "documents/documentformat.h"
 
-#include "base/stringtable.h"
-
 #include "base/atomicfile.h"
+#include "base/stringtable.h"
+#include "documents/bytereader.h"
 #include "model/blockfields.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageWriter>
 #include <QLocale>
 
 namespace velmora {
 
 namespace {
 
-// Reads a record's fields in stored order. The first failure is kept and
-// the fields after it are not read.
+// The device readers behind the interface of ByteReader, for a block read
+// straight from a device.
+class DeviceReader
+{
+public:
+    explicit DeviceReader(QIODevice &in) : m_in(in) {}
+    ReadStatus readString(QString &text) { return ReadString(m_in, text); }
+    ReadStatus readInteger(std::int32_t &value) { return ReadInteger(m_in, value); }
+    ReadStatus readByte(std::uint8_t &value) { return ReadByte(m_in, value); }
+
+private:
+    QIODevice &m_in;
+};
+
+// Reads a record's fields in stored order from a ByteReader or a
+// DeviceReader. The first failure is kept and the fields after it are not
+// read.
+template <typename Source>
 class FieldReader
 {
 public:
-    explicit FieldReader(QIODevice &in) : m_in(in) {}
+    explicit FieldReader(Source &in) : m_in(in) {}
 
     void operator()(const char *, StoredAs, QString &value)
     {
         if (m_status == ReadStatus::Ok)
-            m_status = ReadString(m_in, value);
+            m_status = m_in.readString(value);
     }
     void operator()(const char *, StoredAs storedAs, std::uint8_t &value)
     {
@@ -34,40 +48,41 @@ public:
             // Align is held in a byte but stored as an integer: only its low
             // byte is kept.
             std::int32_t stored = 0;
-            m_status = ReadInteger(m_in, stored);
+            m_status = m_in.readInteger(stored);
             if (m_status == ReadStatus::Ok)
                 value = std::uint8_t(std::uint32_t(stored) & 0xFF);
         } else if (storedAs == StoredAs::Byte) {
-            m_status = ReadByte(m_in, value);
+            m_status = m_in.readByte(value);
         }
     }
     ReadStatus status() const { return m_status; }
 
 private:
-    QIODevice &m_in;
+    Source &m_in;
     ReadStatus m_status = ReadStatus::Ok;
 };
 
+// Appends a record's fields in stored order to the bytes of a file.
 class FieldWriter
 {
 public:
-    explicit FieldWriter(QIODevice &out) : m_out(out) {}
+    explicit FieldWriter(QByteArray &out) : m_out(out) {}
 
     void operator()(const char *, StoredAs, const QString &value)
     {
-        m_ok = m_ok && WriteString(m_out, value);
+        m_ok = AppendString(m_out, value) && m_ok;
     }
     void operator()(const char *, StoredAs storedAs, std::uint8_t value)
     {
         if (storedAs == StoredAs::Integer)
-            m_ok = m_ok && WriteInteger(m_out, value);
+            AppendInteger(m_out, value);
         else if (storedAs == StoredAs::Byte)
-            m_ok = m_ok && WriteByte(m_out, value);
+            AppendByte(m_out, value);
     }
     bool ok() const { return m_ok; }
 
 private:
-    QIODevice &m_out;
+    QByteArray &m_out;
     bool m_ok = true;
 };
 
@@ -125,12 +140,12 @@ bool isDigit(char c)
 
 // The magic and the version: major from the first character, minor from the
 // last two. Returns None when the header is one this reader takes.
-DocumentStop readHeader(QIODevice &in, DocumentReadResult &result)
+DocumentStop readHeader(ByteReader &in, DocumentReadResult &result)
 {
     QByteArray magic;
-    if (ReadFixedText(in, DocumentMagic.size(), magic) != ReadStatus::Ok || magic != DocumentMagic)
+    if (in.readFixedText(DocumentMagic.size(), magic) != ReadStatus::Ok || magic != DocumentMagic)
         return DocumentStop::NotADocument;
-    if (ReadFixedText(in, 4, result.Version) != ReadStatus::Ok)
+    if (in.readFixedText(4, result.Version) != ReadStatus::Ok)
         return DocumentStop::NotADocument;
     const QByteArray &v = result.Version;
     if (!isDigit(v[0]) || !isDigit(v[2]) || !isDigit(v[3]))
@@ -144,10 +159,13 @@ DocumentStop readHeader(QIODevice &in, DocumentReadResult &result)
 
 // ---- block entries ------------------------------------------------------------
 
-std::unique_ptr<TWebChunk> ReadChunk(QIODevice &in, DocumentStop &stop)
+namespace {
+
+template <typename Source>
+std::unique_ptr<TWebChunk> readChunkFrom(Source &in, DocumentStop &stop)
 {
     std::int32_t kind = 0;
-    if (ReadInteger(in, kind) != ReadStatus::Ok) {
+    if (in.readInteger(kind) != ReadStatus::Ok) {
         stop = DocumentStop::Truncated;
         return nullptr;
     }
@@ -170,42 +188,57 @@ std::unique_ptr<TWebChunk> ReadChunk(QIODevice &in, DocumentStop &stop)
     return chunk;
 }
 
-bool WriteChunk(QIODevice &out, const TWebChunk &chunk)
+bool appendChunk(QByteArray &out, const TWebChunk &chunk)
 {
-    if (!WriteInteger(out, chunk.Kind()))
-        return false;
+    AppendInteger(out, chunk.Kind());
     FieldWriter writer(out);
     forEachField(chunk.details(), writer);
     return writer.ok();
 }
 
+}  // namespace
+
+std::unique_ptr<TWebChunk> ReadChunk(QIODevice &in, DocumentStop &stop)
+{
+    DeviceReader reader(in);
+    return readChunkFrom(reader, stop);
+}
+
+bool WriteChunk(QIODevice &out, const TWebChunk &chunk)
+{
+    QByteArray bytes;
+    return appendChunk(bytes, chunk) && out.write(bytes) == bytes.size();
+}
+
 // ---- documents --------------------------------------------------------------
 
-DocumentReadResult ReadDocument(QIODevice &in, PageState &page, const ChunkLoaded &loaded)
+namespace {
+
+DocumentReadResult readDocumentFrom(ByteReader &in, PageState &page, const ChunkLoaded &loaded)
 {
     DocumentReadResult result;
     if (const DocumentStop stop = readHeader(in, result); stop != DocumentStop::None)
         return stopped(result, stop);
 
     if (result.Minor > 0) {
-        if (const ReadStatus s = ReadString(in, result.StyleName); s != ReadStatus::Ok)
+        if (const ReadStatus s = in.readString(result.StyleName); s != ReadStatus::Ok)
             return stopped(result, stopFor(s));
         result.HasStyleName = true;
     }
     if (result.Minor > 2) {
-        if (const ReadStatus s = ReadString(in, result.PageTitle); s != ReadStatus::Ok)
+        if (const ReadStatus s = in.readString(result.PageTitle); s != ReadStatus::Ok)
             return stopped(result, stopFor(s));
         result.HasPageTitle = true;
         page.PageTitle = result.PageTitle;
     }
-    if (ReadInteger(in, result.StoredBlockCount) != ReadStatus::Ok)
+    if (in.readInteger(result.StoredBlockCount) != ReadStatus::Ok)
         return stopped(result, DocumentStop::Truncated);
 
     // The count is not trusted for anything but the number of tries: each
     // block is read from the file before room is made for it.
     for (std::int32_t i = 0; i < result.StoredBlockCount; ++i) {
         DocumentStop stop = DocumentStop::None;
-        auto chunk = ReadChunk(in, stop);
+        auto chunk = readChunkFrom(in, stop);
         if (!chunk)
             return stopped(result, stop);
         page.BlockList.push_back(std::move(chunk));
@@ -217,17 +250,22 @@ DocumentReadResult ReadDocument(QIODevice &in, PageState &page, const ChunkLoade
     return result;
 }
 
+}  // namespace
+
+DocumentReadResult ReadDocument(QIODevice &in, PageState &page, const ChunkLoaded &loaded)
+{
+    // Documents are small: read whole, they are taken apart in memory.
+    const QByteArray bytes = in.readAll();
+    ByteReader reader(bytes);
+    return readDocumentFrom(reader, page, loaded);
+}
+
 DocumentReadResult ReadDocument(const QString &path, PageState &page, const ChunkLoaded &loaded)
 {
-    // Documents are small: read whole, they are parsed from memory, where
-    // asking how much is left costs nothing.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return stopped(DocumentReadResult(), DocumentStop::CannotOpen);
-    QBuffer buffer;
-    buffer.setData(file.readAll());
-    buffer.open(QIODevice::ReadOnly);
-    return ReadDocument(buffer, page, loaded);
+    return ReadDocument(file, page, loaded);
 }
 
 bool HasDocumentHeader(const QString &path)
@@ -235,8 +273,10 @@ bool HasDocumentHeader(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    const QByteArray header = file.read(DocumentMagic.size() + DocumentVersion.size());
+    ByteReader reader(header);
     DocumentReadResult result;
-    return readHeader(file, result) == DocumentStop::None;
+    return readHeader(reader, result) == DocumentStop::None;
 }
 
 bool WriteDocument(QIODevice &out, const QString &styleName, const QString &pageTitle,
@@ -244,13 +284,19 @@ bool WriteDocument(QIODevice &out, const QString &styleName, const QString &page
 {
     if (blocks.size() > size_t(std::numeric_limits<std::int32_t>::max()))
         return false;
-    bool ok = WriteFixedText(out, DocumentMagic) && WriteFixedText(out, DocumentVersion)
-              && WriteString(out, styleName) && WriteString(out, pageTitle)
-              && WriteInteger(out, std::int32_t(blocks.size()));
+    // The whole file is built in memory and written at once.
+    QByteArray bytes;
+    bytes.reserve(64 + qsizetype(blocks.size()) * 64);
+    bytes += DocumentMagic;
+    bytes += DocumentVersion;
+    bool ok = AppendString(bytes, styleName) && AppendString(bytes, pageTitle);
+    AppendInteger(bytes, std::int32_t(blocks.size()));
     for (const auto &chunk : blocks)
-        ok = ok && WriteChunk(out, *chunk);
-    return ok && WriteInteger(out, DocumentEndValue) && WriteInteger(out, DocumentEndMarker)
-           && WriteFixedText(out, DocumentTrailer);
+        ok = ok && appendChunk(bytes, *chunk);
+    AppendInteger(bytes, DocumentEndValue);
+    AppendInteger(bytes, DocumentEndMarker);
+    bytes += DocumentTrailer;
+    return ok && out.write(bytes) == bytes.size();
 }
 
 QString ThumbnailPath(const QString &documentPath)
@@ -259,34 +305,20 @@ QString ThumbnailPath(const QString &documentPath)
 }
 
 DocumentWriteResult WriteDocument(const QString &path, const PageState &page,
-                                  const QString &styleName, const QImage &thumbnail)
+                                  const QString &styleName)
 {
-    return WriteDocument(path, styleName, page.PageTitle, page.BlockList, thumbnail);
+    return WriteDocument(path, styleName, page.PageTitle, page.BlockList);
 }
 
 DocumentWriteResult WriteDocument(const QString &path, const QString &styleName,
                                   const QString &pageTitle,
-                                  const std::vector<std::unique_ptr<TWebChunk>> &blocks,
-                                  const QImage &thumbnail)
+                                  const std::vector<std::unique_ptr<TWebChunk>> &blocks)
 {
     DocumentWriteResult result;
-    // The document goes first: it is what must not be lost. A thumbnail of
-    // a document that was not written would show a page the file lacks.
     result.DocumentWritten = WriteFileAtomically(
         path,
         [&](QIODevice &out) { return WriteDocument(out, styleName, pageTitle, blocks); },
         &result.Error);
-    if (!result.DocumentWritten || thumbnail.isNull())
-        return result;
-
-    const QString thumbPath = ThumbnailPath(path);
-    result.ThumbnailWritten = WriteFileAtomically(
-        thumbPath,
-        [&thumbnail](QIODevice &out) {
-            QImageWriter writer(&out, "bmp");
-            return writer.write(thumbnail);
-        },
-        &result.ThumbnailError);
     return result;
 }
 

@@ -114,17 +114,19 @@ QString ThumbnailPath(const QString &documentPath);
 // Replaces `path` with the page as a document, atomically: when it fails
 // the previous file stays whole. The style name is the caller's choice
 // (the selected style's text; with none selected, any text works: one that
-// names no style leaves the first entry selected when read back). When
-// `thumbnail` is not null it is stored beside the document as a Windows
-// bitmap, after the document, and also atomically; a thumbnail that cannot
-// be written leaves the document written and is reported in the result.
+// names no style leaves the first entry selected when read back).
 DocumentWriteResult WriteDocument(const QString &path, const PageState &page,
-                                  const QString &styleName, const QImage &thumbnail = QImage());
+                                  const QString &styleName);
 // The same for a page held as a title and blocks.
 DocumentWriteResult WriteDocument(const QString &path, const QString &styleName,
                                   const QString &pageTitle,
-                                  const std::vector<std::unique_ptr<TWebChunk>> &blocks,
-                                  const QImage &thumbnail = QImage());
+                                  const std::vector<std::unique_ptr<TWebChunk>> &blocks);
+// The same, then, when `thumbnail` is not null, the thumbnail beside the
+// document as a Windows bitmap, also atomically; a thumbnail that cannot be
+// written leaves the document written and is reported in the result.
+// (In thumbnailfile.cpp: only a program that draws pictures needs it.)
+DocumentWriteResult WriteDocument(const QString &path, const PageState &page,
+                                  const QString &styleName, const QImage &thumbnail);
 
 // The index of the first of `names` equal to `name` without regard to case
 // (the user's locale decides what case means), or -1.

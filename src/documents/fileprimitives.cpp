@@ -3,6 +3,7 @@
 #include "base/textencoding.h"
 
 #include <QIODevice>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <limits>
@@ -38,13 +39,57 @@ ReadStatus readExactly(QIODevice &in, qint64 size, QByteArray &bytes)
     return ReadStatus::Ok;
 }
 
+// An integer's four bytes, little-endian, at `at`.
+void putInteger(char *at, std::int32_t value)
+{
+    const auto v = static_cast<std::uint32_t>(value);
+    at[0] = char(v & 0xFF);
+    at[1] = char((v >> 8) & 0xFF);
+    at[2] = char((v >> 16) & 0xFF);
+    at[3] = char((v >> 24) & 0xFF);
+}
+
 }  // namespace
+
+void AppendInteger(QByteArray &out, std::int32_t value)
+{
+    char bytes[4];
+    putInteger(bytes, value);
+    out.append(bytes, 4);
+}
+
+void AppendByte(QByteArray &out, std::uint8_t value)
+{
+    out.append(char(value));
+}
+
+bool AppendString(QByteArray &out, QStringView text)
+{
+    const qsizetype countAt = out.size();
+    if (text.isEmpty()) {
+        AppendInteger(out, -1);
+        return true;
+    }
+    // The text is encoded straight behind room for its count: make room for
+    // the longest encoding, then cut what it did not use.
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    out.resize(countAt + 4 + utf8.requiredSpace(text.size()));
+    char *const start = out.data() + countAt + 4;
+    const qsizetype size = utf8.appendToBuffer(start, text) - start;
+    // The count is held in 32 bits; no text of the program comes near it.
+    if (size > std::numeric_limits<std::int32_t>::max()) {
+        out.resize(countAt);
+        return false;
+    }
+    out.resize(countAt + 4 + size);
+    putInteger(out.data() + countAt, std::int32_t(size - 1));
+    return true;
+}
 
 bool WriteInteger(QIODevice &out, std::int32_t value)
 {
-    const auto v = static_cast<std::uint32_t>(value);
-    const char bytes[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF),
-                           char((v >> 24) & 0xFF)};
+    char bytes[4];
+    putInteger(bytes, value);
     return out.write(bytes, 4) == 4;
 }
 
@@ -61,13 +106,8 @@ bool WriteFixedText(QIODevice &out, const QByteArray &text)
 
 bool WriteString(QIODevice &out, const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    // The count is held in 32 bits; no text of the program comes near it.
-    if (bytes.size() > std::numeric_limits<std::int32_t>::max())
-        return false;
-    if (!WriteInteger(out, std::int32_t(bytes.size()) - 1))
-        return false;
-    return bytes.isEmpty() || out.write(bytes) == bytes.size();
+    QByteArray bytes;
+    return AppendString(bytes, text) && out.write(bytes) == bytes.size();
 }
 
 ReadStatus ReadInteger(QIODevice &in, std::int32_t &value)

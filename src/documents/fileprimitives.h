@@ -30,6 +30,13 @@ bool WriteByte(QIODevice &out, std::uint8_t value);
 // The characters alone, with no count (magic, version, trailer).
 bool WriteFixedText(QIODevice &out, const QByteArray &text);
 
+// The same items appended to bytes in memory, so that a whole file is built
+// first and written at once. AppendString refuses (false, `out` unchanged) a
+// text too long for its count.
+bool AppendString(QByteArray &out, QStringView text);
+void AppendInteger(QByteArray &out, std::int32_t value);
+void AppendByte(QByteArray &out, std::uint8_t value);
+
 enum class ReadStatus {
     Ok,
     Truncated,  // the device ended inside the item

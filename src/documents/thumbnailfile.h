@@ -1,5 +1,6 @@
 #pragma once
-// Reading the thumbnail kept beside a document (Index.qmp.bmp).
+// The thumbnail kept beside a document (Index.qmp.bmp): reading it here;
+// saving a document with its thumbnail is declared in documentformat.h.
 
 #include <QImage>
 #include <QString>

@@ -6,12 +6,15 @@
 #include "html/exportsink.h"
 #include "styles/stylechunk.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
 
+using L1 = QLatin1String;
+
 const QString QT = QStringLiteral("\"");
-const QString BR = QStringLiteral("<BR>");
 
 // The level digit of a Size or Thickness item ("1 (Largest)", "6 (Thickest)").
 // The panels always store one of their items, but a damaged document can
@@ -23,6 +26,186 @@ QChar levelDigit(const QString &item, QChar fallback)
     if (!item.isEmpty() && item.at(0) >= u'1' && item.at(0) <= u'6')
         return item.at(0);
     return fallback;
+}
+
+// The alignment words, looked up in the string table once per page rather
+// than once per block.
+class AlignWords
+{
+public:
+    AlignWords()
+    {
+        for (int align = 1; align <= 3; ++align)
+            m_words[align] = AlignWord(align);
+    }
+    const QString &operator[](int align) const { return m_words[align >= 1 && align <= 3 ? align : 0]; }
+
+private:
+    QString m_words[4];
+};
+
+// The fragments are appended to `out`: the page appends them straight into
+// its own text, so that no block builds temporary strings.
+
+// Appends each piece in turn (no temporary string for the whole).
+template<typename... Pieces>
+void append(QString &out, const Pieces &...pieces)
+{
+    (out.append(pieces), ...);
+}
+
+void appendPara(QString &out, const TBlockPara &para, const AlignWords &words)
+{
+    if (para.Align != 0)
+        append(out, L1("<P ALIGN="), words[para.Align], L1(">\r\n"));
+    // Each CR LF line break of the text becomes <BR> CR LF.
+    const QStringView text(para.Text);
+    qsizetype from = 0;
+    for (qsizetype cr; (cr = text.indexOf(u'\r', from)) >= 0; from = cr + 1) {
+        out += text.sliced(from, cr - from);
+        out += L1("<BR>\r");
+    }
+    out += text.sliced(from);
+    if (para.Align != 0)
+        out += L1("</P>\r\n");
+    if (para.NewLine != 0)
+        out += L1("<BR>\r\n");
+}
+
+void appendLink(QString &out, const TBlockLink &link, const AlignWords &words)
+{
+    if (link.Align != 0)
+        append(out, L1("<DIV ALIGN="), words[link.Align], L1(">\r\n"));
+    append(out, link.PreText, L1(" <A HREF=\""), link.URL, L1("\">"), link.LinkText, L1("</A> "),
+           link.PostText, L1("\r\n"));
+    if (link.Align != 0)
+        out += L1("</DIV>\r\n");
+    if (link.NewLine != 0)
+        out += L1("<BR>\r\n");
+}
+
+void appendEmail(QString &out, const TBlockEmail &email, const AlignWords &words)
+{
+    if (email.Align != 0)
+        append(out, L1("<DIV ALIGN="), words[email.Align], L1(">\r\n"));
+    append(out, email.PreText, L1(" <A HREF=\"mailto:"), email.Address, L1("\">"), email.LinkText,
+           L1("</A> "), email.PostText, L1("\r\n"));
+    // Unlike a Link block, no line break follows the closing tag.
+    if (email.Align != 0)
+        out += L1("</DIV>");
+    if (email.NewLine != 0)
+        out += L1("<BR>\r\n");
+}
+
+void appendImage(QString &out, const TBlockImage &image, const AlignWords &words)
+{
+    const bool centred = image.Align == AlignCenter;
+    // "http://" alone is the panel's untouched default, not a link.
+    const bool isLink = !image.LinkURL.isEmpty() && image.LinkURL != DefaultURL;
+    if (centred)
+        out += L1("<CENTER>\r\n");
+    if (isLink)
+        append(out, L1("<A HREF=\""), image.LinkURL, L1("\">\r\n"));
+    out += L1("<IMG SRC=\"");
+    const qsizetype fileStart = out.size();
+    out += image.FileName;
+    std::replace(out.begin() + fileStart, out.end(), u'\\', u'/');
+    out += u'"';
+    if (!image.Height.isEmpty())
+        append(out, L1(" HEIGHT="), image.Height);
+    if (!image.Width.isEmpty())
+        append(out, L1(" WIDTH="), image.Width);
+    if (image.Align == AlignLeft || image.Align == AlignRight)
+        append(out, L1(" ALIGN="), words[image.Align]);
+    if (!image.AltText.isEmpty())
+        append(out, L1(" ALT=\""), image.AltText, u'"');
+    out += L1(">\r\n");
+    if (isLink)
+        out += L1("</A>\r\n");
+    if (centred)
+        out += L1("</CENTER>\r\n");
+    if (image.NewLine != 0)
+        out += L1("<BR>\r\n");
+}
+
+void appendHeading(QString &out, const TBlockHeading &heading, const AlignWords &words)
+{
+    const QChar level = levelDigit(heading.Size, DefaultHeadingSize.at(0));
+    append(out, L1("<H"), level);
+    if (heading.Align != 0)
+        append(out, L1(" ALIGN="), words[heading.Align]);
+    append(out, u'>', heading.Text, L1("</H"), level, L1(">\r\n"));
+}
+
+void appendLine(QString &out, const TBlockLine &line)
+{
+    out += L1("<HR");
+    if (!line.Width.isEmpty())
+        append(out, L1(" WIDTH="), line.Width, u'%');
+    append(out, L1(" SIZE="), levelDigit(line.Thickness, DefaultLineThickness.at(0)), L1(">\r\n"));
+}
+
+// The fragment of any block appended to `out`; with `sink`, an Image block's
+// picture is handed over for export.
+void appendBlock(QString &out, const TWebChunk &chunk, const AlignWords &words, ExportSink *sink)
+{
+    std::visit(
+        [&](const auto &record) {
+            using Record = std::decay_t<decltype(record)>;
+            if constexpr (std::is_same_v<Record, TBlockPara>)
+                appendPara(out, record, words);
+            else if constexpr (std::is_same_v<Record, TBlockLink>)
+                appendLink(out, record, words);
+            else if constexpr (std::is_same_v<Record, TBlockImage>) {
+                appendImage(out, record, words);
+                if (sink)
+                    sink->copyImage(record.FileName);
+            } else if constexpr (std::is_same_v<Record, TBlockHeading>)
+                appendHeading(out, record, words);
+            else if constexpr (std::is_same_v<Record, TBlockEmail>)
+                appendEmail(out, record, words);
+            else
+                appendLine(out, record);
+        },
+        chunk.details());
+}
+
+// About the size of a block's fragment: its texts plus the fixed tags (a
+// paragraph's line breaks are guessed; the text grows if the guess is short).
+qsizetype estimatedSize(const TWebChunk &chunk)
+{
+    return std::visit(
+        [](const auto &record) -> qsizetype {
+            using Record = std::decay_t<decltype(record)>;
+            if constexpr (std::is_same_v<Record, TBlockPara>)
+                return record.Text.size() * 2 + 40;
+            else if constexpr (std::is_same_v<Record, TBlockLink>)
+                return record.PreText.size() + record.URL.size() + record.LinkText.size()
+                       + record.PostText.size() + 64;
+            else if constexpr (std::is_same_v<Record, TBlockImage>)
+                return record.FileName.size() + record.Height.size() + record.Width.size()
+                       + record.AltText.size() + record.LinkURL.size() + 128;
+            else if constexpr (std::is_same_v<Record, TBlockHeading>)
+                return record.Text.size() + 32;
+            else if constexpr (std::is_same_v<Record, TBlockEmail>)
+                return record.PreText.size() + record.Address.size() + record.LinkText.size()
+                       + record.PostText.size() + 72;
+            else
+                return record.Width.size() + 24;
+        },
+        chunk.details());
+}
+
+// One block's fragment into its HTML field; blocks of another kind than
+// `Kind` get an empty fragment.
+template<TBlockKind Kind>
+void refreshFragment(TWebChunk &chunk, ExportSink *sink = nullptr)
+{
+    chunk.HTML.clear();
+    if (chunk.Kind() != Kind)
+        return;
+    chunk.HTML.reserve(estimatedSize(chunk));
+    appendBlock(chunk.HTML, chunk, AlignWords(), sink);
 }
 
 }  // namespace
@@ -46,138 +229,21 @@ QString AlignWord(int align)
     return align >= 1 && align <= 3 ? LoadStr(12 + align) : QString();
 }
 
-void ParaHTML(TWebChunk &chunk)
-{
-    const TBlockPara *para = chunk.Para();
-    chunk.HTML.clear();
-    if (!para)
-        return;
-    QString &html = chunk.HTML;
-    html.reserve(para->Text.size() + 64);
-    if (para->Align != 0)
-        html += QStringLiteral("<P ALIGN=") + AlignWord(para->Align) + u'>' + CRLF;
-    // Each CR LF line break of the text becomes <BR> CR LF.
-    html += ReplaceAll(para->Text, QStringLiteral("\r"), QStringLiteral("<BR>\r"));
-    if (para->Align != 0)
-        html += QStringLiteral("</P>") + CRLF;
-    if (para->NewLine != 0)
-        html += BR + CRLF;
-}
-
-void LinkHTML(TWebChunk &chunk)
-{
-    const TBlockLink *link = chunk.Link();
-    chunk.HTML.clear();
-    if (!link)
-        return;
-    QString &html = chunk.HTML;
-    html.reserve(link->PreText.size() + link->URL.size() + link->LinkText.size()
-                 + link->PostText.size() + 64);
-    if (link->Align != 0)
-        html += QStringLiteral("<DIV ALIGN=") + AlignWord(link->Align) + u'>' + CRLF;
-    html += link->PreText + QStringLiteral(" <A HREF=\"") + link->URL + QStringLiteral("\">")
-            + link->LinkText + QStringLiteral("</A> ") + link->PostText + CRLF;
-    if (link->Align != 0)
-        html += QStringLiteral("</DIV>") + CRLF;
-    if (link->NewLine != 0)
-        html += BR + CRLF;
-}
-
-void EmailHTML(TWebChunk &chunk)
-{
-    const TBlockEmail *email = chunk.Email();
-    chunk.HTML.clear();
-    if (!email)
-        return;
-    QString &html = chunk.HTML;
-    html.reserve(email->PreText.size() + email->Address.size() + email->LinkText.size()
-                 + email->PostText.size() + 64);
-    if (email->Align != 0)
-        html += QStringLiteral("<DIV ALIGN=") + AlignWord(email->Align) + u'>' + CRLF;
-    html += email->PreText + QStringLiteral(" <A HREF=\"mailto:") + email->Address
-            + QStringLiteral("\">") + email->LinkText + QStringLiteral("</A> ") + email->PostText
-            + CRLF;
-    // Unlike a Link block, no line break follows the closing tag.
-    if (email->Align != 0)
-        html += QStringLiteral("</DIV>");
-    if (email->NewLine != 0)
-        html += BR + CRLF;
-}
-
+void ParaHTML(TWebChunk &chunk) { refreshFragment<bkPara>(chunk); }
+void LinkHTML(TWebChunk &chunk) { refreshFragment<bkLink>(chunk); }
 void ImageHTML(TWebChunk &chunk, bool exportPage, ExportSink *sink)
 {
-    const TBlockImage *image = chunk.Image();
-    chunk.HTML.clear();
-    if (!image)
-        return;
-    QString &html = chunk.HTML;
-    html.reserve(image->FileName.size() + image->LinkURL.size() + image->AltText.size() + 128);
-    const bool centred = image->Align == AlignCenter;
-    // "http://" alone is the panel's untouched default, not a link.
-    const bool isLink = !image->LinkURL.isEmpty() && image->LinkURL != DefaultURL;
-    if (centred)
-        html += QStringLiteral("<CENTER>") + CRLF;
-    if (isLink)
-        html += QStringLiteral("<A HREF=\"") + image->LinkURL + QStringLiteral("\">") + CRLF;
-    html += QStringLiteral("<IMG SRC=\"") + QString(image->FileName).replace(u'\\', u'/') + QT;
-    if (!image->Height.isEmpty())
-        html += QStringLiteral(" HEIGHT=") + image->Height;
-    if (!image->Width.isEmpty())
-        html += QStringLiteral(" WIDTH=") + image->Width;
-    if (image->Align == AlignLeft || image->Align == AlignRight)
-        html += QStringLiteral(" ALIGN=") + AlignWord(image->Align);
-    if (!image->AltText.isEmpty())
-        html += QStringLiteral(" ALT=\"") + image->AltText + QT;
-    html += u'>' + CRLF;
-    if (isLink)
-        html += QStringLiteral("</A>") + CRLF;
-    if (centred)
-        html += QStringLiteral("</CENTER>") + CRLF;
-    if (image->NewLine != 0)
-        html += BR + CRLF;
-    if (exportPage && sink)
-        sink->copyImage(image->FileName);
+    refreshFragment<bkImage>(chunk, exportPage ? sink : nullptr);
 }
-
-void HeadingHTML(TWebChunk &chunk)
-{
-    const TBlockHeading *heading = chunk.Heading();
-    chunk.HTML.clear();
-    if (!heading)
-        return;
-    const QChar level = levelDigit(heading->Size, DefaultHeadingSize.at(0));
-    QString &html = chunk.HTML;
-    html.reserve(heading->Text.size() + 32);
-    html += QStringLiteral("<H") + level;
-    if (heading->Align != 0)
-        html += QStringLiteral(" ALIGN=") + AlignWord(heading->Align);
-    html += u'>' + heading->Text + QStringLiteral("</H") + level + u'>' + CRLF;
-}
-
-void LineHTML(TWebChunk &chunk)
-{
-    const TBlockLine *line = chunk.Line();
-    chunk.HTML.clear();
-    if (!line)
-        return;
-    QString &html = chunk.HTML;
-    html += QStringLiteral("<HR");
-    if (!line->Width.isEmpty())
-        html += QStringLiteral(" WIDTH=") + line->Width + u'%';
-    html += QStringLiteral(" SIZE=") + levelDigit(line->Thickness, DefaultLineThickness.at(0));
-    html += u'>' + CRLF;
-}
+void HeadingHTML(TWebChunk &chunk) { refreshFragment<bkHeading>(chunk); }
+void EmailHTML(TWebChunk &chunk) { refreshFragment<bkEmail>(chunk); }
+void LineHTML(TWebChunk &chunk) { refreshFragment<bkLine>(chunk); }
 
 void BlockHTML(TWebChunk &chunk, bool exportPage, ExportSink *sink)
 {
-    switch (chunk.Kind()) {
-    case bkPara: ParaHTML(chunk); break;
-    case bkLink: LinkHTML(chunk); break;
-    case bkImage: ImageHTML(chunk, exportPage, sink); break;
-    case bkHeading: HeadingHTML(chunk); break;
-    case bkEmail: EmailHTML(chunk); break;
-    case bkLine: LineHTML(chunk); break;
-    }
+    chunk.HTML.clear();
+    chunk.HTML.reserve(estimatedSize(chunk));
+    appendBlock(chunk.HTML, chunk, AlignWords(), exportPage ? sink : nullptr);
 }
 
 QString BuildBodyWithStyle(const TStyleChunk &style)
@@ -203,33 +269,35 @@ QString BuildPageHTML(const QString &pageTitle, const std::vector<std::unique_pt
     if (!exportPage)
         sink = nullptr;
 
-    // The fragments first, so that the page can be reserved once and built
-    // by appending: generation stays linear in the size of the page.
-    qsizetype fragmentsSize = 0;
-    for (const auto &chunk : blocks) {
-        BlockHTML(*chunk, exportPage, sink);
-        fragmentsSize += chunk->HTML.size() + 2;
-    }
+    // The page is reserved once and built by appending each fragment in
+    // place; each block's HTML field is then copied out of the page.
+    qsizetype estimate = pageTitle.size() + 512;
+    for (const auto &chunk : blocks)
+        estimate += estimatedSize(*chunk) + 2;
     const QString logoHtml = logo ? LogoHTML() : QString();
+    estimate += logoHtml.size();
 
+    const AlignWords words;
     QString page;
-    page.reserve(fragmentsSize + pageTitle.size() + logoHtml.size() + 512);
-    page += QStringLiteral("<HTML>\r\n<HEAD>\r\n");
-    page += QStringLiteral("<TITLE>") + pageTitle + QStringLiteral("</TITLE>\r\n");
-    page += QStringLiteral("<META NAME=\"Generator\" CONTENT=\"Quomar Velmora V1.0 (Win95)\">\r\n");
-    page += QStringLiteral("<META NAME=\"Description\" CONTENT=\"Quomar Velmora Document\">\r\n");
-    page += QStringLiteral("</HEAD>\r\n");
+    page.reserve(estimate);
+    page += L1("<HTML>\r\n<HEAD>\r\n");
+    append(page, L1("<TITLE>"), pageTitle, L1("</TITLE>\r\n"));
+    page += L1("<META NAME=\"Generator\" CONTENT=\"Quomar Velmora V1.0 (Win95)\">\r\n");
+    page += L1("<META NAME=\"Description\" CONTENT=\"Quomar Velmora Document\">\r\n");
+    page += L1("</HEAD>\r\n");
     if (exportPage && style)
-        page += BuildBodyWithStyle(*style) + CRLF;
+        append(page, BuildBodyWithStyle(*style), CRLF);
     else
-        page += QStringLiteral("<BODY>\r\n");
+        page += L1("<BODY>\r\n");
     for (const auto &chunk : blocks) {
-        page += chunk->HTML;
-        page += CRLF;
+        const qsizetype start = page.size();
+        appendBlock(page, *chunk, words, sink);
+        chunk->HTML = QStringView(page).sliced(start).toString();
+        page += L1("\r\n");
     }
     if (logo)
-        page += QStringLiteral("<CENTER>") + logoHtml + QStringLiteral("</CENTER>\r\n");
-    page += QStringLiteral("</BODY>\r\n</HTML>\r\n");
+        append(page, L1("<CENTER>"), logoHtml, L1("</CENTER>\r\n"));
+    page += L1("</BODY>\r\n</HTML>\r\n");
 
     if (sink) {
         if (logo)

@@ -8,6 +8,7 @@
 #include "support/clirunner.h"
 #include "support/testsupport.h"
 
+#include <QProcess>
 #include <QTest>
 
 using namespace velmora;
@@ -52,6 +53,30 @@ private slots:
         const QString again = m_home->path("again.qmp");
         QCOMPARE(run({"make", again}, dumped.out).exitCode, 0);
         QCOMPARE(test::ReadTestFile(again), test::ReadTestFile(doc));
+    }
+
+    // The commands that read and write pages start on Qt Core alone: the
+    // upload and picture libraries stay unloaded (the dynamic loader says
+    // what it starts).
+    void pageCommandsLoadNoUploadOrPictureLibraries()
+    {
+        const QString doc = m_home->path("light.qmp");
+        QCOMPARE(run({"make", doc}, canonicalPage()).exitCode, 0);
+        for (const QStringList &args : {QStringList{"dump", doc}, QStringList{"html", doc}}) {
+            QProcess process;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("VELMORA_HOME", m_home->home());
+            env.insert("VELMORA_SETTINGS", m_home->settingsFile());
+            env.insert("LD_DEBUG", "libs");
+            process.setProcessEnvironment(env);
+            process.start(qEnvironmentVariable("VELMORA_CLI"), args);
+            QVERIFY(process.waitForFinished(30000));
+            QCOMPARE(process.exitCode(), 0);
+            const QByteArray loaded = process.readAllStandardError();
+            QVERIFY2(loaded.contains("libQt6Core"), "the loader's report is missing");
+            for (const char *library : {"libQt6Gui", "libQt6Svg", "libQt6Network", "libcurl", "libsodium"})
+                QVERIFY2(!loaded.contains(library), qPrintable(args[0] + " loads " + library));
+        }
     }
 
     void missingFieldsTakeTheDefaults()

@@ -22,12 +22,16 @@
 #include "publish/serverstore.h"
 #include "publish/ui/joywindow.h"
 #include "publish/ui/sendpanel.h"
+#include "publish/ui/serverwizard.h"
 #include "publish/ui/uploadwindow.h"
 #include "styles/stylefile.h"
 #include "support/ftpserverfixture.h"
 #include "support/testsupport.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -418,6 +422,50 @@ private slots:
         QCOMPARE(panel()->cmbServers()->currentText(), QStringLiteral("Other"));
         QTest::mouseClick(panel()->imgYourPage(), Qt::LeftButton);
         QCOMPARE(openedAddress(), QStringLiteral("http://www.other.example/MyPage.html"));
+    }
+
+    // A server added in the wizard opened from the stage is in the box at
+    // once, chosen and remembered, and the page goes to it.
+    void serverAddedInTheWizardIsChosen()
+    {
+        QVERIFY2(startServer(), qPrintable(m_server->errorString()));
+        makeWindow({serverRecord("Other", "127.0.0.1:1", "www.other.example")});
+        openAndSend(savedPage(QStringLiteral("My Page.qmp"), {}));
+        bool ran = false;
+        TfrmServerWizard::setRunner([&](TfrmServerWizard &wizard) {
+            ran = true;
+            wizard.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+            const auto click = [&wizard](const char *name) {
+                auto *button = wizard.findChild<QAbstractButton *>(QLatin1String(name));
+                QVERIFY2(button && button->isVisible() && button->isEnabled(), name);
+                QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+            };
+            const auto type = [&wizard](const char *name, const QString &text) {
+                auto *edit = wizard.findChild<QLineEdit *>(QLatin1String(name));
+                QVERIFY2(edit && edit->isEnabled(), name);
+                edit->setFocus();
+                QTest::keyClicks(edit, text);
+            };
+            click("NextButt");  // add a server
+            click("NextButt");  // of the common kind
+            QCOMPARE(wizard.currentPage(), TfrmServerWizard::Tab2);
+            type("txtName", QStringLiteral("Club Server"));
+            type("txtAddress", m_server->address());
+            type("txtLogin", m_server->user());
+            type("txtPassword", m_server->password());
+            m_prompt->answers.enqueue(PromptAnswer::Yes);  // save the list
+            click("FinishButt");
+        });
+        QTest::mouseClick(panel()->findChild<QToolButton *>(QStringLiteral("spdEditWWW")), Qt::LeftButton);
+        TfrmServerWizard::setRunner(nullptr);
+        QVERIFY(ran);
+
+        QCOMPARE(panel()->cmbServers()->count(), 2);
+        QCOMPARE(panel()->cmbServers()->currentText(), QStringLiteral("Club Server"));
+        QCOMPARE(LastServer(SettingsStore::shared()), QStringLiteral("Club Server"));
+        QVERIFY(upload());
+        QCOMPARE(m_server->loginCount(), 1);
     }
 
     // Cancel while a large picture goes: the page is back, flashing, and

@@ -12,6 +12,7 @@
 #include "publish/sendstage.h"
 #include "publish/serverstore.h"
 #include "publish/ui/joywindow.h"
+#include "publish/ui/serverwizard.h"
 #include "publish/ui/uploadwindow.h"
 
 #include <QAbstractItemView>
@@ -46,7 +47,7 @@ QLabel *makeLabel(const char *name, QWidget *parent, const QRect &geometry)
 
 }  // namespace
 
-SendPanel::SendPanel(PageDocument &page, const ServerList &servers, const ISPList &presets, QWidget *parent)
+SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &presets, QWidget *parent)
     : QWidget(parent), m_page(page), m_servers(servers), m_presets(presets)
 {
     setObjectName(QStringLiteral("pnlSend"));
@@ -256,11 +257,16 @@ void SendPanel::UpdateFileList()
 
 void SendPanel::spdEditWWWClick()
 {
-    // Until the server wizard is installed by the main window, the click
-    // shows nothing: the box is only filled again.
-    if (m_serverWizard)
-        m_serverWizard();
+    TfrmServerWizard wizard(m_servers, m_presets, SettingsStore::shared(), window());
+    wizard.run();
     FillServerBox();
+    const int chosen = wizard.saved() ? wizard.serverToSelect() : -1;
+    const int item = m_cmbServers->findData(chosen);
+    if (chosen < 0 || item < 0)
+        return;
+    // As if the user had chosen it: it becomes "LastServer".
+    m_cmbServers->setCurrentIndex(item);
+    cmbServersChange();
 }
 
 // ---- the upload -------------------------------------------------------------

@@ -8,14 +8,13 @@
 // logo after another under the magnifier.
 //
 // The server list and the presets belong to the main window; the panel
-// reads them, and FillServerBox shows the list again after it changed.
+// shows them, and the server wizard it opens changes the list in place.
 
 #include "html/resourcecollector.h"
 #include "publish/serverrecords.h"
 
 #include <QList>
 #include <QWidget>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -34,7 +33,7 @@ class SendPanel : public QWidget
     Q_OBJECT
 
 public:
-    SendPanel(PageDocument &page, const ServerList &servers, const ISPList &presets, QWidget *parent = nullptr);
+    SendPanel(PageDocument &page, ServerList &servers, const ISPList &presets, QWidget *parent = nullptr);
 
     // The send stage was entered: the magnifier is empty, the flashing page
     // is shown, and the server box and the list of files are filled afresh.
@@ -50,10 +49,9 @@ public:
     void cmbServersChange();
     void CollectResources();
     void UpdateFileList();
+    // Opens the server wizard; afterwards the box is filled again and a
+    // server the wizard added or changed is selected.
     void spdEditWWWClick();
-    // The server wizard, run by "Edit WWW Server List"; the box is filled
-    // again afterwards.
-    void setServerWizard(std::function<void()> wizard) { m_serverWizard = std::move(wizard); }
 
     // The upload: the click, the page's flight (timUpload, every 50 ms) and
     // the upload window; UploadFiles returns whether the upload worked.
@@ -115,10 +113,9 @@ private:
     void drawWebBack(const QString &frame = QString(), QPoint at = QPoint());
 
     PageDocument &m_page;
-    const ServerList &m_servers;
+    ServerList &m_servers;
     const ISPList &m_presets;
     QList<ResourceDetail> m_resources;
-    std::function<void()> m_serverWizard;
     QString m_lastOutcome;
     bool m_flashOn = false;  // the next flash shows the lit page
 

@@ -20,9 +20,9 @@
 #include "cli/clifolders.h"
 #include "publish/curlftpsession.h"
 #include "publish/isppresets.h"
-#include "publish/knownhosts.h"
 #include "publish/serveraddress.h"
 #include "publish/serverstore.h"
+#include "publish/servertrust.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -278,17 +278,13 @@ int trustServer(const QStringList &args, QTextStream &out, QTextStream &err)
         return ExitFailure;
     }
 
-    QString why;
-    if (shown.IdentityKind == ServerIdentity::Kind::HostKey) {
-        if (!TrustHostKey(KnownHostsFileFor(store.filePath()), KnownHostsName(address), shown.KeyType, shown.Key,
-                          &why)) {
-            err << "velmora-cli server: " << LoadStr(TextTrustNotStored).arg(why) << '\n';
-            return ExitFailure;
-        }
-    } else {
-        server->TrustedCertificate = fingerprint;
-        if (!saveServers(store, servers, err))
-            return ExitFailure;
+    const ServerListSaveResult stored =
+        TrustServerIdentity(store, servers, int(server - servers.begin()), shown);
+    for (const QString &notice : stored.Notices)
+        err << "velmora-cli server: " << notice << '\n';
+    if (!stored.Saved) {
+        err << "velmora-cli server: " << LoadStr(TextTrustNotStored).arg(stored.Error) << '\n';
+        return ExitFailure;
     }
     out << LoadStr(TextTrusted).arg(fingerprint, server->Name) << '\n';
     return ExitOk;

@@ -40,4 +40,46 @@ void SetTypedPassword(tWWWServerType1 &server, const QString &password)
     server.PasswordProblem.clear();
 }
 
+namespace {
+
+struct ProtocolScheme {
+    WizardProtocol protocol;
+    QLatin1String scheme;
+};
+
+// The scheme each protocol is stored with; plain FTP is stored bare.
+const ProtocolScheme Schemes[] = {
+    {WizardProtocol::FtpTls, QLatin1String("ftpes://")},
+    {WizardProtocol::Sftp, QLatin1String("sftp://")},
+    {WizardProtocol::Folder, QLatin1String("file://")},
+    {WizardProtocol::Ftp, QLatin1String("ftp://")},
+};
+
+}  // namespace
+
+QString AddressWithProtocol(WizardProtocol protocol, const QString &typed)
+{
+    if (typed.isEmpty() || typed.contains(QLatin1String("://")) || protocol == WizardProtocol::Ftp)
+        return typed;
+    for (const ProtocolScheme &each : Schemes) {
+        if (each.protocol == protocol)
+            return each.scheme + typed;
+    }
+    return typed;
+}
+
+WizardProtocol ProtocolOfAddress(const QString &address, QString *shown)
+{
+    *shown = address;
+    if (address.startsWith(QLatin1String("ftps://"), Qt::CaseInsensitive))
+        return WizardProtocol::FtpTls;
+    for (const ProtocolScheme &each : Schemes) {
+        if (address.startsWith(each.scheme, Qt::CaseInsensitive)) {
+            *shown = address.mid(each.scheme.size());
+            return each.protocol;
+        }
+    }
+    return WizardProtocol::Ftp;
+}
+
 }  // namespace velmora

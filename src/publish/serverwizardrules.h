@@ -35,4 +35,17 @@ void CompleteGeoCities(tWWWServerType1 &server, const ISPDetails &preset, const 
 // box means "keep it".
 void SetTypedPassword(tWWWServerType1 &server, const QString &password);
 
+// The protocols the details page offers, in the order of its box.
+enum class WizardProtocol { Ftp, FtpTls, Sftp, Folder };
+
+// The address as stored for `typed` in the address box with `protocol`
+// chosen: the protocol's scheme in front ("ftpes://", "sftp://", "file://",
+// none for plain FTP). Text that already names a scheme is stored as typed.
+QString AddressWithProtocol(WizardProtocol protocol, const QString &typed);
+// A stored address split for the page: its protocol, and in `shown` the
+// address without the scheme. An address the box cannot name (ftps://,
+// FTP inside TLS from the first byte) is shown whole under FTP with TLS, so
+// that it is stored unchanged.
+WizardProtocol ProtocolOfAddress(const QString &address, QString *shown);
+
 }  // namespace velmora

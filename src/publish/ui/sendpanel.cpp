@@ -11,6 +11,7 @@
 #include "model/pagedocument.h"
 #include "publish/sendstage.h"
 #include "publish/serverstore.h"
+#include "publish/servertrust.h"
 #include "publish/ui/joywindow.h"
 #include "publish/ui/serverwizard.h"
 #include "publish/ui/uploadwindow.h"
@@ -33,6 +34,7 @@ enum Text {
     TextNotSaved = 34,
     TextNoServer = 35,
     TextClickToSend = 9403,
+    TextTrustNotStored = 9627,
 };
 
 constexpr int TurnTicks = 5;  // four frames of the turning web, then the web at rest
@@ -343,6 +345,16 @@ bool SendPanel::UploadFiles()
     TfrmUpload upload(PageUploadJob(*server, m_presets, m_page.fileName(), HTMLFolder(), m_resources), window());
     const bool succeeded = upload.run();
     m_lastOutcome = upload.outcomeText();
+    if (!upload.identityToTrust().isEmpty()) {
+        // Stored now; the next click on the page uploads with it.
+        const ServerListSaveResult stored = TrustServerIdentity(
+            SettingsStore::shared(), m_servers, int(server - m_servers.constData()), upload.identityToTrust());
+        QStringList problems = stored.Notices;
+        if (!stored.Saved)
+            problems << LoadStr(TextTrustNotStored).arg(stored.Error);
+        if (!problems.isEmpty())
+            Prompt::current().ask(window(), PromptKind::Error, PromptButtons::Ok, problems.join(QStringLiteral("\n\n")));
+    }
     return succeeded;
 }
 

@@ -39,6 +39,15 @@ constexpr int InterfaceFontId = 32;
 // Texts of this window beyond its own numbers.
 constexpr int DontCreateDirectoriesText = 9500;
 constexpr int PasswordKeptText = 9501;
+// The protocol box: its label, its choices (in WizardProtocol order), the
+// line on which to pick and the note under plain FTP.
+constexpr int PlainFtpText = 9633;
+constexpr int FtpTlsText = 9634;
+constexpr int SftpText = 9635;
+constexpr int FolderText = 9636;
+constexpr int ProtocolHintText = 9637;
+constexpr int PlainFtpNoteText = 9638;
+constexpr int ProtocolText = 9639;
 constexpr int PasswordUnreadableText = 9502;
 constexpr int NameTakenText = 9503;
 constexpr int SaveFailedText = 9504;
@@ -224,6 +233,28 @@ void TfrmServerWizard::buildDetailsPage()
         connect(row.box, &QLineEdit::textChanged, this, row.changed);
     }
     txtPassword->setEchoMode(QLineEdit::Password);
+
+    // The protocol, between the name and the address it goes with.
+    lblProtocol = wrappedLabel(ProtocolText, tab2, "lblProtocol");
+    cmbProtocol = new QComboBox(tab2);
+    cmbProtocol->setObjectName(QStringLiteral("cmbProtocol"));
+    for (int text : {PlainFtpText, FtpTlsText, SftpText, FolderText})
+        cmbProtocol->addItem(LoadStr(text));
+    lblProtocol->setBuddy(cmbProtocol);
+    lblProtocolHint = wrappedLabel(ProtocolHintText, tab2, "lblProtocolHint");
+    lblPlainFtpNote = wrappedLabel(PlainFtpNoteText, tab2, "lblPlainFtpNote");
+    QPalette quiet = lblPlainFtpNote->palette();
+    quiet.setColor(QPalette::WindowText, Qt::darkGray);
+    lblPlainFtpNote->setPalette(quiet);
+    int at = layout->indexOf(lblServer);
+    for (QWidget *each : {static_cast<QWidget *>(lblProtocol), static_cast<QWidget *>(cmbProtocol),
+                          static_cast<QWidget *>(lblProtocolHint), static_cast<QWidget *>(lblPlainFtpNote)})
+        layout->insertWidget(at++, each);
+    layout->insertSpacing(at, 2);
+    setTabOrder(txtName, cmbProtocol);
+    setTabOrder(cmbProtocol, txtAddress);
+    connect(cmbProtocol, &QComboBox::currentIndexChanged, this, &TfrmServerWizard::cmbProtocolChange);
+
     lblPasswordUnreadable = new QLabel(tab2);
     lblPasswordUnreadable->setObjectName(QStringLiteral("lblPasswordUnreadable"));
     lblPasswordUnreadable->setWordWrap(true);
@@ -540,6 +571,7 @@ void TfrmServerWizard::NextButtClick()
 void TfrmServerWizard::leaveProviderPage()
 {
     txtAddress->setReadOnly(false);
+    cmbProtocol->setEnabled(true);
     for (QWidget *each : {static_cast<QWidget *>(lblLogin), static_cast<QWidget *>(txtLogin),
                           static_cast<QWidget *>(lblPassword), static_cast<QWidget *>(txtPassword)})
         each->setEnabled(true);
@@ -553,8 +585,10 @@ void TfrmServerWizard::leaveProviderPage()
     changeField(server.ISP, preset ? preset->Name : QString());
     if (preset) {
         txtName->setText(WizardMode == Mode::Add ? preset->Name : server.Name);
-        txtAddress->setText(preset->Address);
+        changeField(server.Address, preset->Address);
+        showAddress(preset->Address);
         txtAddress->setReadOnly(true);
+        cmbProtocol->setEnabled(false);
         if (!preset->Login) {
             for (QWidget *each : {static_cast<QWidget *>(lblLogin), static_cast<QWidget *>(txtLogin),
                                   static_cast<QWidget *>(lblPassword), static_cast<QWidget *>(txtPassword)})
@@ -564,7 +598,7 @@ void TfrmServerWizard::leaveProviderPage()
         // Copies first: each box writes itself through as it is set.
         const tWWWServerType1 shown = server;
         txtName->setText(shown.Name);
-        txtAddress->setText(shown.Address);
+        showAddress(shown.Address);
         txtDirectory->setText(shown.Directory);
         txtURL->setText(shown.URL);
     }
@@ -685,8 +719,10 @@ bool TfrmServerWizard::CheckFields()
     } else if (txtAddress->text().isEmpty()) {
         problem = 621;
         box = txtAddress;
-    } else if (txtLogin->isEnabled() && txtLogin->text().isEmpty()) {
-        // A provider that takes no login has its login box switched off.
+    } else if (txtLogin->isEnabled() && txtLogin->text().isEmpty()
+               && WizardProtocol(cmbProtocol->currentIndex()) != WizardProtocol::Folder) {
+        // A provider that takes no login has its login box switched off; a
+        // folder needs none.
         problem = 622;
         box = txtLogin;
     } else if (nameTaken(txtName->text())) {
@@ -838,6 +874,7 @@ void TfrmServerWizard::ClearServer()
 {
     for (QLineEdit *box : {txtName, txtAddress, txtLogin, txtPassword})
         box->clear();
+    showAddress(QString());
     cmbServerType->setCurrentIndex(0);
     txtDirectory->setText(DefaultDirectory);
     txtURL->setText(QString());
@@ -849,6 +886,7 @@ void TfrmServerWizard::ClearFields()
     WizardFilling = true;
     for (QLineEdit *box : {txtName, txtAddress, txtLogin, txtPassword, txtURL})
         box->clear();
+    showAddress(QString());
     txtDirectory->setText(DefaultDirectory);
     WizardFilling = false;
     showPasswordState();
@@ -859,7 +897,7 @@ void TfrmServerWizard::ShowMyDetails()
     const tWWWServerType1 &server = CurrentServer->server;
     WizardFilling = true;
     txtName->setText(server.Name);
-    txtAddress->setText(server.Address);
+    showAddress(server.Address);
     txtDirectory->setText(server.Directory);
     txtLogin->setText(server.UserName);
     // Never the stored password: only one typed in this wizard.
@@ -902,10 +940,34 @@ void TfrmServerWizard::txtNameChange(const QString &text)
         changeField(CurrentServer->server.Name, text);
 }
 
-void TfrmServerWizard::txtAddressChange(const QString &text)
+void TfrmServerWizard::txtAddressChange(const QString &)
 {
     if (!WizardFilling)
-        changeField(CurrentServer->server.Address, text);
+        writeAddress();
+}
+
+void TfrmServerWizard::cmbProtocolChange()
+{
+    lblPlainFtpNote->setVisible(WizardProtocol(cmbProtocol->currentIndex()) == WizardProtocol::Ftp);
+    if (!WizardFilling)
+        writeAddress();
+}
+
+void TfrmServerWizard::showAddress(const QString &address)
+{
+    QString shown;
+    const WizardProtocol protocol = ProtocolOfAddress(address, &shown);
+    const bool filling = WizardFilling;
+    WizardFilling = true;
+    cmbProtocol->setCurrentIndex(int(protocol));
+    txtAddress->setText(shown);
+    WizardFilling = filling;
+}
+
+void TfrmServerWizard::writeAddress()
+{
+    changeField(CurrentServer->server.Address,
+                AddressWithProtocol(WizardProtocol(cmbProtocol->currentIndex()), txtAddress->text()));
 }
 
 void TfrmServerWizard::txtLoginChange(const QString &text)

@@ -146,6 +146,11 @@ private:
 
     void txtNameChange(const QString &text);
     void txtAddressChange(const QString &text);
+    void cmbProtocolChange();
+    // Shows a stored address: its protocol chosen, the rest in the box.
+    void showAddress(const QString &address);
+    // The protocol box and the address box written through as one address.
+    void writeAddress();
     void txtLoginChange(const QString &text);
     void txtPasswordChange(const QString &text);
     void txtDirectoryChange(const QString &text);
@@ -202,6 +207,10 @@ private:
 
     QLabel *lblName;
     QLineEdit *txtName;
+    QLabel *lblProtocol;
+    QComboBox *cmbProtocol;
+    QLabel *lblProtocolHint;
+    QLabel *lblPlainFtpNote;
     QLabel *lblServer;
     QLineEdit *txtAddress;
     QLabel *lblLogin;

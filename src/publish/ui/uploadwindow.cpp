@@ -4,6 +4,7 @@
 #include "base/stringtable.h"
 #include "base/ui/imagebox.h"
 #include "base/ui/prompt.h"
+#include "publish/servertrust.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -27,6 +28,7 @@ enum Text {
     TextFont = 32,
     TextFailed = 9327,
     TextFilesSent = 9400,
+    TextTrustQuestion = 9629,
 };
 
 // The bar counts in thousandths: half for the files sent, half for the
@@ -171,8 +173,17 @@ void TfrmUpload::engineFinished(bool succeeded)
         const QString cause = m_outcome.startsWith(failed) ? m_outcome.mid(failed.size()) : m_outcome;
         if (!cause.isEmpty() && !lines.join(u'\n').contains(cause))
             lines << m_outcome;
-        if (!lines.isEmpty())
+        if (m_engine->failure() == UploadEngine::Failure::Trust && MayAskToTrust(m_engine->refusedIdentity())) {
+            // A key or certificate seen for the first time: the user decides
+            // here. A changed one only gets its warning.
+            lines << LoadStr(TextTrustQuestion);
+            const PromptAnswer answer = Prompt::current().ask(this, PromptKind::Warning, PromptButtons::YesNo,
+                                                              lines.join(QStringLiteral("\n\n")));
+            if (answer == PromptAnswer::Yes)
+                m_identityToTrust = m_engine->refusedIdentity();
+        } else if (!lines.isEmpty()) {
             Prompt::current().ask(this, PromptKind::Error, PromptButtons::Ok, lines.join(QStringLiteral("\n\n")));
+        }
     }
     finish();
 }

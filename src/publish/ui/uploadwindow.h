@@ -8,7 +8,8 @@
 //
 // When the upload fails (and was not cancelled) the window says why before
 // it closes: the engine's message, if it raised one, and the cause it
-// found. Nothing local is changed by a failed upload.
+// found. A key or certificate not seen before is offered to be trusted
+// instead. Nothing local is changed by a failed upload.
 
 #include "publish/uploadengine.h"
 
@@ -50,6 +51,10 @@ public:
     QString outcomeText() const { return m_outcome; }
     // True once the window has closed.
     bool finished() const { return m_finished; }
+    // The key or certificate the user agreed to trust when the upload
+    // stopped at it (empty when not asked or answered No); the caller
+    // stores the decision.
+    const ServerIdentity &identityToTrust() const { return m_identityToTrust; }
 
     void butCancelClick();
 
@@ -86,6 +91,7 @@ private:
     bool m_finished = false;
     QStringList m_messages;  // raised by the engine, shown when it ends
     QString m_outcome;
+    ServerIdentity m_identityToTrust;
 };
 
 }  // namespace velmora

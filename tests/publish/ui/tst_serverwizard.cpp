@@ -305,6 +305,75 @@ private slots:
         QCOMPARE(find(saved, "Home")->Password, QStringLiteral("home pw"));
     }
 
+    // The protocol chosen beside the address is stored as its scheme; the
+    // note on plain FTP shows with plain FTP only.
+    void theChosenProtocolPrefixesTheAddress_data()
+    {
+        QTest::addColumn<int>("protocol");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("plain FTP") << 9633 << "ftp.isp.example" << "ftp.isp.example";
+        QTest::newRow("FTP with TLS") << 9634 << "ftp.isp.example:2121" << "ftpes://ftp.isp.example:2121";
+        QTest::newRow("SFTP") << 9635 << "files.isp.example" << "sftp://files.isp.example";
+        QTest::newRow("folder") << 9636 << "/media/stick/site" << "file:///media/stick/site";
+        QTest::newRow("typed with its scheme") << 9635 << "ftps://ftp.isp.example" << "ftps://ftp.isp.example";
+    }
+    void theChosenProtocolPrefixesTheAddress()
+    {
+        QFETCH(int, protocol);
+        QFETCH(QString, typed);
+        QFETCH(QString, address);
+        addWith(LoadStr(629));
+        type("txtName", "Jo's Pages");
+        type("txtAddress", typed);
+        auto *combo = child<QComboBox>("cmbProtocol");
+        const int index = combo->findText(LoadStr(protocol));
+        QVERIFY(index >= 0);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentIndex(), index);
+        QCOMPARE(shown("lblPlainFtpNote"), protocol == 9633);
+        QVERIFY(shown("lblProtocolHint"));
+        type("txtLogin", "jo");
+        finishAndSave();
+        QCOMPARE(stored().last().Address, address);
+    }
+
+    // A stored server shows its protocol chosen and its address without
+    // the scheme; saved again, the address is as it was.
+    void aStoredServerOpensWithItsProtocol_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("protocol");
+        QTest::addColumn<QString>("shownAddress");
+        QTest::newRow("SFTP") << "sftp://files.example:2222" << 9635 << "files.example:2222";
+        QTest::newRow("FTP with TLS") << "FTPES://ftp.example" << 9634 << "ftp.example";
+        QTest::newRow("folder") << "file:///media/stick" << 9636 << "/media/stick";
+        QTest::newRow("plain FTP") << "ftp.example:21" << 9633 << "ftp.example:21";
+        // The box has no choice for TLS from the first byte: shown whole.
+        QTest::newRow("implicit TLS") << "ftps://ftp.example" << 9634 << "ftps://ftp.example";
+    }
+    void aStoredServerOpensWithItsProtocol()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, protocol);
+        QFETCH(QString, shownAddress);
+        m_wizard.reset();
+        m_servers[2].Address = address;
+        QVERIFY(SaveServerList(SettingsStore::shared(), m_servers).Saved);
+        openWizard();
+        modifyServer(2);
+        QCOMPARE(child<QComboBox>("cmbProtocol")->currentText(), LoadStr(protocol));
+        QCOMPARE(box("txtAddress")->text(), shownAddress);
+        QCOMPARE(shown("lblPlainFtpNote"), protocol == 9633);
+        type("txtLogin", "dee");
+        finishAndSave();
+        QCOMPARE(stored().at(2).Address, address);
+        QCOMPARE(stored().at(2).UserName, QStringLiteral("dee"));
+    }
+
     void presetWithLoginPlaceholder()
     {
         addWith("Members");

@@ -134,7 +134,7 @@ Run TestSecurePublish::run(const UploadJob &job)
     connect(&engine, &UploadEngine::messageRaised, &reports, [&](const QString &text) { result.messages << text; });
     QSignalSpy finished(&engine, &UploadEngine::finished);
     engine.start();
-    if (finished.isEmpty() && !finished.wait(60000))
+    if (!WaitForSignal(finished, 60000))
         qWarning("the upload did not finish");
     QCoreApplication::processEvents();
     result.succeeded = engine.uploadSucceeded();

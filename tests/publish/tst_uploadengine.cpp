@@ -204,13 +204,12 @@ Run TestUploadEngine::run(const UploadJob &job, const std::function<void(UploadE
     connect(&engine, &UploadEngine::finished, &engine,
             [&result] { result.endedAt = monotonicMs(); }, Qt::DirectConnection);
     QSignalSpy finished(&engine, &UploadEngine::finished);
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 startedAt = monotonicMs();
     engine.start();
     if (during)
         during(engine);
-    result.finished = finished.wait(30000) || finished.count() > 0;
-    result.elapsedMs = clock.elapsed();
+    result.finished = WaitForSignal(finished, 30000);
+    result.elapsedMs = (result.finished ? result.endedAt : monotonicMs()) - startedAt;
     QCoreApplication::processEvents();  // the last queued reports
     result.succeeded = engine.uploadSucceeded();
     result.failure = engine.failure();
@@ -525,7 +524,7 @@ void TestUploadEngine::unsentFilesAreReportedByName()
             });
     QSignalSpy finished(&engine, &UploadEngine::finished);
     engine.start();
-    QVERIFY(finished.wait(30000));
+    QVERIFY(WaitForSignal(finished, 30000));
     QCoreApplication::processEvents();
     QVERIFY(!engine.uploadSucceeded());
     QCOMPARE(reported, (QStringList{"../secret.txt", "graphics/gone.gif"}));
@@ -606,7 +605,7 @@ void TestUploadEngine::manySmallFilesDoNotStall()
     QSignalSpy finished(&engine, &UploadEngine::finished);
     clock.start();
     engine.start();
-    QVERIFY(finished.wait(120000));
+    QVERIFY(WaitForSignal(finished, 120000));
     QVERIFY(engine.uploadSucceeded());
     QCOMPARE(ReadTestFile(server.root() + "/many/graphics/s299.gif"), binaryBytes(20 * 1024));
     QStringList stalls;
@@ -749,7 +748,7 @@ void TestUploadEngine::givenSessionCarriesTheUpload()
     });
     QSignalSpy finished(&engine, &UploadEngine::finished);
     engine.start();
-    QVERIFY(finished.wait(30000));
+    QVERIFY(WaitForSignal(finished, 30000));
     QVERIFY(engine.uploadSucceeded());
     QCOMPARE(sessionsMade, 1);
     QCOMPARE(givenOptions.responseTimeoutSeconds, job.Options.responseTimeoutSeconds);

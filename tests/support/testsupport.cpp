@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace velmora::test {
 
@@ -71,6 +73,11 @@ QByteArray ReadTestFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WaitForSignal(QSignalSpy &spy, int timeoutMs)
+{
+    return QTest::qWaitFor([&spy] { return !spy.isEmpty(); }, timeoutMs);
 }
 
 }  // namespace velmora::test

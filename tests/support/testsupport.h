@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <QTemporaryDir>
 
+class QSignalSpy;
+
 namespace velmora::test {
 
 // A temporary home folder and settings file, made the program's own for the
@@ -36,5 +38,10 @@ QByteArray PatternBytes(int size, int seed = 7);
 // Writes `bytes` to `path`, making folders as needed.
 void WriteTestFile(const QString &path, const QByteArray &bytes);
 QByteArray ReadTestFile(const QString &path);
+
+// Whether `spy` has caught a signal within `timeoutMs`, counting one that
+// came before the call. QSignalSpy::wait() only sees a signal sent after it
+// starts waiting, so a worker thread that ends first would be missed.
+bool WaitForSignal(QSignalSpy &spy, int timeoutMs);
 
 }  // namespace velmora::test

@@ -1,6 +1,7 @@
 #include "model/ui/detailpanel.h"
 
 #include "base/stringtable.h"
+#include "base/ui/whenfirstshown.h"
 #include "model/canvasgeometry.h"
 #include "model/pagehistory.h"
 #include "model/ui/alignmentbuttons.h"
@@ -69,9 +70,12 @@ QLabel *DetailPanel::addTitle(const char *name, const QString &art)
 {
     auto *title = new QLabel(this);
     title->setObjectName(QLatin1String(name));
-    title->setPixmap(ArtOrStandIn(art, QSize(PanelWidth - 12, 24), KindColour(m_kind),
-                                  QLatin1String(kindNames[m_kind])));
-    title->setFixedHeight(title->pixmap().height());
+    const QSize standInSize(PanelWidth - 12, 24);
+    const int kind = m_kind;
+    SetPixmapWhenShown(title, [art, standInSize, kind] {
+        return ArtOrStandIn(art, standInSize, KindColour(kind), QLatin1String(kindNames[kind]));
+    });
+    title->setFixedHeight(ArtOrStandInSize(art, standInSize).height());
     watchRightClick(title, property("Tag").toInt());
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, title);
     return title;

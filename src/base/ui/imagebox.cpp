@@ -34,10 +34,9 @@ void ImageBox::setPicture(const QImage &picture)
 
 bool ImageBox::drawResource(const QString &name)
 {
-    // Knowing the size is enough for now: many pictures belong to stages
-    // the user has not opened yet.
-    const QSize size = ResourceBitmapSize(name);
-    if (!size.isValid()) {
+    // The name (and the size, for a control that takes it) is enough for
+    // now: many pictures belong to stages the user has not opened yet.
+    if (!HasResourceBitmap(name)) {
         std::fprintf(stderr, "velmora: %s (for %s)\n", qPrintable(ResourceNotFoundText(name)),
                      qPrintable(objectName()));
         return false;
@@ -46,7 +45,7 @@ bool ImageBox::drawResource(const QString &name)
     m_pendingResource = name;
     m_resourceName = name;
     if (m_autoSize)
-        resize(size);
+        resize(ResourceBitmapSize(name));
     update();
     return true;
 }

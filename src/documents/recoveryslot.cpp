@@ -15,7 +15,7 @@ RecoverySlot::RecoverySlot(const QString &home)
             return;
         if (error != QLockFile::LockFailedError) {
             // Not held by another copy: the lock cannot be made at all.
-            m_error = QStringLiteral("cannot make %1").arg(RecoveryFile(home, number).lockFile());
+            m_error = QStringLiteral("cannot lock %1").arg(RecoveryFile(home, number).lockFile());
             return;
         }
     }
@@ -32,7 +32,6 @@ QLockFile::LockError RecoverySlot::claim(const QString &home, int number)
     if (!lock->tryLock(0))
         return lock->error();
     m_lock = std::move(lock);
-    m_number = number;
     m_file = file;
     return QLockFile::NoError;
 }

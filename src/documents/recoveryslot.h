@@ -25,9 +25,7 @@ public:
 
     explicit RecoverySlot(const QString &home);
 
-    bool isClaimed() const { return m_number > 0; }
-    // 1 and up; 0 when no slot could be claimed.
-    int number() const { return m_number; }
+    bool isClaimed() const { return m_lock != nullptr; }
     // The files of the slot; a file that never exists when none was claimed.
     const RecoveryFile &file() const { return m_file; }
     // Why no slot could be claimed.
@@ -36,8 +34,7 @@ public:
 private:
     QLockFile::LockError claim(const QString &home, int number);
 
-    std::unique_ptr<QLockFile> m_lock;
-    int m_number = 0;
+    std::unique_ptr<QLockFile> m_lock;  // held while the slot is ours
     RecoveryFile m_file;
     QString m_error;
 };

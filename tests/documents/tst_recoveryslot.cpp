@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <vector>
 

@@ -57,9 +57,9 @@ private slots:
         m_home.reset();
     }
 
-    // Must run first: once a page view has been made, the engine stays
-    // loaded for the rest of the process.
-    void windowStartsWithoutThePageEngine()
+    // The large libraries wait until they are needed. Must run first: once
+    // opened, a module stays loaded for the rest of the process.
+    void windowStartsWithoutPageEngineOrSound()
     {
         showWindow();
         QFile maps(QStringLiteral("/proc/self/maps"));
@@ -67,6 +67,8 @@ private slots:
         const QByteArray loaded = maps.readAll();
         QVERIFY(!loaded.contains("libQt6WebEngineCore"));
         QVERIFY(!loaded.contains("velmora-pageengine"));
+        QVERIFY(!loaded.contains("libQt6Multimedia"));
+        QVERIFY(!loaded.contains("velmora-media"));
         QVERIFY(loaded.contains("libQt6Widgets"));  // what was read is the list of what is loaded
     }
 

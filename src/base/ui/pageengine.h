@@ -1,7 +1,8 @@
 #pragma once
 // What a page view asks of the browser engine. The engine is large (it
 // roughly doubles what the program loads), so it lives in a module of its
-// own that is opened the first time a page view is made; this interface is
+// own (see LoadableModule) opened when the first page view is made; this
+// interface is
 // all the program knows of it. Plain virtual functions and callbacks only:
 // the module shares no Qt meta-objects with the program.
 
@@ -44,8 +45,9 @@ struct PageEngineSetup {
     std::function<void(bool ok)> loadFinished;
 };
 
-// The module's one entry point: makes an engine whose view is a child of
-// `parent`.
+// The module, and its one entry point: makes an engine whose view is a
+// child of `parent`.
+inline constexpr char PageEngineModuleFile[] = "velmora-pageengine.so";
 using MakePageEngineFunction = PageEngine *(*)(QWidget *parent, const PageEngineSetup &setup);
 inline constexpr char MakePageEngineSymbol[] = "velmora_make_page_engine";
 

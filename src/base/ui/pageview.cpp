@@ -4,7 +4,7 @@
 #include "base/htmlfilewriter.h"
 #include "base/stringtable.h"
 #include "base/ui/pageengine.h"
-#include "base/ui/pageenginemodule.h"
+#include "base/ui/loadablemodule.h"
 #include "base/ui/pagequestion.h"
 #include "base/ui/webengineenvironment.h"
 
@@ -58,7 +58,9 @@ PageView::PageView(QWidget *parent) : QWidget(parent)
     // The engine and its view go before this widget does (see ~PageView).
     setup.loadFinished = [this](bool ok) { finishLoad(ok); };
 
-    if (const MakePageEngineFunction make = PageEngineModule::maker(&m_engineProblem)) {
+    const auto make = reinterpret_cast<MakePageEngineFunction>(
+        LoadableModule::entry(QLatin1String(PageEngineModuleFile), MakePageEngineSymbol, &m_engineProblem));
+    if (make) {
         m_engine.reset(make(this, setup));
         m_engine->view()->setGeometry(rect());
         setFocusProxy(m_engine->view());

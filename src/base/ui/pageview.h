@@ -5,7 +5,7 @@
 // when the page, pictures included, has finished loading.
 //
 // The engine is costly to start and lives in a module of its own
-// (PageEngineModule), opened when the first page view is made: owners make
+// (LoadableModule), opened when the first page view is made: owners make
 // the view when a page is first shown, never at start-up. Without the module
 // the view says why it shows nothing, and every load ends as failed.
 

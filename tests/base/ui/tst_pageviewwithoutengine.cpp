@@ -1,7 +1,8 @@
 // A page view whose engine module cannot be found: it says why instead of
 // showing a page, and every load ends at once as failed, so nothing waits
 // for a page that will never come.
-#include "base/ui/pageenginemodule.h"
+#include "base/ui/loadablemodule.h"
+#include "base/ui/pageengine.h"
 #include "base/ui/pageview.h"
 #include "support/testsupport.h"
 
@@ -20,7 +21,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_emptyFolder.isValid());
-        PageEngineModule::setSearchFoldersForTest({m_emptyFolder.path()});
+        LoadableModule::setSearchFoldersForTest({m_emptyFolder.path()});
     }
 
     void saysWhyNothingShows()
@@ -28,7 +29,7 @@ private slots:
         test::TempHome home;
         PageView view;
         QVERIFY(!view.hasEngine());
-        QVERIFY(view.engineProblem().contains(PageEngineModule::fileName()));
+        QVERIFY(view.engineProblem().contains(QLatin1String(PageEngineModuleFile)));
         QVERIFY(view.engineProblem().contains(m_emptyFolder.path()));
         auto *label = view.findChild<QLabel *>(QStringLiteral("lblEngineProblem"));
         QVERIFY(label);

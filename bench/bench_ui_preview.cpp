@@ -11,7 +11,6 @@
 #include "base/settingsstore.h"
 #include "base/ui/imagebox.h"
 #include "base/ui/pageview.h"
-#include "base/ui/webengineenvironment.h"
 #include "html/ui/previewpanel.h"
 #include "model/pagedocument.h"
 #include "styles/stylefile.h"
@@ -81,7 +80,6 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    PrepareWebEngine();
     QApplication app(argc, argv);
 
     QTemporaryDir dir;
@@ -104,7 +102,7 @@ int main(int argc, char *argv[])
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     std::printf("main window made and shown: %.0f ms, page views made: %lld\n", clock.nsecsElapsed() / 1e6,
-                static_cast<long long>(window.findChildren<QWebEngineView *>().size()));
+                static_cast<long long>(window.findChildren<PageView *>().size()));
 
     for (const int blocks : {10, 200}) {
         fillPage(window.document(), blocks);

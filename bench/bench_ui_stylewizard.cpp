@@ -7,7 +7,6 @@
 #include "base/settingsstore.h"
 #include "base/ui/pageview.h"
 #include "base/ui/scriptedprompt.h"
-#include "base/ui/webengineenvironment.h"
 #include "styles/ui/stylewizard.h"
 
 #include <QAbstractButton>
@@ -52,7 +51,6 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    PrepareWebEngine();
     QApplication app(argc, argv);
 
     QTemporaryDir dir;

@@ -12,7 +12,6 @@
 #include "base/settingsstore.h"
 #include "base/ui/pageview.h"
 #include "base/ui/scriptedprompt.h"
-#include "base/ui/webengineenvironment.h"
 #include "html/ui/previewpanel.h"
 #include "publish/isppresets.h"
 #include "publish/serverstore.h"
@@ -148,7 +147,6 @@ int main(int argc, char *argv[])
     sinceStart.start();
     TerminationWatch::installSignalHandlers();
     chooseHeadlessPlatform(argc, argv);
-    PrepareWebEngine();
 
     VelmoraApplication app(argc, argv);
     if (TerminationWatch::requested())

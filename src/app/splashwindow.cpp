@@ -8,18 +8,15 @@
 #include "base/pathhelpers.h"
 #include "base/settingsstore.h"
 #include "base/ui/imagebox.h"
+#include "base/ui/mediaplayer.h"
 
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <QUrl>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <cstdio>
 #include <exception>
 
@@ -123,14 +120,15 @@ void SplashWindow::showAndWait(const QString &homeFolder)
 
     const QString video = JoinPath(AppFolder(), QStringLiteral("splash.avi"));
     centre();
-    if (!QFileInfo::exists(video)) {
+    // Without the media module the picture stands in for the video.
+    if (!QFileInfo::exists(video) || !SharedMediaPlayer()) {
         m_memAVI->hide();
         m_imgSplash->drawResource(QStringLiteral("Splash"));
         m_imgSplash->show();
         show();
         ShowAVI(false);
     } else {
-        prepareVideo(video);
+        m_videoFile = video;
         show();
         ShowAVI(true);
     }
@@ -150,42 +148,19 @@ void SplashWindow::centre()
         move(screen->availableGeometry().center() - rect().center());
 }
 
-bool SplashWindow::prepareVideo(const QString &file)
-{
-    m_medAVI = new QMediaPlayer(this);
-    auto *sink = new QVideoSink(this);
-    m_medAVI->setVideoSink(sink);
-    connect(sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
-        const QImage image = frame.toImage();
-        if (!image.isNull())
-            m_memAVI->setPicture(image.scaled(m_memAVI->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    });
-    m_medAVI->setSource(QUrl::fromLocalFile(file));
-    return m_medAVI->error() == QMediaPlayer::NoError;
-}
-
 void SplashWindow::ShowAVI(bool play)
 {
-    if (play && m_medAVI) {
-        // Play to the end; a video that cannot play or stops making progress
-        // ends the wait for it.
-        QEventLoop playing;
-        QTimer quiet;
-        quiet.setSingleShot(true);
-        quiet.setInterval(kVideoQuietLimitMs);
-        connect(&quiet, &QTimer::timeout, &playing, &QEventLoop::quit);
-        connect(m_medAVI, &QMediaPlayer::positionChanged, &quiet, qOverload<>(&QTimer::start));
-        connect(m_medAVI, &QMediaPlayer::mediaStatusChanged, &playing, [&playing](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia)
-                playing.quit();
-        });
-        connect(m_medAVI, &QMediaPlayer::errorOccurred, &playing, &QEventLoop::quit);
-        if (m_medAVI->error() == QMediaPlayer::NoError && !TerminationWatch::requested()) {
-            quiet.start();
-            m_medAVI->play();
-            playing.exec();
+    // Played to the end; a video that cannot play or stops making progress
+    // ends the wait for it.
+    if (play && !TerminationWatch::requested()) {
+        if (MediaPlayer *player = SharedMediaPlayer()) {
+            player->playVideo(
+                m_videoFile,
+                [this](const QImage &frame) {
+                    m_memAVI->setPicture(frame.scaled(m_memAVI->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                },
+                kVideoQuietLimitMs);
         }
-        m_medAVI->stop();
     }
     waitForTimer();
 }

@@ -9,7 +9,6 @@
 #include <QWidget>
 #include <functional>
 
-class QMediaPlayer;
 class QTimer;
 
 namespace velmora {
@@ -47,14 +46,13 @@ private:
     void ShowAVI(bool play);
     void waitForTimer();
     void timWaitTimer();
-    bool prepareVideo(const QString &file);
     void centre();
 
     ImageBox *m_imgSplash;
     ImageBox *m_memAVI;
     ImageBox *m_imgPartner;
     QTimer *m_timWait;
-    QMediaPlayer *m_medAVI = nullptr;
+    QString m_videoFile;  // splash.avi, when the program folder has one
     QEventLoop m_wait;
     QElapsedTimer m_waitClock;
     qint64 m_lastWaitMs = -1;

@@ -10,6 +10,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace velmora {
 
 namespace {
@@ -25,13 +28,47 @@ const QByteArray SeedMarkerText =
     "The program's templates, styles, pictures and help were put in this folder.\n"
     "Delete this file to have the ones missing from it put back at the next start.\n";
 
+// Puts one seed file in place whole: written beside its place and renamed
+// into it, so that a start cut short leaves the whole file or none. It is
+// not flushed to the disk on its own (see addMissingSeedFiles).
+bool writeSeedFile(const QString &path, const QByteArray &bytes)
+{
+    QFile part(path + QStringLiteral(".seeding"));
+    if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate) || part.write(bytes) != bytes.size()
+        || !part.flush()) {
+        part.remove();
+        return false;
+    }
+    part.close();
+    if (!QFile::rename(part.fileName(), path)) {
+        part.remove();
+        return false;
+    }
+    return true;
+}
+
+// Asks the system to write everything waiting for the disk that holds
+// `folder`, in one go.
+bool flushDiskOf(const QString &folder)
+{
+    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    const bool flushed = ::syncfs(handle) == 0;
+    ::close(handle);
+    return flushed;
+}
+
 // Copies each shipped seed file (resource folder :/seed) that the home
-// lacks, each one atomically: a start cut short leaves whole files or none.
+// lacks, each one whole: a start cut short leaves whole files or none.
 // Files already there, the user's own among them, are left as they are.
-// True when every seed file is in place.
+// The files are flushed to the disk once, together, rather than one by one
+// (some eighty flushes were most of a first start's time), before the
+// caller writes the marker. True when every seed file is in place.
 bool addMissingSeedFiles(const QString &source, const QString &target)
 {
     bool complete = true;
+    bool added = false;
     QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString from = it.next();
@@ -40,9 +77,12 @@ bool addMissingSeedFiles(const QString &source, const QString &target)
             continue;
         QFile seed(from);
         if (!QDir().mkpath(QFileInfo(to).absolutePath()) || !seed.open(QIODevice::ReadOnly)
-            || !WriteFileAtomically(to, seed.readAll()))
+            || !writeSeedFile(to, seed.readAll()))
             complete = false;
+        added = true;
     }
+    if (added && !flushDiskOf(target))
+        complete = false;
     return complete;
 }
 

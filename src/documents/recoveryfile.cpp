@@ -9,9 +9,14 @@
 
 namespace velmora {
 
-RecoveryFile::RecoveryFile(const QString &home)
-    : m_document(home + QStringLiteral("/.recovery.qmp")), m_source(home + QStringLiteral("/.recovery.source"))
+RecoveryFile::RecoveryFile(const QString &home, int slot)
 {
+    // Slot 1 keeps the names the files have always had, so that changes
+    // kept by an older version are still found.
+    const QString stem = home + (slot == 1 ? QStringLiteral("/.recovery") : QStringLiteral("/.recovery-%1").arg(slot));
+    m_document = stem + QStringLiteral(".qmp");
+    m_source = stem + QStringLiteral(".source");
+    m_lock = stem + QStringLiteral(".lock");
 }
 
 bool RecoveryFile::write(const PageDocument &page, QString *error) const

@@ -8,6 +8,11 @@
 // that a recovery document always has the source it was written with or
 // an older one for the same page. A recovery document is what counts: no
 // document, nothing to recover.
+//
+// Each running copy of the program keeps its changes in a slot of its own
+// (see RecoverySlot): slot 1 has the names above, slot n the names
+// ".recovery-n.qmp", ".recovery-n.source". A default-made file names no
+// slot: it never exists.
 
 #include <QDateTime>
 #include <QString>
@@ -19,10 +24,13 @@ class PageDocument;
 class RecoveryFile
 {
 public:
-    explicit RecoveryFile(const QString &home);
+    RecoveryFile() = default;
+    explicit RecoveryFile(const QString &home, int slot = 1);
 
     QString documentFile() const { return m_document; }
     QString sourceFile() const { return m_source; }
+    // The lock the running copy holds on the slot.
+    QString lockFile() const { return m_lock; }
 
     // False, with `error`, when the page could not be kept.
     bool write(const PageDocument &page, QString *error = nullptr) const;
@@ -38,6 +46,7 @@ public:
 private:
     QString m_document;
     QString m_source;
+    QString m_lock;
 };
 
 }  // namespace velmora

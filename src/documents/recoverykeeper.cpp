@@ -2,11 +2,17 @@
 
 #include "model/pagedocument.h"
 
+#include <cstdio>
+
 namespace velmora {
 
 RecoveryKeeper::RecoveryKeeper(PageDocument &page, const QString &home, QObject *parent)
-    : QObject(parent), m_page(page), m_file(home)
+    : QObject(parent), m_page(page), m_slot(home)
 {
+    if (!m_slot.isClaimed()) {
+        std::fprintf(stderr, "velmora: unsaved changes are not kept for recovery: %s\n", qPrintable(m_slot.error()));
+        return;
+    }
     m_timer.setSingleShot(true);
     m_timer.setInterval(DelayMs);
     connect(&m_timer, &QTimer::timeout, this, &RecoveryKeeper::keepNow);
@@ -24,7 +30,7 @@ RecoveryKeeper::RecoveryKeeper(PageDocument &page, const QString &home, QObject 
         if (!modified) {
             // Saved, or another page in its place: nothing left to recover.
             m_timer.stop();
-            m_file.remove();
+            file().remove();
         } else {
             pageChanged();
         }
@@ -47,17 +53,20 @@ void RecoveryKeeper::pageChanged()
 void RecoveryKeeper::keepNow()
 {
     m_timer.stop();
+    if (!m_slot.isClaimed())
+        return;  // a file of no slot has nowhere to go
     if (m_page.isModified())
-        m_file.write(m_page);
+        file().write(m_page);
     else
-        m_file.remove();
+        file().remove();
 }
 
 void RecoveryKeeper::discard()
 {
     m_discarded = true;
     m_timer.stop();
-    m_file.remove();
+    if (m_slot.isClaimed())
+        file().remove();
 }
 
 }  // namespace velmora

@@ -3,8 +3,10 @@
 // seconds of a change, and once more when it goes while changes are unsaved
 // (the program told to terminate destroys the window without closing it).
 // A save, a page opened in its place or a normal close removes the file.
+// It uses only the recovery slot it claims for its life; without one the
+// program works on, keeping nothing.
 
-#include "documents/recoveryfile.h"
+#include "documents/recoveryslot.h"
 
 #include <QObject>
 #include <QTimer>
@@ -24,7 +26,8 @@ public:
     RecoveryKeeper(PageDocument &page, const QString &home, QObject *parent = nullptr);
     ~RecoveryKeeper() override;
 
-    const RecoveryFile &file() const { return m_file; }
+    // The file of this copy's own slot (one that never exists without a slot).
+    const RecoveryFile &file() const { return m_slot.file(); }
     // Writes the changes now (or removes the file when there are none).
     void keepNow();
     // The program closes normally, the user having said what becomes of
@@ -35,7 +38,7 @@ private:
     void pageChanged();
 
     PageDocument &m_page;
-    RecoveryFile m_file;
+    RecoverySlot m_slot;
     QTimer m_timer;
     bool m_discarded = false;
 };

@@ -31,7 +31,6 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QWebEnginePage>
 #include <QtTest>
 #include <memory>
 
@@ -75,9 +74,9 @@ void writePicture(const QString &path, QSize size, QColor colour, QColor stripe)
     image.save(path);
 }
 
-QVariant evaluate(QWebEnginePage *page, const QString &script)
+QVariant evaluate(PageView &view, const QString &script)
 {
-    PageQuestion question(page, script);
+    PageQuestion question(view, script);
     question.wait(5000);
     return question.answer();
 }
@@ -170,7 +169,7 @@ private slots:
     void engineWaitsForTheFirstPreview()
     {
         QVERIFY(!panel()->ctlHTML());
-        QVERIFY(m_window->findChildren<QWebEngineView *>().isEmpty());
+        QVERIFY(m_window->findChildren<PageView *>().isEmpty());
         QCOMPARE(panel()->lstStyles()->count(), 3);
         QCOMPARE(panel()->lstStyles()->selectedEntry(), -1);
 
@@ -284,7 +283,7 @@ private slots:
         QVERIFY(m_window->document().isModified());
         QCOMPARE(m_window->document().styleName(), QStringLiteral("Ocean"));
         QVERIFY(waitForPage());
-        const QVariant background = evaluate(panel()->ctlHTML()->page(),
+        const QVariant background = evaluate(*panel()->ctlHTML(),
                                              QStringLiteral("getComputedStyle(document.body).backgroundImage"));
         QVERIFY2(background.toString().contains(QLatin1String("backgrnd/waves.png")), qPrintable(background.toString()));
 
@@ -341,7 +340,7 @@ private slots:
         panel()->pagePreview()->setCurrentIndex(0);
         QVERIFY(waitForPage());
         QVERIFY(text().contains(QLatin1String("<div align=center id=d>Middle</div>")));
-        const QVariant shown = evaluate(panel()->ctlHTML()->page(), QStringLiteral(
+        const QVariant shown = evaluate(*panel()->ctlHTML(), QStringLiteral(
             "(function(){var e=document.getElementById('d');"
             "return e.tagName + ' ' + getComputedStyle(e).textAlign;})()"));
         QVERIFY2(shown.toString().startsWith(QLatin1String("P ")), qPrintable(shown.toString()));

@@ -1,6 +1,7 @@
 // No lost work: a main window whose page was changed is killed (or told to
 // terminate) in a child process; the next start offers the changes, naming
-// the page and the time, and restores them, or deletes them on No.
+// the page and the time, and restores them, or deletes them on No. A copy
+// started while the child runs leaves the child's changes alone.
 //
 // The child is this program run with --child HOME SETTINGS: it opens a
 // saved page in the real main window, changes it, says "changed" and waits.
@@ -61,15 +62,22 @@ private slots:
     void changesOutliveTheProcess();
     void noDeletesTheKeptChanges();
     void normalCloseKeepsNothing();
+    void aRunningCopysChangesAreLeftAlone();
 
 private:
-    // Starts the child, waits until it has changed the page, then sends
-    // `signal` (SIGKILL only once the changes were kept).
+    // Starts the child and waits until it has changed the page.
+    bool startChild();
+    // Sends `signal` to the child and waits for its end.
+    bool stopChild(int signal);
+    // Both, SIGKILL only once the changes were kept.
     bool runAndStop(int signal);
+    // Whether the child's changes are kept within a few seconds.
+    bool waitUntilKept() const;
     std::unique_ptr<MainWindow> startWindow();
 
     std::unique_ptr<TempHome> m_home;
     std::unique_ptr<ScriptedPrompt> m_prompt;
+    std::unique_ptr<QProcess> m_child;
     QString m_document;
 };
 
@@ -87,30 +95,48 @@ void TestRecovery::init()
 
 void TestRecovery::cleanup()
 {
+    if (m_child && m_child->state() != QProcess::NotRunning)
+        stopChild(SIGKILL);
+    m_child.reset();
     m_prompt.reset();
     m_home.reset();
 }
 
+bool TestRecovery::startChild()
+{
+    m_child = std::make_unique<QProcess>();
+    m_child->start(QCoreApplication::applicationFilePath(),
+                   {"--child", m_home->home(), m_home->settingsFile()});
+    if (!m_child->waitForStarted(10000))
+        return false;
+    while (!m_child->canReadLine() && m_child->state() == QProcess::Running)
+        m_child->waitForReadyRead(30000);
+    return m_child->readLine().trimmed() == "changed";
+}
+
+bool TestRecovery::stopChild(int signal)
+{
+    ::kill(pid_t(m_child->processId()), signal);
+    return m_child->waitForFinished(30000);
+}
+
+bool TestRecovery::waitUntilKept() const
+{
+    // The child started first on the home, so its slot is the first.
+    const RecoveryFile recovery(m_home->home());
+    QDeadlineTimer deadline(5000);
+    while (!recovery.exists() && !deadline.hasExpired())
+        QTest::qWait(50);
+    return recovery.exists();
+}
+
 bool TestRecovery::runAndStop(int signal)
 {
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--child", m_home->home(), m_home->settingsFile()});
-    if (!child.waitForStarted(10000))
+    if (!startChild())
         return false;
-    while (!child.canReadLine() && child.state() == QProcess::Running)
-        child.waitForReadyRead(30000);
-    if (child.readLine().trimmed() != "changed")
-        return false;
-    const RecoveryFile recovery(m_home->home());
-    if (signal == SIGKILL) {
-        // Killed at a moment after the changes were kept.
-        QDeadlineTimer deadline(5000);
-        while (!recovery.exists() && !deadline.hasExpired())
-            QTest::qWait(50);
-    }
-    ::kill(pid_t(child.processId()), signal);
-    return child.waitForFinished(30000);
+    if (signal == SIGKILL)
+        waitUntilKept();  // killed at a moment after the changes were kept
+    return stopChild(signal);
 }
 
 std::unique_ptr<MainWindow> TestRecovery::startWindow()
@@ -176,6 +202,38 @@ void TestRecovery::normalCloseKeepsNothing()
     m_prompt->answers << PromptAnswer::No;  // do not save
     QVERIFY(window->close());
     QVERIFY(!RecoveryFile(m_home->home()).exists());
+}
+
+// Two copies on one home: the second offers nothing of the first's live
+// changes, keeps its own apart, and its normal close leaves the first's;
+// once the first is killed, the next start offers them.
+void TestRecovery::aRunningCopysChangesAreLeftAlone()
+{
+    QVERIFY(startChild());
+    QVERIFY(waitUntilKept());
+    const RecoveryFile first(m_home->home());
+    const QByteArray firstKept = ReadTestFile(first.documentFile());
+
+    auto window = startWindow();
+    QVERIFY(m_prompt->questions.isEmpty());
+    QVERIFY(!window->document().isModified());
+    window->document().setTitle("The second copy's page");
+    const QString second = window->recovery().file().documentFile();
+    QVERIFY(second != first.documentFile());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(second), 5000);
+    QCOMPARE(ReadTestFile(first.documentFile()), firstKept);
+    m_prompt->answers << PromptAnswer::No;  // do not save
+    QVERIFY(window->close());
+    window.reset();
+    QCOMPARE(m_prompt->questions.size(), 1);  // only whether to save
+    QVERIFY(!QFile::exists(second));
+    QCOMPARE(ReadTestFile(first.documentFile()), firstKept);
+
+    QVERIFY(stopChild(SIGKILL));
+    m_prompt->answers << PromptAnswer::Yes;
+    window = startWindow();
+    QCOMPARE(m_prompt->questions.size(), 2);
+    QCOMPARE(window->document().title(), ChangedTitle);
 }
 
 int main(int argc, char *argv[])

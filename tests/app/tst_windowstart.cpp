@@ -10,10 +10,10 @@
 #include "base/ui/imagebox.h"
 #include "base/ui/pageview.h"
 #include "base/ui/scriptedprompt.h"
-#include "base/ui/webengineenvironment.h"
 #include "html/ui/previewpanel.h"
 #include "support/testsupport.h"
 
+#include <QFile>
 #include <QScreen>
 #include <QWindow>
 #include <QtTest>
@@ -55,6 +55,21 @@ private slots:
         m_window.reset();
         m_prompt.reset();
         m_home.reset();
+    }
+
+    // The large libraries wait until they are needed. Must run first: once
+    // opened, a module stays loaded for the rest of the process.
+    void windowStartsWithoutPageEngineOrSound()
+    {
+        showWindow();
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray loaded = maps.readAll();
+        QVERIFY(!loaded.contains("libQt6WebEngineCore"));
+        QVERIFY(!loaded.contains("velmora-pageengine"));
+        QVERIFY(!loaded.contains("libQt6Multimedia"));
+        QVERIFY(!loaded.contains("velmora-media"));
+        QVERIFY(loaded.contains("libQt6Widgets"));  // what was read is the list of what is loaded
     }
 
     // The window shows in the middle of the screen's free area from its
@@ -122,13 +137,5 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    // As the program starts: the page engine's settings come before the
-    // application object.
-    PrepareWebEngine();
-    QApplication app(argc, argv);
-    TestWindowStart test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(TestWindowStart)
 #include "tst_windowstart.moc"

@@ -1,15 +1,16 @@
 #include "base/ui/pagequestion.h"
 
+#include "base/ui/pageview.h"
+
 #include <QEventLoop>
 #include <QTimer>
-#include <QWebEnginePage>
 
 namespace velmora {
 
-PageQuestion::PageQuestion(QWebEnginePage *page, const QString &script) : m_record(std::make_shared<Record>())
+PageQuestion::PageQuestion(PageView &view, const QString &script) : m_record(std::make_shared<Record>())
 {
     // The callback holds the record, never the question or its asker.
-    page->runJavaScript(script, [record = m_record](const QVariant &value) {
+    view.runScript(script, [record = m_record](const QVariant &value) {
         record->answer = value;
         record->answered = true;
         if (record->waiting)

@@ -12,15 +12,16 @@
 #include <memory>
 
 class QEventLoop;
-class QWebEnginePage;
 
 namespace velmora {
+
+class PageView;
 
 class PageQuestion
 {
 public:
-    // Runs `script` on `page` now.
-    PageQuestion(QWebEnginePage *page, const QString &script);
+    // Runs `script` in the page `view` shows, now.
+    PageQuestion(PageView &view, const QString &script);
 
     bool isAnswered() const { return m_record->answered; }
     // The script's value; invalid before the answer.

@@ -3,73 +3,84 @@
 #include "base/filecase.h"
 #include "base/htmlfilewriter.h"
 #include "base/stringtable.h"
+#include "base/ui/pageengine.h"
+#include "base/ui/loadablemodule.h"
 #include "base/ui/pagequestion.h"
+#include "base/ui/webengineenvironment.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QEventLoop>
-#include <QImage>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
 #include <QOpenGLWidget>
 #include <QTimer>
 #include <QUrl>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
 
 namespace velmora {
 
 namespace {
 
+enum : int {
+    TextInterfaceFont = 32,
+    TextCannotShow = 9002,
+};
+
 // Longer texts would not fit the data address the engine turns a directly
 // handed text into (about 2 MB).
 constexpr qsizetype MaxDirectHtmlBytes = 1500 * 1024;
 
-// A page that stays put when a link in it is clicked: the preview shows the
-// user's page, not the places it links to.
-class PreviewPage : public QWebEnginePage
+// The engine's settings must be in place before the application object
+// makes its first OpenGL context; every program that can show a page gets
+// them as its application object is made.
+void prepareEngineAtApplicationStart()
 {
-public:
-    using QWebEnginePage::QWebEnginePage;
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
-    {
-        if (type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted)
-            return false;
-        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
-    }
-};
+    PrepareWebEngine();
+}
+Q_COREAPP_STARTUP_FUNCTION(prepareEngineAtApplicationStart)
 
 }  // namespace
 
-PageView::PageView(QWidget *parent) : QWebEngineView(parent)
+PageView::PageView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("ctlHTML"));
-    setPage(new PreviewPage(this));
+    resize(NormalWidth, NormalHeight);
+
     // A page without colours of its own shows on silver; the page's default
     // font is the interface font, pre-formatted text Courier New.
-    page()->setBackgroundColor(QColor(0xC0, 0xC0, 0xC0));
-    QWebEngineSettings *settings = page()->settings();
-    const QString font = LoadStr(32);
-    settings->setFontFamily(QWebEngineSettings::StandardFont,
-                            font.isEmpty() ? QStringLiteral("Times New Roman") : font);
-    settings->setFontFamily(QWebEngineSettings::FixedFont, QStringLiteral("Courier New"));
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-    settings->setAttribute(QWebEngineSettings::AutoLoadImages, true);
-    connect(page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-        // A load that a newer one replaced reports itself stopped (it may
-        // say so after the newer one began): only a load that ran to its
-        // end, well or not, ends the wait.
-        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus
-            || info.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
-            return;
-        m_loading = false;
-        m_lastLoadOk = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
-        emit pageLoaded(m_lastLoadOk);
-    });
-    resize(NormalWidth, NormalHeight);
+    PageEngineSetup setup;
+    setup.background = QColor(0xC0, 0xC0, 0xC0);
+    const QString font = LoadStr(TextInterfaceFont);
+    setup.standardFont = font.isEmpty() ? QStringLiteral("Times New Roman") : font;
+    setup.fixedFont = QStringLiteral("Courier New");
+    // The engine and its view go before this widget does (see ~PageView).
+    setup.loadFinished = [this](bool ok) { finishLoad(ok); };
+
+    const auto make = reinterpret_cast<MakePageEngineFunction>(
+        LoadableModule::entry(QLatin1String(PageEngineModuleFile), MakePageEngineSymbol, &m_engineProblem));
+    if (make) {
+        m_engine.reset(make(this, setup));
+        m_engine->view()->setGeometry(rect());
+        setFocusProxy(m_engine->view());
+        return;
+    }
+    m_problemLabel = new QLabel(LoadStr(TextCannotShow).arg(m_engineProblem), this);
+    m_problemLabel->setObjectName(QStringLiteral("lblEngineProblem"));
+    m_problemLabel->setWordWrap(true);
+    m_problemLabel->setAlignment(Qt::AlignCenter);
+    m_problemLabel->setGeometry(rect());
+}
+
+PageView::~PageView() = default;
+
+void PageView::resizeEvent(QResizeEvent *)
+{
+    if (m_engine)
+        m_engine->view()->setGeometry(rect());
+    if (m_problemLabel)
+        m_problemLabel->setGeometry(rect().adjusted(8, 8, -8, -8));
 }
 
 void PageView::startLoad()
@@ -77,29 +88,69 @@ void PageView::startLoad()
     m_loading = true;
 }
 
+void PageView::finishLoad(bool ok)
+{
+    m_loading = false;
+    m_lastLoadOk = ok;
+    emit pageLoaded(ok);
+}
+
 void PageView::showHtml(const QString &html, const QString &baseFile)
 {
     startLoad();
+    if (!m_engine) {
+        QTimer::singleShot(0, this, [this] { finishLoad(false); });
+        return;
+    }
     const QUrl base = QUrl::fromLocalFile(baseFile);
     // A picture named in another letter case than its file is still shown.
     const QString page = ReferencesAsOnDisk(html, QFileInfo(baseFile).absolutePath());
     if (page.size() * 4 < MaxDirectHtmlBytes || page.toUtf8().size() < MaxDirectHtmlBytes) {
-        setHtml(page, base);
+        m_engine->setHtml(page, base);
         return;
     }
     WriteHtmlFile(baseFile, page);
-    load(base);
+    m_engine->load(base);
 }
 
 void PageView::showFile(const QString &path)
 {
     startLoad();
-    load(QUrl::fromLocalFile(path));
+    if (!m_engine) {
+        QTimer::singleShot(0, this, [this] { finishLoad(false); });
+        return;
+    }
+    m_engine->load(QUrl::fromLocalFile(path));
 }
 
 void PageView::setPlain(bool plain)
 {
-    page()->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, !plain);
+    if (m_engine)
+        m_engine->setScrollBarsShown(!plain);
+}
+
+void PageView::setLookOnly(bool lookOnly)
+{
+    const Qt::FocusPolicy focus = lookOnly ? Qt::NoFocus : Qt::StrongFocus;
+    const Qt::ContextMenuPolicy menu = lookOnly ? Qt::NoContextMenu : Qt::DefaultContextMenu;
+    setFocusPolicy(focus);
+    setContextMenuPolicy(menu);
+    if (m_engine) {
+        m_engine->view()->setFocusPolicy(focus);
+        m_engine->view()->setContextMenuPolicy(menu);
+    }
+}
+
+void PageView::setDefaultFontSize(int pixels)
+{
+    if (m_engine)
+        m_engine->setDefaultFontSize(pixels);
+}
+
+void PageView::runScript(const QString &script, const std::function<void(const QVariant &)> &answer)
+{
+    if (m_engine)
+        m_engine->runScript(script, answer);
 }
 
 bool PageView::waitForLoad(int timeoutMs)
@@ -133,19 +184,22 @@ void PageView::readyWindowFor(QWidget *holder)
 
 bool PageView::waitForPaint(int timeoutMs)
 {
+    if (!m_engine)
+        return false;
     QElapsedTimer clock;
     clock.start();
     const auto remaining = [&] { return timeoutMs - int(clock.elapsed()); };
     // The page marks itself once two animation frames have passed, so what
     // was loaded has gone through its renderer at least once.
-    page()->runJavaScript(QStringLiteral(
-        "window.__velmoraPainted = false;"
-        "requestAnimationFrame(function(){requestAnimationFrame(function(){window.__velmoraPainted = true;});});"));
+    runScript(QStringLiteral(
+                  "window.__velmoraPainted = false;"
+                  "requestAnimationFrame(function(){requestAnimationFrame(function(){window.__velmoraPainted = true;});});"),
+              {});
     bool painted = false;
     while (!painted && remaining() > 0) {
         // A question left unanswered when the time is up is answered into
         // its own record later, never into this function's variables.
-        PageQuestion question(page(), QStringLiteral("window.__velmoraPainted === true"));
+        PageQuestion question(*this, QStringLiteral("window.__velmoraPainted === true"));
         painted = question.wait(remaining()) && question.answer().toBool();
         if (!painted)
             pause(10);

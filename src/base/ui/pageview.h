@@ -4,14 +4,23 @@
 // pictures (graphics/sun.gif, backgrnd/waves.jpg) are found, and that says
 // when the page, pictures included, has finished loading.
 //
-// The engine is costly to start: owners make the view when a page is first
-// shown, never at start-up.
+// The engine is costly to start and lives in a module of its own
+// (LoadableModule), opened when the first page view is made: owners make
+// the view when a page is first shown, never at start-up. Without the module
+// the view says why it shows nothing, and every load ends as failed.
 
-#include <QWebEngineView>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QLabel;
 
 namespace velmora {
 
-class PageView : public QWebEngineView
+class PageEngine;
+
+class PageView : public QWidget
 {
     Q_OBJECT
 
@@ -21,12 +30,17 @@ public:
     static constexpr int NormalHeight = 181;
 
     explicit PageView(QWidget *parent = nullptr);
+    ~PageView() override;
 
     // Makes the window that `holder` lies in ready, before it first shows,
     // for a page view added later: the view draws through OpenGL, and a
     // shown window that gains such a view is otherwise made anew (a new
     // native window, a black frame while it is remade).
     static void readyWindowFor(QWidget *holder);
+
+    // Whether the engine could be started; when not, `engineProblem()` says why.
+    bool hasEngine() const { return m_engine != nullptr; }
+    QString engineProblem() const { return m_engineProblem; }
 
     // Shows `html` as the page `baseFile` would be shown: relative addresses
     // are looked up from that file's folder, and a picture whose file
@@ -39,6 +53,16 @@ public:
 
     // No scroll bars and no frame (the thumbnail), or both (the Web tab).
     void setPlain(bool plain);
+    // A page that is only looked at takes no keyboard focus and offers no
+    // context menu.
+    void setLookOnly(bool lookOnly);
+    void setDefaultFontSize(int pixels);
+
+    // Runs `script` in the page; `answer` gets its value later, from the
+    // event loop. What it captures must be shared or outlive the view: the
+    // engine may answer after the asker has stopped waiting (PageQuestion
+    // wraps this safely).
+    void runScript(const QString &script, const std::function<void(const QVariant &)> &answer);
 
     bool isLoading() const { return m_loading; }
     // Whether the last finished load succeeded.
@@ -56,10 +80,17 @@ signals:
     // The page and everything it shows (pictures included) has loaded.
     void pageLoaded(bool ok);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void startLoad();
+    void finishLoad(bool ok);
     static void pause(int ms);
 
+    std::unique_ptr<PageEngine> m_engine;
+    QString m_engineProblem;
+    QLabel *m_problemLabel = nullptr;
     bool m_loading = false;
     bool m_lastLoadOk = false;
 };

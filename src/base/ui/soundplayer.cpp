@@ -1,13 +1,12 @@
 #include "base/ui/soundplayer.h"
 
 #include "base/settingsstore.h"
+#include "base/ui/mediaplayer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
-#include <QPointer>
-#include <QSoundEffect>
-#include <QUrl>
+#include <cstdio>
 
 namespace velmora {
 
@@ -30,21 +29,6 @@ const QHash<QString, QString> &soundIndex()
     return index;
 }
 
-// One player per sound, made on first use and kept for the run (owned by
-// the application object, so they go before Qt Multimedia does).
-QSoundEffect *effectFor(const QString &key, const QString &path)
-{
-    static QHash<QString, QPointer<QSoundEffect>> effects;
-    QPointer<QSoundEffect> &effect = effects[key];
-    if (!effect) {
-        effect = new QSoundEffect(QCoreApplication::instance());
-        effect->setSource(QUrl(QStringLiteral("qrc") + path));
-    }
-    return effect;
-}
-
-QPointer<QSoundEffect> playing;
-
 }  // namespace
 
 void PlayWave(const QString &name)
@@ -55,12 +39,16 @@ void PlayWave(const QString &name)
     const QString path = WaveResourcePath(name);
     if (path.isEmpty() || !QCoreApplication::instance())
         return;
-    QSoundEffect *effect = effectFor(name.toLower(), path);
-    if (playing && playing != effect)
-        playing->stop();
-    // play() starts over when the same sound is still going
-    effect->play();
-    playing = effect;
+    QString problem;
+    if (MediaPlayer *player = SharedMediaPlayer(&problem)) {
+        player->playSound(path);
+        return;
+    }
+    // Sounds are a nicety: without the module the program goes on quietly.
+    static bool told = false;
+    if (!told)
+        std::fprintf(stderr, "velmora: no sounds: %s\n", qPrintable(problem));
+    told = true;
 }
 
 QString LastPlayedWave()

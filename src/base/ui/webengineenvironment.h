@@ -1,8 +1,9 @@
 #pragma once
-// What the page engine needs before the application object exists. The
-// program calls PrepareWebEngine() first thing in main(), before it makes
-// its QApplication; the page views themselves are made only when a page is
-// first shown, so start-up does not pay for the engine.
+// What the page engine needs before the application object has made its
+// first OpenGL context. Every program that links the page view runs this
+// as its application object is made (a start-up routine in pageview.cpp),
+// so nobody has to remember it; the engine's module itself is opened only
+// when the first page view is made.
 
 namespace velmora {
 

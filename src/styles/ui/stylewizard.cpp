@@ -25,7 +25,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineSettings>
 
 namespace velmora {
 
@@ -669,9 +668,8 @@ void TfrmStyleWiz::UpdateHTML()
         m_ctlHTML = new PageView(tab2);
         m_ctlHTML->setGeometry(m_previewPlace->geometry());
         m_ctlHTML->setPlain(true);
-        m_ctlHTML->setFocusPolicy(Qt::NoFocus);
-        m_ctlHTML->setContextMenuPolicy(Qt::NoContextMenu);
-        m_ctlHTML->settings()->setFontSize(QWebEngineSettings::DefaultFontSize, PreviewFontPixels);
+        m_ctlHTML->setLookOnly(true);
+        m_ctlHTML->setDefaultFontSize(PreviewFontPixels);
         m_ctlHTML->show();
     }
     m_ctlHTML->showHtml(m_memHTML, PreviewCopyPath());

@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWebEnginePage>
 #include <memory>
 
 using namespace velmora;
@@ -30,9 +29,9 @@ void writePicture(const QString &path, QSize size, QColor colour)
     QVERIFY(image.save(path));
 }
 
-QVariant evaluate(QWebEnginePage *page, const QString &script)
+QVariant evaluate(PageView &view, const QString &script)
 {
-    PageQuestion question(page, script);
+    PageQuestion question(view, script);
     question.wait(5000);
     return question.answer();
 }
@@ -87,7 +86,7 @@ void TestPageView::picturesAreLoadedWhenThePageSaysSo()
     QVERIFY(loaded.wait(15000));
     QCOMPARE(loaded.first().first().toBool(), true);
     QVERIFY(!view.isLoading());
-    const QVariant width = evaluate(view.page(),
+    const QVariant width = evaluate(view,
                                     QStringLiteral("document.images[0].complete ? document.images[0].naturalWidth : -1"));
     QCOMPARE(width.toInt(), 40);
 }
@@ -104,7 +103,7 @@ void TestPageView::lowerCaseCentredDivShowsCentred()
     QSignalSpy loaded(&view, &PageView::pageLoaded);
     view.showHtml(shown, PreviewCopyPath());
     QVERIFY(loaded.wait(15000));
-    const QVariant align = evaluate(view.page(), QStringLiteral(
+    const QVariant align = evaluate(view, QStringLiteral(
         "(function(){var p=document.querySelector('p');"
         "return p ? window.getComputedStyle(p).textAlign : 'none';})()"));
     QVERIFY2(align.toString().contains(QLatin1String("center")), qPrintable(align.toString()));
@@ -122,7 +121,7 @@ void TestPageView::aReplacedLoadDoesNotEndTheWait()
                   PreviewCopyPath());
     QVERIFY(view.waitForLoad(15000));
     QVERIFY(view.lastLoadSucceeded());
-    QCOMPARE(evaluate(view.page(), QStringLiteral("document.title")).toString(), QStringLiteral("second"));
+    QCOMPARE(evaluate(view, QStringLiteral("document.title")).toString(), QStringLiteral("second"));
 }
 
 void TestPageView::thumbnailHasThePageColoursAndPicture()

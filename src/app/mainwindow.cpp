@@ -19,6 +19,7 @@
 #include "base/stringtable.h"
 #include "base/ui/imagebox.h"
 #include "base/ui/soundplayer.h"
+#include "base/ui/whenfirstshown.h"
 #include "documents/recoverykeeper.h"
 #include "documents/ui/choosepanel.h"
 #include "documents/ui/filecommands.h"
@@ -543,8 +544,10 @@ void MainWindow::PaintArtwork()
         if (auto *box = qobject_cast<ImageBox *>(control)) {
             box->drawResource(entry.bitmap);
         } else if (auto *label = qobject_cast<QLabel *>(control)) {
-            if (HasResourceBitmap(entry.bitmap))
-                label->setPixmap(QPixmap::fromImage(ResourceBitmap(entry.bitmap)));
+            if (HasResourceBitmap(entry.bitmap)) {
+                const QString bitmap = entry.bitmap;
+                SetPixmapWhenShown(label, [bitmap] { return QPixmap::fromImage(ResourceBitmap(bitmap)); });
+            }
         }
     }
     placeLowerBar();

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 #include <cstdio>
 
 namespace velmora {
@@ -58,6 +59,27 @@ QImage render(QSvgRenderer &renderer, qreal ratio)
     return image;
 }
 
+// The width and height the SVG's root element gives, as the renderer takes
+// them; invalid when they are missing or not plain numbers of pixels.
+QSize declaredSize(QIODevice &file)
+{
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd() && !reader.isStartElement())
+        reader.readNext();
+    if (!reader.isStartElement())
+        return {};
+    const QXmlStreamAttributes attributes = reader.attributes();
+    const auto pixels = [&attributes](QLatin1String attribute) {
+        QStringView text = attributes.value(attribute);
+        if (text.endsWith(u"px"))
+            text.chop(2);
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        return ok && value > 0 ? qRound(value) : -1;
+    };
+    return QSize(pixels(QLatin1String("width")), pixels(QLatin1String("height")));
+}
+
 }  // namespace
 
 QString ResourceNotFoundText(const QString &name)
@@ -86,6 +108,23 @@ QImage ResourceBitmap(const QString &name, qreal devicePixelRatio, QString *erro
     }
     QSvgRenderer renderer(*path);
     return *cache.insert(key, render(renderer, ratio));
+}
+
+QSize ResourceBitmapSize(const QString &name)
+{
+    static QHash<QString, QSize> sizes;
+    const QString key = name.toLower();
+    const auto known = sizes.constFind(key);
+    if (known != sizes.constEnd())
+        return *known;
+    const auto path = artIndex().constFind(key);
+    if (path == artIndex().constEnd())
+        return {};
+    QFile file(*path);
+    QSize size = file.open(QIODevice::ReadOnly) ? declaredSize(file) : QSize();
+    if (!size.isValid())  // sized some other way (a view box alone): the renderer knows
+        size = QSvgRenderer(*path).defaultSize();
+    return *sizes.insert(key, size);
 }
 
 bool DrawResourceBitmap(QPainter &painter, const QString &name, int x, int y, QString *error)

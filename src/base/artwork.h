@@ -21,6 +21,9 @@ bool HasResourceBitmap(const QString &name);
 // logical pixels and stays sharp. A null image for a name the program has no
 // picture of, with `error` set.
 QImage ResourceBitmap(const QString &name, qreal devicePixelRatio = 1.0, QString *error = nullptr);
+// The picture's size in logical pixels, read from its SVG without drawing
+// it; an invalid size for a name the program has no picture of.
+QSize ResourceBitmapSize(const QString &name);
 // Draws the picture with its top-left corner at (x, y), as fine as the
 // painter's device shows it. False, with nothing drawn, for a name the
 // program has no picture of: `error` says so, or without it a line on

@@ -298,7 +298,13 @@ bool SettingsStore::setValue(const QStringList &section, const QString &ident, c
 {
     if (!present())
         return false;
-    settings().setValue(groupPath(section) + u'/' + escapeName(ident), text);
+    const QString key = groupPath(section) + u'/' + escapeName(ident);
+    // The program writes some values on every start; a value the file
+    // already holds is not worth replacing the file for.
+    const QVariant current = settings().value(key);
+    if (current.typeId() == QMetaType::QString && current.toString() == text)
+        return true;
+    settings().setValue(key, text);
     return flush();
 }
 

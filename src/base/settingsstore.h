@@ -53,7 +53,8 @@ public:
     bool openAppSubKey(const QString &subkey, bool mayCreate);
 
     // Lower-level access used by the server store. The writers return false
-    // when the file is missing or could not be written.
+    // when the file is missing or could not be written. A value the file
+    // already holds is not written again.
     bool hasValue(const QString &section, const QString &ident) const;
     QString value(const QString &section, const QString &ident) const;
     bool setValue(const QString &section, const QString &ident, const QString &value);

@@ -176,6 +176,26 @@ private slots:
         QCOMPARE(reader->readSetting("General", "ShowJoy"), QStringLiteral("No"));
     }
 
+    void sameValueLeavesTheFileAlone()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("s.ini");
+        SettingsStore store(path);
+        store.openAppSubKey(QString(), true);
+        store.writeSetting("General", "Path", "/opt/velmora");
+        const ino_t inode = statOf(path).st_ino;
+
+        QVERIFY(store.setValue("General", "Path", "/opt/velmora"));
+        QCOMPARE(statOf(path).st_ino, inode);
+        // A text read back as a list is not the same value: it is written.
+        WriteTestFile(path, "[General]\nPath=a, b\n");
+        const ino_t handWritten = statOf(path).st_ino;
+        QVERIFY(store.setValue("General", "Path", "a, b"));
+        QVERIFY(statOf(path).st_ino != handWritten);
+        QVERIFY(store.setValue("General", "Path", "/usr/bin"));
+        QCOMPARE(freshReaderOf(path)->readSetting("General", "Path"), QStringLiteral("/usr/bin"));
+    }
+
     void failedWriteIsReported()
     {
         QTemporaryDir dir;

@@ -14,9 +14,19 @@ ImageBox::ImageBox(const QString &name, QWidget *parent, bool autoSize)
     setObjectName(name);
 }
 
+QImage ImageBox::picture() const
+{
+    if (!m_pendingResource.isEmpty()) {
+        m_picture = ResourceBitmap(m_pendingResource);
+        m_pendingResource.clear();
+    }
+    return m_picture;
+}
+
 void ImageBox::setPicture(const QImage &picture)
 {
     m_picture = picture;
+    m_pendingResource.clear();
     if (m_autoSize && !picture.isNull())
         resize(picture.deviceIndependentSize().toSize());
     update();
@@ -24,14 +34,19 @@ void ImageBox::setPicture(const QImage &picture)
 
 bool ImageBox::drawResource(const QString &name)
 {
-    QString error;
-    const QImage picture = ResourceBitmap(name, 1.0, &error);
-    if (picture.isNull()) {
-        std::fprintf(stderr, "velmora: %s (for %s)\n", qPrintable(error), qPrintable(objectName()));
+    // The name (and the size, for a control that takes it) is enough for
+    // now: many pictures belong to stages the user has not opened yet.
+    if (!HasResourceBitmap(name)) {
+        std::fprintf(stderr, "velmora: %s (for %s)\n", qPrintable(ResourceNotFoundText(name)),
+                     qPrintable(objectName()));
         return false;
     }
-    setPicture(picture);
+    m_picture = QImage();
+    m_pendingResource = name;
     m_resourceName = name;
+    if (m_autoSize)
+        resize(ResourceBitmapSize(name));
+    update();
     return true;
 }
 
@@ -44,10 +59,11 @@ bool ImageBox::event(QEvent *event)
 
 void ImageBox::paintEvent(QPaintEvent *)
 {
-    if (m_picture.isNull())
+    const QImage shown = picture();
+    if (shown.isNull())
         return;
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), m_picture);
+    painter.drawImage(QPoint(0, 0), shown);
 }
 
 void ImageBox::mousePressEvent(QMouseEvent *event)

@@ -1,7 +1,8 @@
 #pragma once
 // A picture control: shows one picture and reports presses, releases and
 // clicks with the button and the position in its own coordinates. The
-// program's named pictures are drawn into it with drawResource.
+// program's named pictures are drawn into it with drawResource; such a
+// picture is rendered when it is first painted or asked for, not before.
 
 #include <QImage>
 #include <QWidget>
@@ -16,11 +17,10 @@ public:
     // With `autoSize` the control takes the size of each picture it is given.
     explicit ImageBox(const QString &name, QWidget *parent = nullptr, bool autoSize = false);
 
-    QImage picture() const { return m_picture; }
+    QImage picture() const;
     void setPicture(const QImage &picture);
-    // Draws the named picture at (0, 0) and repaints. A picture the program
-    // does not have leaves the control as it was and is reported on stderr
-    // (returns false).
+    // Shows the named picture at (0, 0). A picture the program does not have
+    // leaves the control as it was and is reported on stderr (returns false).
     bool drawResource(const QString &name);
     // The name last drawn with drawResource.
     QString resourceName() const { return m_resourceName; }
@@ -42,7 +42,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QImage m_picture;
+    // Empty until the picture named by m_pendingResource is first needed.
+    mutable QImage m_picture;
+    mutable QString m_pendingResource;
     QString m_resourceName;
     bool m_autoSize;
     bool m_showHint = true;

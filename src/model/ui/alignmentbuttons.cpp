@@ -88,12 +88,15 @@ AlignmentButtons::AlignmentButtons(const QString &prefix, QWidget *parent) : QWi
 {
     const char *suffixes[] = {"Left", "Center", "Right"};
     const int hints[] = {5020, 5021, 5022};
+    // Every detail panel has a row of these: the pictures are drawn once.
+    static const QIcon alignIcons[] = {alignIcon(1), alignIcon(2), alignIcon(3)};
+    static const QIcon newLine = newLineIcon();
     for (int i = 0; i < 3; ++i) {
-        m_align[i] = newToggle(prefix + QLatin1String(suffixes[i]), alignIcon(i + 1), hints[i], this);
+        m_align[i] = newToggle(prefix + QLatin1String(suffixes[i]), alignIcons[i], hints[i], this);
         m_align[i]->setAutoRaise(false);
         connect(m_align[i], &QToolButton::clicked, this, [this, i] { alignClick(i + 1); });
     }
-    m_newLine = newToggle(prefix + QStringLiteral("Return"), newLineIcon(), 5023, this);
+    m_newLine = newToggle(prefix + QStringLiteral("Return"), newLine, 5023, this);
     connect(m_newLine, &QToolButton::clicked, this, &AlignmentButtons::newLineClicked);
 
     setStyleSheet(QLatin1String(kButtonStyle));

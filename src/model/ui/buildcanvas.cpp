@@ -6,6 +6,7 @@
 #include "base/ui/cursors.h"
 #include "base/ui/prompt.h"
 #include "base/ui/soundplayer.h"
+#include "base/ui/whenfirstshown.h"
 #include "model/canvasgeometry.h"
 #include "model/imageimport.h"
 #include "model/pagedocument.h"
@@ -138,7 +139,7 @@ void BuildCanvas::buildToolBox()
     imgBackground = new QLabel(pnlToolBox);
     imgBackground->setObjectName(QStringLiteral("imgBackground"));
     imgBackground->setGeometry(0, 1, 300, 272);
-    imgBackground->setPixmap(canvasBackground());
+    SetPixmapWhenShown(imgBackground, canvasBackground);
     imgBackground->setProperty("Tag", 11);
     imgBackground->installEventFilter(this);
 
@@ -147,7 +148,7 @@ void BuildCanvas::buildToolBox()
         brick->setObjectName(PaletteBrickName(kind));
         brick->Tag = PaletteHomeTop(kind);
         brick->setProperty("Tag", brick->Tag);
-        brick->setPixmap(brickPicture(kind));
+        SetPixmapWhenShown(brick, [this, kind] { return brickPicture(kind); });
         brick->move(PaletteLeft, PaletteHomeTop(kind));
         brick->setCursor(handCursor(false));
         brick->installEventFilter(this);
@@ -166,7 +167,9 @@ void BuildCanvas::buildToolBox()
     imgShredderBack = new QLabel(pnlToolBox);
     imgShredderBack->setObjectName(QStringLiteral("imgShredderBack"));
     imgShredderBack->setGeometry(-10, 248, 96, 24);
-    imgShredderBack->setPixmap(ArtOrStandIn(QStringLiteral("Page_BuzzBack"), QSize(96, 24), QColor(0x55, 0x55, 0x5a)));
+    SetPixmapWhenShown(imgShredderBack, [] {
+        return ArtOrStandIn(QStringLiteral("Page_BuzzBack"), QSize(96, 24), QColor(0x55, 0x55, 0x5a));
+    });
     imgShredderBack->setProperty("Tag", 30);
     imgShredderBack->installEventFilter(this);
 

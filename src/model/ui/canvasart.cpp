@@ -26,6 +26,12 @@ QPixmap ArtOrStandIn(const QString &name, QSize size, const QColor &colour, cons
     return pixmap;
 }
 
+QSize ArtOrStandInSize(const QString &name, QSize size)
+{
+    const QSize art = ResourceBitmapSize(name);
+    return art.isValid() ? art : size;
+}
+
 bool DrawArtIfPresent(QPainter &painter, const QString &name, int x, int y)
 {
     QString missing;  // a stand-in is drawn instead: nothing to report

@@ -17,6 +17,8 @@ namespace velmora {
 // showing `caption`.
 QPixmap ArtOrStandIn(const QString &name, QSize size, const QColor &colour,
                      const QString &caption = QString());
+// The size ArtOrStandIn's picture will have, found without drawing it.
+QSize ArtOrStandInSize(const QString &name, QSize size);
 
 // Draws the named picture at (x, y); false (and nothing drawn) when the
 // program has no such picture.

@@ -1,6 +1,7 @@
 #include "model/ui/detailpanel.h"
 
 #include "base/stringtable.h"
+#include "base/ui/whenfirstshown.h"
 #include "model/canvasgeometry.h"
 #include "model/pagehistory.h"
 #include "model/ui/alignmentbuttons.h"
@@ -50,6 +51,8 @@ DetailPanel::DetailPanel(PageDocument &document, int kind, const char *name, int
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The add* helpers make their controls on this widget: handing a
+    // control over to another parent later styles it all over again.
     auto *bodyWidget = new QWidget(this);
     m_body = new QVBoxLayout(bodyWidget);
     m_body->setContentsMargins(6, 3, 6, 3);
@@ -69,9 +72,12 @@ QLabel *DetailPanel::addTitle(const char *name, const QString &art)
 {
     auto *title = new QLabel(this);
     title->setObjectName(QLatin1String(name));
-    title->setPixmap(ArtOrStandIn(art, QSize(PanelWidth - 12, 24), KindColour(m_kind),
-                                  QLatin1String(kindNames[m_kind])));
-    title->setFixedHeight(title->pixmap().height());
+    const QSize standInSize(PanelWidth - 12, 24);
+    const int kind = m_kind;
+    SetPixmapWhenShown(title, [art, standInSize, kind] {
+        return ArtOrStandIn(art, standInSize, KindColour(kind), QLatin1String(kindNames[kind]));
+    });
+    title->setFixedHeight(ArtOrStandInSize(art, standInSize).height());
     watchRightClick(title, property("Tag").toInt());
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, title);
     return title;
@@ -79,7 +85,7 @@ QLabel *DetailPanel::addTitle(const char *name, const QString &art)
 
 QLabel *DetailPanel::addLabel(const char *name, int textId, int topic)
 {
-    auto *label = new QLabel(LoadStr(textId), this);
+    auto *label = new QLabel(LoadStr(textId), m_body->parentWidget());
     label->setObjectName(QLatin1String(name));
     label->setWordWrap(true);
     watchRightClick(label, topic);
@@ -89,7 +95,7 @@ QLabel *DetailPanel::addLabel(const char *name, int textId, int topic)
 
 QLineEdit *DetailPanel::addEdit(const char *name, int helpNumber)
 {
-    auto *edit = new QLineEdit(this);
+    auto *edit = new QLineEdit(m_body->parentWidget());
     edit->setObjectName(QLatin1String(name));
     edit->setProperty("Tag", helpNumber);
     edit->setProperty("HelpContext", helpNumber);
@@ -100,7 +106,7 @@ QLineEdit *DetailPanel::addEdit(const char *name, int helpNumber)
 
 QComboBox *DetailPanel::addCombo(const char *name, const QStringList &items, int helpNumber)
 {
-    auto *combo = new QComboBox(this);
+    auto *combo = new QComboBox(m_body->parentWidget());
     combo->setObjectName(QLatin1String(name));
     combo->addItems(items);
     combo->setProperty("Tag", helpNumber);
@@ -111,7 +117,7 @@ QComboBox *DetailPanel::addCombo(const char *name, const QStringList &items, int
 
 void DetailPanel::addExample(const char *const names[3], int firstTextId, int topic)
 {
-    auto *example = new QWidget(this);
+    auto *example = new QWidget(m_body->parentWidget());
     auto *exampleLayout = new QHBoxLayout(example);
     exampleLayout->setContentsMargins(0, 2, 0, 0);
     exampleLayout->setSpacing(4);
@@ -129,7 +135,7 @@ void DetailPanel::addExample(const char *const names[3], int firstTextId, int to
 
 AlignmentButtons *DetailPanel::addButtons(const char *prefix, bool newLineFollowsBlock)
 {
-    m_buttons = new AlignmentButtons(QLatin1String(prefix), this);
+    m_buttons = new AlignmentButtons(QLatin1String(prefix), m_body->parentWidget());
     m_newLineFollowsBlock = newLineFollowsBlock;
     watchRightClick(m_buttons->alignButton(AlignLeft), TopicAlignLeft);
     watchRightClick(m_buttons->alignButton(AlignCenter), TopicAlignCenter);

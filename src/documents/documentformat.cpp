@@ -214,7 +214,7 @@ bool WriteChunk(QIODevice &out, const TWebChunk &chunk)
 
 namespace {
 
-DocumentReadResult readDocumentFrom(ByteReader &in, PageState &page, const ChunkLoaded &loaded)
+DocumentReadResult readDocumentFrom(ByteReader &in, PageState &page)
 {
     DocumentReadResult result;
     if (const DocumentStop stop = readHeader(in, result); stop != DocumentStop::None)
@@ -243,8 +243,6 @@ DocumentReadResult readDocumentFrom(ByteReader &in, PageState &page, const Chunk
             return stopped(result, stop);
         page.BlockList.push_back(std::move(chunk));
         ++result.BlocksRead;
-        if (loaded)
-            loaded(int(page.BlockList.size()) - 1);
     }
     // The end values and the trailer are not needed to read the page.
     return result;
@@ -252,20 +250,20 @@ DocumentReadResult readDocumentFrom(ByteReader &in, PageState &page, const Chunk
 
 }  // namespace
 
-DocumentReadResult ReadDocument(QIODevice &in, PageState &page, const ChunkLoaded &loaded)
+DocumentReadResult ReadDocument(QIODevice &in, PageState &page)
 {
     // Documents are small: read whole, they are taken apart in memory.
     const QByteArray bytes = in.readAll();
     ByteReader reader(bytes);
-    return readDocumentFrom(reader, page, loaded);
+    return readDocumentFrom(reader, page);
 }
 
-DocumentReadResult ReadDocument(const QString &path, PageState &page, const ChunkLoaded &loaded)
+DocumentReadResult ReadDocument(const QString &path, PageState &page)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return stopped(DocumentReadResult(), DocumentStop::CannotOpen);
-    return ReadDocument(file, page, loaded);
+    return ReadDocument(file, page);
 }
 
 bool HasDocumentHeader(const QString &path)

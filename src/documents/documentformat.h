@@ -24,7 +24,6 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -76,16 +75,11 @@ struct DocumentReadResult {
     bool isComplete() const { return Stop == DocumentStop::None || Stop == DocumentStop::EndMarker; }
 };
 
-// Called after each block is appended, with its index in the page's
-// BlockList, so that the canvas can place it.
-using ChunkLoaded = std::function<void(int index)>;
-
 // Appends the file's blocks to `page.BlockList` (the caller clears the page
 // first) and sets `page.PageTitle` when the file stores one. The stored style
 // name comes back in the result: the caller selects it (SelectStyleByName).
-DocumentReadResult ReadDocument(QIODevice &in, PageState &page, const ChunkLoaded &loaded = {});
-DocumentReadResult ReadDocument(const QString &path, PageState &page,
-                                const ChunkLoaded &loaded = {});
+DocumentReadResult ReadDocument(QIODevice &in, PageState &page);
+DocumentReadResult ReadDocument(const QString &path, PageState &page);
 
 // True when `path` starts with the magic and a version this reader takes
 // (what the page list checks before it shows a thumbnail).

@@ -121,17 +121,14 @@ private slots:
         const QByteArray bytes = documentBytes(written);
         PageState read;
         read.BlockList.clear();
-        QList<int> placed;
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
-        const DocumentReadResult result =
-            ReadDocument(buffer, read, [&placed](int index) { placed.append(index); });
+        const DocumentReadResult result = ReadDocument(buffer, read);
         QCOMPARE(result.Stop, DocumentStop::None);
         QVERIFY(result.Message.isEmpty());
         QCOMPARE(result.StyleName, QString("Ocean"));
         QCOMPARE(read.PageTitle, written.PageTitle);
-        QCOMPARE(placed, QList<int>({0, 1, 2, 3, 4, 5}));
         QCOMPARE(read.BlockList.size(), size_t(6));
         for (size_t i = 0; i < 6; ++i)
             QCOMPARE(read.BlockList[i]->Kind(), written.BlockList[i]->Kind());

@@ -7,6 +7,7 @@
 #include "app/terminationwatch.h"
 #include "app/unattendedsend.h"
 #include "app/velmoraapplication.h"
+#include "app/windowpicture.h"
 #include "base/appfolders.h"
 #include "base/appinfo.h"
 #include "base/settingsstore.h"
@@ -44,15 +45,6 @@ void chooseHeadlessPlatform(int argc, char **argv)
     if (screenshot && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
-bool saveGrab(QWidget &window, const QString &file)
-{
-    QCoreApplication::processEvents();
-    if (window.grab().save(file, "PNG"))
-        return true;
-    std::fprintf(stderr, "velmora: cannot write %s\n", qPrintable(file));
-    return false;
 }
 
 // Takes the style wizard to `page` as a user would: the start page; the
@@ -93,7 +85,7 @@ int screenshotStyleWizard(const QString &home, int page, const QString &file)
         view->waitForLoad(10000);
         view->waitForPaint(5000);
     }
-    return saveGrab(wizard, file) ? 0 : 1;
+    return SaveWindowPicture(wizard, file) ? 0 : 1;
 }
 
 // Takes the server wizard to `page` as a user meets its pages: the start
@@ -136,7 +128,7 @@ int screenshotServerWizard(const QString &home, int page, const QString &file)
     TfrmServerWizard wizard(servers, LoadISPList(), SettingsStore::shared());
     wizard.show();
     goToServerWizardPage(wizard, page);
-    return saveGrab(wizard, file) ? 0 : 1;
+    return SaveWindowPicture(wizard, file) ? 0 : 1;
 }
 
 }  // namespace
@@ -176,7 +168,7 @@ int main(int argc, char *argv[])
         InitAppFolder(home);
         AboutWindow about;
         about.show();
-        return saveGrab(about, options.screenshotAbout) ? 0 : 1;
+        return SaveWindowPicture(about, options.screenshotAbout) ? 0 : 1;
     }
     if (!options.screenshotStyleWizard.isEmpty())
         return screenshotStyleWizard(home, options.screenshotPage, options.screenshotStyleWizard);
@@ -191,7 +183,7 @@ int main(int argc, char *argv[])
         InitAppFolder(home);
         splash.showPictures();
         splash.show();
-        return saveGrab(splash, options.screenshotSplash) ? 0 : 1;
+        return SaveWindowPicture(splash, options.screenshotSplash) ? 0 : 1;
     }
     if (!splash.windowIcon().isNull())
         QApplication::setWindowIcon(splash.windowIcon());
@@ -234,7 +226,7 @@ int main(int argc, char *argv[])
         // A rendered page is part of the picture only once it has painted.
         if (PageView *view = window->previewPanel()->ctlHTML(); view && view->isVisible())
             view->waitForPaint(5000);
-        return saveGrab(*window, options.screenshot) ? 0 : 1;
+        return SaveWindowPicture(*window, options.screenshot) ? 0 : 1;
     }
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "app/stagetable.h"
+#include "app/windowpicture.h"
 #include "base/stringtable.h"
 #include "base/ui/imagebox.h"
 #include "base/ui/scriptedprompt.h"
@@ -33,15 +34,6 @@ int fail(const QString &why)
 {
     std::fprintf(stderr, "velmora: %s\n", qPrintable(QString(why).replace(u'\n', u' ')));
     return 1;
-}
-
-bool saveGrab(QWidget &window, const QString &file)
-{
-    QCoreApplication::processEvents();
-    if (window.grab().save(file, "PNG"))
-        return true;
-    std::fprintf(stderr, "velmora: cannot write %s\n", qPrintable(file));
-    return false;
 }
 
 // Handles events until `done` or until `timeoutMs` ran out; true for done.
@@ -136,7 +128,7 @@ int RunUnattendedSend(MainWindow &window, const QString &serverName, const QStri
     const bool succeeded = uploadByClick(*panel, prompt, why);
     TfrmJoy::setRunner(nullptr);
 
-    if (!saveGrab(window, screenshot))
+    if (!SaveWindowPicture(window, screenshot))
         return 1;
     return succeeded ? 0 : fail(why);
 }
@@ -158,7 +150,7 @@ int RunUploadScreenshot(MainWindow &window, const QString &serverName, const QSt
             [&] { return upload.finished() || upload.pbProgress()->value() >= upload.pbProgress()->maximum() / 10; },
             ProgressWaitMs);
         if (moving && !upload.finished()) {
-            photographed = saveGrab(upload, screenshot);
+            photographed = SaveWindowPicture(upload, screenshot);
             upload.butCancelClick();
         } else if (!upload.finished()) {
             upload.butCancelClick();
@@ -178,7 +170,7 @@ int RunJoyScreenshot(const QString &screenshot)
     joy.show();
     // The eighth picture, when the sky is at its fullest.
     waitFor([&] { return joy.frame() == 8; }, 5000);
-    return saveGrab(joy, screenshot) ? 0 : 1;
+    return SaveWindowPicture(joy, screenshot) ? 0 : 1;
 }
 
 }  // namespace velmora

@@ -1036,23 +1036,14 @@ void TfrmServerWizard::lstServersDblClick()
 
 void TfrmServerWizard::spbUpClick()
 {
-    const int row = SelectedRow(lstServers);
-    if (row > 0)
-        moveServer(row, row - 1);
+    if (MoveSelectedRow(lstServers, WorkingList, -1))
+        ListChanged = true;
 }
 
 void TfrmServerWizard::spbDownClick()
 {
-    const int row = SelectedRow(lstServers);
-    if (row >= 0 && row + 1 < lstServers->count())
-        moveServer(row, row + 1);
-}
-
-void TfrmServerWizard::moveServer(int from, int to)
-{
-    std::swap(WorkingList[size_t(from)], WorkingList[size_t(to)]);
-    MoveRow(lstServers, from, to);
-    ListChanged = true;
+    if (MoveSelectedRow(lstServers, WorkingList, +1))
+        ListChanged = true;
 }
 
 void TfrmServerWizard::butDeleteClick()

@@ -165,7 +165,6 @@ private:
     void spbDownClick();
     void butDeleteClick();
     void RemoveWWWServer(int row);
-    void moveServer(int from, int to);
 
     ServerList &m_servers;
     const ISPList m_presets;

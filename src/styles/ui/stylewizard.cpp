@@ -607,23 +607,14 @@ void TfrmStyleWiz::lstStylesClick()
 
 void TfrmStyleWiz::spbUpClick()
 {
-    const int row = SelectedRow(lstStyles);
-    if (row > 0)
-        moveStyle(row, row - 1);
+    if (MoveSelectedRow(lstStyles, WizardStyles, -1))
+        StylesChanged = true;
 }
 
 void TfrmStyleWiz::spbDownClick()
 {
-    const int row = SelectedRow(lstStyles);
-    if (row >= 0 && row + 1 < lstStyles->count())
-        moveStyle(row, row + 1);
-}
-
-void TfrmStyleWiz::moveStyle(int from, int to)
-{
-    std::swap(WizardStyles[size_t(from)], WizardStyles[size_t(to)]);
-    MoveRow(lstStyles, from, to);
-    StylesChanged = true;
+    if (MoveSelectedRow(lstStyles, WizardStyles, +1))
+        StylesChanged = true;
 }
 
 void TfrmStyleWiz::butDeleteClick()

@@ -119,7 +119,6 @@ private:
     void spbDownClick();
     void butDeleteClick();
     void RemoveStyle(int row);
-    void moveStyle(int from, int to);
 
     void UpdateHTML();
     QString CreateHTML() const;

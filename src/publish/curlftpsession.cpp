@@ -788,4 +788,10 @@ bool CurlFtpSession::sendFile(const QString &localFile, const QString &remoteNam
     return ok;
 }
 
+// Not offered yet: the upload does not ask for these so far.
+bool CurlFtpSession::renameFile(const QString &, const QString &) { return fail(1, QStringLiteral("rename is not offered")); }
+bool CurlFtpSession::removeFile(const QString &) { return fail(1, QStringLiteral("remove is not offered")); }
+bool CurlFtpSession::listDirectory(const QString &, QList<RemoteEntry> &) { return fail(1, QStringLiteral("listing is not offered")); }
+bool CurlFtpSession::receiveFile(const QString &, QByteArray &, qint64) { return fail(1, QStringLiteral("reading is not offered")); }
+
 }  // namespace velmora

@@ -39,6 +39,10 @@ public:
     bool makeDirectory(const QString &path) override;
     bool changeDirectory(const QString &path) override;
     bool sendFile(const QString &localFile, const QString &remoteName, bool binary) override;
+    bool renameFile(const QString &from, const QString &to) override;
+    bool removeFile(const QString &remoteName) override;
+    bool listDirectory(const QString &path, QList<RemoteEntry> &entries) override;
+    bool receiveFile(const QString &remoteName, QByteArray &data, qint64 maxBytes) override;
     // Says QUIT on a healthy connection; one that was cancelled or broke is
     // closed without it.
     void disconnect() override;

@@ -147,4 +147,10 @@ bool FolderSession::sendFile(const QString &localFile, const QString &remoteName
     return true;
 }
 
+// Not offered yet: the upload does not ask for these so far.
+bool FolderSession::renameFile(const QString &, const QString &) { return fail(1, QStringLiteral("rename is not offered")); }
+bool FolderSession::removeFile(const QString &) { return fail(1, QStringLiteral("remove is not offered")); }
+bool FolderSession::listDirectory(const QString &, QList<RemoteEntry> &) { return fail(1, QStringLiteral("listing is not offered")); }
+bool FolderSession::receiveFile(const QString &, QByteArray &, qint64) { return fail(1, QStringLiteral("reading is not offered")); }
+
 }  // namespace velmora

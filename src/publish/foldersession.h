@@ -26,6 +26,10 @@ public:
     bool makeDirectory(const QString &path) override;
     bool changeDirectory(const QString &path) override;
     bool sendFile(const QString &localFile, const QString &remoteName, bool binary) override;
+    bool renameFile(const QString &from, const QString &to) override;
+    bool removeFile(const QString &remoteName) override;
+    bool listDirectory(const QString &path, QList<RemoteEntry> &entries) override;
+    bool receiveFile(const QString &remoteName, QByteArray &data, qint64 maxBytes) override;
     void disconnect() override { m_connected = false; }
     void cancel() override { m_cancelled = true; }
 

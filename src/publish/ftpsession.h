@@ -16,6 +16,8 @@
 
 #include "publish/serveridentity.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -47,6 +49,13 @@ inline bool ExplainsItself(int error)
     return error >= UntrustedServer && error <= FolderProblem;
 }
 
+// One entry of a remote directory listing.
+struct RemoteEntry {
+    QString name;        // without any folder
+    qint64 size = -1;    // -1 when the server did not say
+    bool isDirectory = false;
+};
+
 class FtpSession
 {
 public:
@@ -62,6 +71,17 @@ public:
     virtual bool makeDirectory(const QString &path) = 0;
     virtual bool changeDirectory(const QString &path) = 0;
     virtual bool sendFile(const QString &localFile, const QString &remoteName, bool binary) = 0;
+    // Moves `from` to `to`, both relative to the current directory. Whether
+    // an existing `to` is replaced is the server's affair: the caller removes
+    // it and tries again when the server refuses.
+    virtual bool renameFile(const QString &from, const QString &to) = 0;
+    virtual bool removeFile(const QString &remoteName) = 0;
+    // The entries of `path` (relative to the current directory; "" for the
+    // current directory itself).
+    virtual bool listDirectory(const QString &path, QList<RemoteEntry> &entries) = 0;
+    // A small remote file read whole; fails when it is missing or larger
+    // than `maxBytes`.
+    virtual bool receiveFile(const QString &remoteName, QByteArray &data, qint64 maxBytes) = 0;
     virtual void disconnect() = 0;
     virtual void cancel() = 0;
 

@@ -82,6 +82,26 @@ public:
         m_calls << (binary ? "binary " : "text ") + remoteName;
         return m_session.sendFile(localFile, remoteName, binary);
     }
+    bool renameFile(const QString &from, const QString &to) override
+    {
+        m_calls << "rename " + from + " " + to;
+        return m_session.renameFile(from, to);
+    }
+    bool removeFile(const QString &remoteName) override
+    {
+        m_calls << "remove " + remoteName;
+        return m_session.removeFile(remoteName);
+    }
+    bool listDirectory(const QString &path, QList<RemoteEntry> &entries) override
+    {
+        m_calls << "list " + path;
+        return m_session.listDirectory(path, entries);
+    }
+    bool receiveFile(const QString &remoteName, QByteArray &data, qint64 maxBytes) override
+    {
+        m_calls << "get " + remoteName;
+        return m_session.receiveFile(remoteName, data, maxBytes);
+    }
     void disconnect() override
     {
         if (m_session.isConnected())

@@ -89,6 +89,10 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
     }
     if (document.isEmpty() || serverName.isEmpty())
         return usageError(err, QStringLiteral("the document and --server NAME are required"));
+    if (const QString problem = SettingsStore::shared().readProblem(); !problem.isEmpty()) {
+        err << "velmora-cli publish: " << problem << '\n';
+        return ExitFailure;
+    }
 
     const ServerList servers = LoadServerList(SettingsStore::shared());
     const auto server = std::find_if(servers.begin(), servers.end(),

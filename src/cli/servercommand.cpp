@@ -303,6 +303,12 @@ int RunServer(const QStringList &arguments, QTextStream &out, QTextStream &err)
     QString why;
     if (!SetUpFolders(args, why))
         return usageError(err, why);
+    // A list that cannot be read is not an empty one, and saving over it
+    // would lose it.
+    if (const QString problem = SettingsStore::shared().readProblem(); !problem.isEmpty()) {
+        err << "velmora-cli server: " << problem << '\n';
+        return ExitFailure;
+    }
     if (args.isEmpty())
         return usageError(err, QStringLiteral("add, list, remove or trust?"));
     const QString action = args.takeFirst();

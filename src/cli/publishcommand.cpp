@@ -6,7 +6,8 @@
 // and, unless --no-logo, the logo), collects the files it refers to and
 // uploads them to the named server. Prints one line per status, message and
 // file (named as on the server), then a last line with the outcome and its
-// reason; exits 0 only when the upload succeeded. A key or certificate the
+// reason; exits 0 only when the upload succeeded. A document that cannot be
+// read whole is not published. A key or certificate the
 // upload refused is shown with its fingerprint and the command that trusts
 // it.
 #include "base/appfolders.h"
@@ -21,6 +22,7 @@
 #include "html/resourcecollector.h"
 #include "model/pagestate.h"
 #include "publish/isppresets.h"
+#include "publish/sendstage.h"
 #include "publish/serverstore.h"
 #include "publish/uploadengine.h"
 #include "styles/stylefile.h"
@@ -104,8 +106,8 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
 
     PageState page;
     const DocumentReadResult read = ReadDocument(document, page);
-    if (read.Stop == DocumentStop::CannotOpen || read.Stop == DocumentStop::NotADocument) {
-        err << "velmora-cli publish: " << document << ": " << read.Message << '\n';
+    if (!read.isComplete()) {
+        err << "velmora-cli publish: " << DocumentPublishProblem(document, read) << '\n';
         return ExitFailure;
     }
 

@@ -3,6 +3,7 @@
 #include "base/pathhelpers.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
+#include "documents/documentformat.h"
 #include "html/pagegenerator.h"
 
 #include <QFileInfo>
@@ -14,6 +15,7 @@ namespace velmora {
 namespace {
 
 enum Text {
+    TextNotPublished = 10154,
     TextVisitPartner = 5077,
     TextViewYourPage = 5078,
 };
@@ -41,6 +43,19 @@ QStringList FilesToUpload(const QList<ResourceDetail> &resources, const QString 
     if (!docFileName.isEmpty())
         files << PageNameForDocument(docFileName);
     return files;
+}
+
+QString DocumentPublishProblem(const QString &docFileName)
+{
+    PageState page;
+    return DocumentPublishProblem(docFileName, ReadDocument(docFileName, page));
+}
+
+QString DocumentPublishProblem(const QString &docFileName, const DocumentReadResult &read)
+{
+    if (read.isComplete())
+        return {};
+    return LoadStr(TextNotPublished).arg(QFileInfo(docFileName).fileName(), read.Message);
 }
 
 UploadJob PageUploadJob(const tWWWServerType1 &server, const ISPList &presets, const QString &docFileName,

@@ -15,6 +15,8 @@
 
 namespace velmora {
 
+struct DocumentReadResult;
+
 // The server box: the index of the entry to select among `names` (the box's
 // items, in list order) when the last server chosen was `lastServer`: the
 // item with exactly that text, else the first; -1 for an empty box.
@@ -27,6 +29,13 @@ QString PageNameForDocument(const QString &docFileName);
 // What the file list shows: each referred file as the page writes it, then
 // the page itself when the document has a name.
 QStringList FilesToUpload(const QList<ResourceDetail> &resources, const QString &docFileName);
+
+// Why the saved document `docFileName` is not published, for the user, or
+// empty when it reads whole. Part of a page (a document cut short or
+// damaged, or one of another version) would replace the whole page on the
+// server. The second form takes the result of a read already made.
+QString DocumentPublishProblem(const QString &docFileName);
+QString DocumentPublishProblem(const QString &docFileName, const DocumentReadResult &read);
 
 // The upload of a saved page to `server`: its HTML file in `htmlFolder` and
 // the files it refers to, with the server's preset from `presets`.

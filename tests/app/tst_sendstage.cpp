@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -267,6 +268,31 @@ private slots:
         QCOMPARE(m_prompt->questionTexts(), QStringList{LoadStr(34)});
         QVERIFY(!panel()->timUpload()->isActive());
         QCOMPARE(m_server->loginCount(), 0);
+    }
+
+    // A document cut short opens as far as it goes, for the user to mend;
+    // until it is saved whole, its part of a page is not sent.
+    void damagedPageIsNotSentUntilSavedWhole()
+    {
+        QVERIFY2(startServer(), qPrintable(m_server->errorString()));
+        makeWindow({loopback()});
+        const QString document = savedPage(QStringLiteral("Club.qmp"), {{"cat.jpg", 700}, {"sun.png", 800}});
+        WriteTestFile(document, ReadTestFile(document).left(100));
+        openAndSend(document);
+        QCOMPARE(m_window->CurrentStage(), 3);
+        clickPage();
+        QCOMPARE(m_prompt->questionTexts(), QStringList{DocumentPublishProblem(document)});
+        QVERIFY(m_prompt->questionTexts().first().contains(QStringLiteral("Club.qmp")));
+        QVERIFY(!panel()->timUpload()->isActive());
+        QVERIFY(panel()->imgUpload()->isVisible());
+        QCOMPARE(m_server->loginCount(), 0);
+
+        // Saved as the user left it, the page is whole and goes.
+        m_window->ShowRedPill(1);
+        QVERIFY(m_window->fileCommands()->SaveBuilder(document));
+        m_window->ShowRedPill(3);
+        QVERIFY(upload());
+        QVERIFY(QFileInfo::exists(m_server->root() + QStringLiteral("/site/Club.html")));
     }
 
     void serverBoxStartsOnTheLastChoice_data()

@@ -285,6 +285,10 @@ void SendPanel::imgUploadClick()
         Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::Ok, LoadStr(TextNotSaved));
         return;
     }
+    if (const QString problem = DocumentPublishProblem(m_page.fileName()); !problem.isEmpty()) {
+        Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::Ok, problem);
+        return;
+    }
     m_flashOn = true;
     UploadFrame = 0;
     m_timUpload->start();

@@ -5,9 +5,10 @@
 // folder under the page name (the page generated with the document's style
 // and, unless --no-logo, the logo), collects the files it refers to and
 // uploads them to the named server. Prints one line per status, message and
-// file (named as on the server), then a last line with the outcome and its
-// reason; exits 0 only when the upload succeeded. A document that cannot be
-// read whole is not published. A key or certificate the
+// file (named as on the server), after a successful upload the page's web
+// address ("address: http://..."), then a last line with the outcome and
+// its reason; exits 0 only when the upload succeeded. A document that
+// cannot be read whole is not published. A key or certificate the
 // upload refused is shown with its fingerprint and the command that trusts
 // it.
 #include "base/appfolders.h"
@@ -24,6 +25,7 @@
 #include "publish/isppresets.h"
 #include "publish/sendstage.h"
 #include "publish/serverstore.h"
+#include "publish/siteaddress.h"
 #include "publish/uploadengine.h"
 #include "styles/stylefile.h"
 
@@ -160,6 +162,8 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
     loop.exec();
     if (const ServerIdentity refused = engine.refusedIdentity(); !refused.isEmpty())
         out << LoadStr(9628).arg(TrustCommandLine(server->Name, refused.Fingerprint)) << '\n';
+    if (engine.uploadSucceeded())
+        out << "address: " << UploadedPageAddress(SiteAddress(*server), document) << '\n';
     out << engine.outcomeText() << '\n';
     return engine.uploadSucceeded() ? ExitOk : ExitFailure;
 }

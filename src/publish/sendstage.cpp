@@ -71,9 +71,11 @@ UploadJob PageUploadJob(const tWWWServerType1 &server, const ISPList &presets, c
     return job;
 }
 
-QString UploadedPageAddress(const QString &serverURL, const QString &docFileName)
+QString UploadedPageAddress(const QString &siteAddress, const QString &docFileName)
 {
-    QString address = StripExtension(JoinURL(serverURL, QFileInfo(docFileName).fileName()))
+    if (siteAddress.trimmed().isEmpty())
+        return {};
+    QString address = StripExtension(JoinURL(siteAddress, QFileInfo(docFileName).fileName()))
                       + QStringLiteral(".html");
     address.remove(u' ');
     // Site addresses are often typed as "www.example.com/~me"; the browser

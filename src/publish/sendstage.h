@@ -42,11 +42,12 @@ QString DocumentPublishProblem(const QString &docFileName, const DocumentReadRes
 UploadJob PageUploadJob(const tWWWServerType1 &server, const ISPList &presets, const QString &docFileName,
                         const QString &htmlFolder, const QList<ResourceDetail> &resources);
 
-// Where the uploaded page can be seen: the server's web address joined with
-// the page name, every blank removed (MyPage.html for My Page.qmp, as the
-// upload names it on the server). An address typed without a scheme
-// ("www.example.com/~me") is taken as an http address.
-QString UploadedPageAddress(const QString &serverURL, const QString &docFileName);
+// Where the uploaded page can be seen: the site's web address (SiteAddress)
+// joined with the page name, every blank removed (MyPage.html for
+// My Page.qmp, as the upload names it on the server). An address typed
+// without a scheme ("www.example.com/~me") is taken as an http address.
+// "" when the site has no address.
+QString UploadedPageAddress(const QString &siteAddress, const QString &docFileName);
 
 // ---- the flying page --------------------------------------------------------
 

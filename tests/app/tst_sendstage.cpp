@@ -30,6 +30,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QComboBox>
@@ -492,6 +494,49 @@ private slots:
         QCOMPARE(LastServer(SettingsStore::shared()), QStringLiteral("Club Server"));
         QVERIFY(upload());
         QCOMPARE(m_server->loginCount(), 1);
+    }
+
+    // After the upload the page's web address, made from the server's host
+    // alone, takes the place of the instruction to click the flashing page,
+    // with a button that opens it and one that copies it; the caption of
+    // the magnifier stands clear of the web.
+    void theSentPageShowsItsAddressAndNothingOverlaps()
+    {
+        QVERIFY2(startServer(), qPrintable(m_server->errorString()));
+        makeWindow({serverRecord(QStringLiteral("Loopback"), m_server->address(), QString())});
+        openAndSend(savedPage(QStringLiteral("My Page.qmp"), {}));
+        auto *instruction = panel()->findChild<QLabel *>(QStringLiteral("lblUpDesc"));
+        auto *sent = panel()->findChild<QWidget *>(QStringLiteral("pnlSent"));
+        QVERIFY(instruction->isVisible());
+        QVERIFY(!sent->isVisible());
+        // A partner's caption before the upload: beside the instruction, off the web.
+        turnWeb("imgUploadRight");
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->lblMag()->isVisible(), TurnWaitMs);
+        QVERIFY(!panel()->lblMag()->geometry().intersects(instruction->geometry()));
+        QVERIFY(!panel()->lblMag()->geometry().intersects(panel()->imgWebBack()->geometry()));
+
+        QVERIFY(upload());
+        const QString address = QStringLiteral("http://127.0.0.1/~") + m_server->user() + QStringLiteral("/MyPage.html");
+        QVERIFY(!instruction->isVisible());
+        QVERIFY(sent->isVisible());
+        QCOMPARE(sent->findChild<QLineEdit *>(QStringLiteral("txtPageAddress"))->text(), address);
+        QCOMPARE(panel()->lblMag()->text(), LoadStr(5078));
+        for (QWidget *each : {static_cast<QWidget *>(sent), static_cast<QWidget *>(panel()->imgWebBack())})
+            QVERIFY2(!panel()->lblMag()->geometry().intersects(each->geometry()), qPrintable(each->objectName()));
+        QVERIFY(!sent->geometry().intersects(panel()->imgWebBack()->geometry()));
+        QVERIFY(panel()->rect().contains(sent->geometry()));
+
+        QTest::mouseClick(sent->findChild<QPushButton *>(QStringLiteral("butOpenPage")), Qt::LeftButton);
+        QCOMPARE(openedAddress(), address);
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(sent->findChild<QPushButton *>(QStringLiteral("butCopyAddress")), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), address);
+
+        // Back on the send stage, a new upload is ahead: the instruction returns.
+        m_window->ShowRedPill(2);
+        m_window->ShowRedPill(3);
+        QVERIFY(instruction->isVisible());
+        QVERIFY(!sent->isVisible());
     }
 
     // Cancel while a large picture goes: the page is back, flashing, and

@@ -1,7 +1,7 @@
 // What `velmora-cli publish` prints, run as a program against a real FTP
-// server on 127.0.0.1 (or none): the lines per file and the last line that
-// states the outcome and its reason; and a document that cannot be read
-// whole, which is never sent.
+// server on 127.0.0.1 (or none): the lines per file, the page's web address
+// and the last line that states the outcome and its reason; and a document
+// that cannot be read whole, which is never sent.
 #include "base/stringtable.h"
 #include "documents/documentformat.h"
 #include "model/pagestate.h"
@@ -68,8 +68,10 @@ void TestPublishCommand::lastLineStatesOutcomeAndReason_data()
     QTest::addColumn<QString>("lastLine");   // ADDRESS stands for the server's
     const QString failed = LoadStr(9327);
     const QString loginMessage = "message: " + LoadStr(212);
+    // The web address is made from the host alone, not the FTP port.
     QTest::newRow("all sent") << "" << "" << true << 0
-        << QStringList{"sent: MyGarden.html", "sent: graphics/planet.gif", "status: " + LoadStr(211)}
+        << QStringList{"sent: MyGarden.html", "sent: graphics/planet.gif", "status: " + LoadStr(211),
+                       "address: http://127.0.0.1/~webuser/MyGarden.html"}
         << LoadStr(9326).arg(2).arg(2);
     QTest::newRow("a picture missing") << "" << "" << false << 1
         << QStringList{"sent: MyGarden.html", "missing: graphics/Planet.GIF (" + LoadStr(9320) + ")"}
@@ -111,8 +113,9 @@ void TestPublishCommand::lastLineStatesOutcomeAndReason()
         from = out.indexOf(line, from);
         QVERIFY2(from >= 0, qPrintable(line + "\nin:\n" + out.join('\n')));
     }
-    // Only an upload that worked says it completed.
+    // Only an upload that worked says it completed, and where the page is.
     QCOMPARE(out.contains("status: " + LoadStr(211)), exitCode == 0);
+    QCOMPARE(run.out.contains("address: "), exitCode == 0);
     if (exitCode == 0)
         QCOMPARE(ReadTestFile(server.root() + "/site/graphics/planet.gif"), QByteArray("GIF89a planet"));
 }
@@ -209,6 +212,9 @@ void TestPublishCommand::tlsServerTrustedOnTheCommandLine()
     QVERIFY2(accepted.exitCode == 0, accepted.out + accepted.err);
     QCOMPARE(ReadTestFile(server.root() + "/site/graphics/planet.gif"), QByteArray("GIF89a planet"));
     QVERIFY(ReadTestFile(server.root() + "/site/MyGarden.html").contains("graphics/Planet.GIF"));
+    // The web address has neither the ftpes:// scheme nor the FTP port.
+    const QStringList sent = QString::fromUtf8(accepted.out).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(sent.contains("address: http://127.0.0.1/~" + server.user() + "/MyGarden.html"), accepted.out.constData());
 }
 
 void TestPublishCommand::trustRefusesAnotherFingerprint_data()
@@ -267,6 +273,9 @@ void TestPublishCommand::publishesIntoAFolder()
     QCOMPARE(ReadTestFile(stick + "/site/graphics/planet.gif"), QByteArray("GIF89a planet"));
     QCOMPARE(ReadTestFile(stick + "/site/MyGarden.html"), ReadTestFile(home + "/HTMLFiles/My Garden.html"));
     QVERIFY(QFileInfo(stick + "/site/backgrnd").isDir());
+    // Seen in the browser where it was put.
+    const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.contains("address: file://" + stick + "/site/MyGarden.html"), run.out.constData());
 }
 
 void TestPublishCommand::damagedDocumentIsNotPublished_data()

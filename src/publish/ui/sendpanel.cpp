@@ -12,16 +12,21 @@
 #include "publish/sendstage.h"
 #include "publish/serverstore.h"
 #include "publish/servertrust.h"
+#include "publish/siteaddress.h"
 #include "publish/ui/joywindow.h"
 #include "publish/ui/serverwizard.h"
 #include "publish/ui/uploadwindow.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -35,7 +40,15 @@ enum Text {
     TextNoServer = 35,
     TextClickToSend = 9403,
     TextTrustNotStored = 9627,
+    TextPageIsAt = 10180,
+    TextOpenPage = 10181,
+    TextCopyAddress = 10182,
 };
+
+// The caption under the magnifier stands above the web picture, centred
+// on the magnifier: on the picture it would cover the web's threads.
+constexpr int CaptionCentre = 404;
+constexpr int CaptionTop = 50;
 
 constexpr int TurnTicks = 5;  // four frames of the turning web, then the web at rest
 
@@ -84,9 +97,30 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     m_chkLogo->setChecked(true);
 
     // The right side: what to do, and the web.
-    m_lblUpDesc = makeLabel("lblUpDesc", this, QRect(192, 2, 420, 64));
+    m_lblUpDesc = makeLabel("lblUpDesc", this, QRect(192, 2, 420, 46));
     m_lblUpDesc->setWordWrap(true);
-    m_lblUpDesc->setAlignment(Qt::AlignCenter);
+    m_lblUpDesc->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    // After a successful upload, in place of the instruction: where the
+    // page is on the web, to open or to copy.
+    m_pnlSent = new QWidget(this);
+    m_pnlSent->setObjectName(QStringLiteral("pnlSent"));
+    m_pnlSent->setGeometry(192, 2, 420, 46);
+    auto *sentTo = makeLabel("lblSentTo", m_pnlSent, QRect(0, 0, 420, 18));
+    sentTo->setText(LoadStr(TextPageIsAt));
+    m_txtPageAddress = new QLineEdit(m_pnlSent);
+    m_txtPageAddress->setObjectName(QStringLiteral("txtPageAddress"));
+    m_txtPageAddress->setReadOnly(true);
+    m_txtPageAddress->setGeometry(0, 20, 244, 24);
+    m_butOpenPage = new QPushButton(LoadStr(TextOpenPage), m_pnlSent);
+    m_butOpenPage->setObjectName(QStringLiteral("butOpenPage"));
+    m_butOpenPage->setGeometry(250, 20, 80, 24);
+    m_butCopyAddress = new QPushButton(LoadStr(TextCopyAddress), m_pnlSent);
+    m_butCopyAddress->setObjectName(QStringLiteral("butCopyAddress"));
+    m_butCopyAddress->setGeometry(334, 20, 86, 24);
+    m_pnlSent->hide();
+    connect(m_butOpenPage, &QPushButton::clicked, this, &SendPanel::imgYourPageClick);
+    connect(m_butCopyAddress, &QPushButton::clicked, this, &SendPanel::copyPageAddress);
 
     m_imgWebBack = new ImageBox(QStringLiteral("imgWebBack"), this);
     m_imgWebBack->setGeometry(WebBackOrigin.x(), WebBackOrigin.y(), 420, 210);
@@ -127,14 +161,8 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     m_imgYourPage->hide();
     connect(m_imgYourPage, &ImageBox::clicked, this, &SendPanel::imgYourPageClick);
 
-    // The caption stands on the web's lowest thread: a light ground keeps
-    // it readable.
-    m_lblMag = makeLabel("lblMag", this, QRect(301, 264, 206, 16));
+    m_lblMag = makeLabel("lblMag", this, QRect(CaptionCentre - 103, CaptionTop, 206, 16));
     m_lblMag->setAlignment(Qt::AlignCenter);
-    m_lblMag->setAutoFillBackground(true);
-    QPalette light = m_lblMag->palette();
-    light.setColor(QPalette::Window, QColor(255, 255, 255, 210));
-    m_lblMag->setPalette(light);
     m_lblMag->hide();
 
     m_imgUpload = new ImageBox(QStringLiteral("imgUpload"), this, true);
@@ -159,6 +187,9 @@ void SendPanel::enterStage()
     MagnifierIndex = MagnifierEmpty;
     hideMagnifierImages();
     showCaption(QString());
+    // A new upload is ahead: the instruction says how.
+    m_pnlSent->hide();
+    m_lblUpDesc->show();
     m_imgUpload->show();
     m_imgUpload->raise();
     FillServerBox();
@@ -333,6 +364,7 @@ void SendPanel::timUploadTimer()
         PageUploaded = true;
         MagnifierIndex = YourPageIndex;
         DisplayMagnifier();
+        showPageAddress();
     } else {
         // The page is back, flashing: the user may try again.
         m_imgUpload->show();
@@ -434,8 +466,29 @@ void SendPanel::showCaption(const QString &caption)
     // Centred where it stands, and as wide as a long partner's name needs.
     m_lblMag->setText(caption);
     const int width = qMax(206, m_lblMag->fontMetrics().horizontalAdvance(caption) + 12);
-    m_lblMag->setGeometry(301 + 103 - width / 2, 264, width, 16);
+    m_lblMag->setGeometry(CaptionCentre - width / 2, CaptionTop, width, 16);
     m_lblMag->setVisible(!caption.isEmpty());
+}
+
+QString SendPanel::pageAddress() const
+{
+    const tWWWServerType1 *server = selectedServer();
+    return server ? UploadedPageAddress(SiteAddress(*server), m_page.fileName()) : QString();
+}
+
+void SendPanel::showPageAddress()
+{
+    // The instruction to click the flashing page has done its work.
+    m_lblUpDesc->hide();
+    m_txtPageAddress->setText(pageAddress());
+    m_txtPageAddress->setCursorPosition(0);
+    m_pnlSent->show();
+    m_pnlSent->raise();
+}
+
+void SendPanel::copyPageAddress()
+{
+    QGuiApplication::clipboard()->setText(m_txtPageAddress->text());
 }
 
 void SendPanel::partnerClick(int index)
@@ -445,10 +498,10 @@ void SendPanel::partnerClick(int index)
 
 void SendPanel::imgYourPageClick()
 {
-    const tWWWServerType1 *server = selectedServer();
-    if (!PageUploaded || !server)
+    const QString address = pageAddress();
+    if (!PageUploaded || address.isEmpty())
         return;
-    OpenAddress(UploadedPageAddress(server->URL, m_page.fileName()), window());
+    OpenAddress(address, window());
 }
 
 }  // namespace velmora

@@ -705,7 +705,7 @@ QString TfrmServerWizard::BuildURL() const
 {
     const ISPDetails *preset = chosenPreset();
     const tWWWServerType1 &server = CurrentServer->server;
-    return velmora::BuildURL(preset, server.Address, preset ? txtLogin->text() : server.UserName,
+    return velmora::BuildURL(preset, server.Address, server.Directory, preset ? txtLogin->text() : server.UserName,
                              txtDirectory->text(), txtURL->text());
 }
 

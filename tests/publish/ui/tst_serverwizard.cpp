@@ -888,6 +888,23 @@ private slots:
         QCOMPARE(box("txtName")->text(), QStringLiteral("Kept"));
     }
 
+    // The web address a new server gets is made from the host alone, not
+    // from the scheme or port files are sent with.
+    void theWebAddressIsMadeFromTheHost()
+    {
+        addWith(LoadStr(629));
+        type("txtName", "Secure");
+        type("txtAddress", "127.0.0.1:2990");
+        auto *combo = child<QComboBox>("cmbProtocol");
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        QTest::keyClick(combo, Qt::Key_Down);  // FTP with TLS
+        type("txtLogin", "u");
+        finishAndSave();
+        QCOMPARE(stored().last().Address, QStringLiteral("ftpes://127.0.0.1:2990"));
+        QCOMPARE(stored().last().URL, QStringLiteral("http://127.0.0.1/~u/"));
+    }
+
     void helpAndWhatsThisAskForTheirTopics()
     {
         QSignalSpy help(m_wizard.get(), &TfrmServerWizard::helpRequested);

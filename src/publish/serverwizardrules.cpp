@@ -84,4 +84,19 @@ WizardProtocol ProtocolOfAddress(const QString &address, QString *shown)
     return WizardProtocol::Ftp;
 }
 
+bool PresetNamesServer(const ISPDetails &preset)
+{
+    QString shown;
+    ProtocolOfAddress(preset.Address.trimmed(), &shown);
+    return !shown.isEmpty();
+}
+
+QString AddressFromPreset(const ISPDetails &preset, const QString &typed)
+{
+    if (PresetNamesServer(preset))
+        return preset.Address;
+    QString unused;
+    return AddressWithProtocol(ProtocolOfAddress(preset.Address.trimmed(), &unused), typed);
+}
+
 }  // namespace velmora

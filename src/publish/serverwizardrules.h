@@ -49,5 +49,14 @@ QString AddressWithProtocol(WizardProtocol protocol, const QString &typed);
 // that it is stored unchanged.
 WizardProtocol ProtocolOfAddress(const QString &address, QString *shown);
 
+// Whether `preset` names its provider's server. A preset whose Address is
+// empty or only a scheme ("ftpes://", "sftp://", "file://") describes a
+// kind of hosting instead: the user types the server, which is reached by
+// the preset's protocol unless the user names another.
+bool PresetNamesServer(const ISPDetails &preset);
+// The address of a server made from `preset`: the preset's own when it
+// names its server, else `typed` with the preset's scheme in front (text
+// that names a scheme of its own is kept as typed).
+QString AddressFromPreset(const ISPDetails &preset, const QString &typed);
 
 }  // namespace velmora

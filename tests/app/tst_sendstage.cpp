@@ -252,6 +252,11 @@ private slots:
         openAndSend(savedPage(QStringLiteral("Club.qmp"), {}));
         QCOMPARE(m_window->CurrentStage(), 3);
         QCOMPARE(panel()->cmbServers()->count(), 0);
+        // Where the box would be, the way to a first server.
+        auto *addServer = panel()->findChild<QPushButton *>(QStringLiteral("butAddServer"));
+        QVERIFY(addServer->isVisible());
+        QVERIFY(!panel()->cmbServers()->isVisible());
+        QCOMPARE(addServer->geometry().center().y(), panel()->cmbServers()->geometry().center().y());
         clickPage();
         QCOMPARE(m_prompt->questionTexts(), QStringList{LoadStr(35)});
         QVERIFY(!panel()->timUpload()->isActive());
@@ -453,11 +458,20 @@ private slots:
     }
 
     // A server added in the wizard opened from the stage is in the box at
-    // once, chosen and remembered, and the page goes to it.
+    // once, chosen and remembered, and the page goes to it: from the edit
+    // button, and from the button that stands in for an empty box.
+    void serverAddedInTheWizardIsChosen_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Edit WWW Server List") << "spdEditWWW";
+        QTest::newRow("Add a server... (no server yet)") << "butAddServer";
+    }
     void serverAddedInTheWizardIsChosen()
     {
+        QFETCH(QString, button);
         QVERIFY2(startServer(), qPrintable(m_server->errorString()));
-        makeWindow({serverRecord("Other", "127.0.0.1:1", "www.other.example")});
+        const bool first = button == QLatin1String("butAddServer");
+        makeWindow(first ? ServerList{} : ServerList{serverRecord("Other", "127.0.0.1:1", "www.other.example")});
         openAndSend(savedPage(QStringLiteral("My Page.qmp"), {}));
         bool ran = false;
         TfrmServerWizard::setRunner([&](TfrmServerWizard &wizard) {
@@ -485,11 +499,15 @@ private slots:
             m_prompt->answers.enqueue(PromptAnswer::Yes);  // save the list
             click("FinishButt");
         });
-        QTest::mouseClick(panel()->findChild<QToolButton *>(QStringLiteral("spdEditWWW")), Qt::LeftButton);
+        auto *opener = panel()->findChild<QAbstractButton *>(button);
+        QVERIFY(opener->isVisible());
+        QTest::mouseClick(opener, Qt::LeftButton);
         TfrmServerWizard::setRunner(nullptr);
         QVERIFY(ran);
 
-        QCOMPARE(panel()->cmbServers()->count(), 2);
+        QCOMPARE(panel()->cmbServers()->count(), first ? 1 : 2);
+        QVERIFY(panel()->cmbServers()->isVisible());
+        QVERIFY(!panel()->findChild<QPushButton *>(QStringLiteral("butAddServer"))->isVisible());
         QCOMPARE(panel()->cmbServers()->currentText(), QStringLiteral("Club Server"));
         QCOMPARE(LastServer(SettingsStore::shared()), QStringLiteral("Club Server"));
         QVERIFY(upload());

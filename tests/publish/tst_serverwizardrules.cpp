@@ -1,4 +1,6 @@
-// The web address the server wizard works out for a site.
+// The rules the server wizard applies to a server's details: the web address
+// it works out for a site, and the address of a server made from a preset
+// that names its provider's server or only a kind of hosting.
 #include "publish/serverwizardrules.h"
 
 #include <QTest>
@@ -48,6 +50,34 @@ private slots:
         QCOMPARE(BuildURL(chosen, address, "www", "jo", "SoHo/Studios", "2564"), expected);
     }
 
+    void addressFromPreset_data()
+    {
+        QTest::addColumn<QString>("presetAddress");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("namesServer");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the provider's server") << "ftp.isp.example" << "mine.example" << true << "ftp.isp.example";
+        QTest::newRow("the provider's server by SFTP") << "sftp://isp.example" << "" << true << "sftp://isp.example";
+        QTest::newRow("a kind of hosting, FTP with TLS") << "ftpes://" << "ftp.mine.example" << false
+                                                         << "ftpes://ftp.mine.example";
+        QTest::newRow("a kind of hosting, SFTP") << "sftp://" << "mine.example:2222" << false << "sftp://mine.example:2222";
+        QTest::newRow("a folder on this computer") << "file://" << "/media/stick" << false << "file:///media/stick";
+        QTest::newRow("no address at all") << "" << "mine.example" << false << "mine.example";
+        QTest::newRow("a scheme typed wins") << "ftpes://" << "sftp://mine.example" << false << "sftp://mine.example";
+        QTest::newRow("nothing typed yet") << "ftpes://" << "" << false << "";
+    }
+    void addressFromPreset()
+    {
+        QFETCH(QString, presetAddress);
+        QFETCH(QString, typed);
+        QFETCH(bool, namesServer);
+        QFETCH(QString, expected);
+        ISPDetails preset;
+        preset.Name = "Provider";
+        preset.Address = presetAddress;
+        QCOMPARE(PresetNamesServer(preset), namesServer);
+        QCOMPARE(AddressFromPreset(preset, typed), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestServerWizardRules)

@@ -40,6 +40,7 @@ enum Text {
     TextNoServer = 35,
     TextClickToSend = 9403,
     TextTrustNotStored = 9627,
+    TextAddServer = 10179,
     TextPageIsAt = 10180,
     TextOpenPage = 10181,
     TextCopyAddress = 10182,
@@ -73,6 +74,12 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     m_cmbServers->setObjectName(QStringLiteral("cmbServers"));
     m_cmbServers->setGeometry(8, 22, 176, 22);
     connect(m_cmbServers, &QComboBox::activated, this, &SendPanel::cmbServersChange);
+    // In the box's place while there is no server: how to get one.
+    m_butAddServer = new QPushButton(LoadStr(TextAddServer), this);
+    m_butAddServer->setObjectName(QStringLiteral("butAddServer"));
+    m_butAddServer->setGeometry(8, 21, 176, 24);
+    m_butAddServer->hide();
+    connect(m_butAddServer, &QPushButton::clicked, this, &SendPanel::spdEditWWWClick);
 
     m_spdEditWWW = new QToolButton(this);
     m_spdEditWWW->setObjectName(QStringLiteral("spdEditWWW"));
@@ -242,6 +249,8 @@ void SendPanel::FillServerBox()
     }
     // A long name is shown whole in the open list.
     m_cmbServers->view()->setMinimumWidth(widest + 32);
+    m_cmbServers->setVisible(!names.isEmpty());
+    m_butAddServer->setVisible(names.isEmpty());
     if (names.isEmpty())
         return;
     m_cmbServers->setCurrentIndex(ServerBoxSelection(names, LastServer(SettingsStore::shared())));

@@ -5,7 +5,8 @@
 // window; after a successful upload the fireworks window congratulates the
 // user, the user's page appears under the magnifier, from where a click
 // opens it in the browser, and its web address takes the instruction's
-// place with a button to open it and one to copy it. The arrows turn the web, bringing one partner's
+// place with a button to open it and one to copy it. With no server, a
+// button in the server box's place opens the server wizard. The arrows turn the web, bringing one partner's
 // logo after another under the magnifier.
 //
 // The server list and the presets belong to the main window; the panel
@@ -129,6 +130,7 @@ private:
 
     QLabel *m_lblUpServer;
     QComboBox *m_cmbServers;
+    QPushButton *m_butAddServer;  // in the box's place while there is no server
     QToolButton *m_spdEditWWW;
     QLabel *m_lblUploadFiles;
     QListWidget *m_lstFiles;

@@ -366,6 +366,8 @@ void SendPanel::timUploadTimer()
     const bool succeeded = UploadFiles();
     if (succeeded) {
         emit pageSent();
+        // Shown at once, so that the window behind the fireworks says it.
+        showPageAddress();
         if (TfrmJoy::wanted()) {
             TfrmJoy joy(window());
             joy.run();
@@ -373,7 +375,8 @@ void SendPanel::timUploadTimer()
         PageUploaded = true;
         MagnifierIndex = YourPageIndex;
         DisplayMagnifier();
-        showPageAddress();
+        // The hand goes to the page next.
+        m_butOpenPage->setFocus();
     } else {
         // The page is back, flashing: the user may try again.
         m_imgUpload->show();

@@ -84,7 +84,7 @@ private slots:
                                 << ftp + u' ' + LoadStr(10166).arg("empty");
         *row("the folder is not there yet") << "ftp" << "site/pages" << false << "" << true << false
                                             << ftp + u' ' + LoadStr(10167).arg("site/pages")
-                                            << ftp + u' ' + LoadStr(10168).arg("site/pages", "");
+                                            << ftp + u' ' + LoadStr(10168).section("%2", 0, 0).arg("site/pages");
         *row("no folder, and none may be made") << "ftp" << "site" << true << "" << true << false
                                                 << ftp + u' ' + LoadStr(10169).arg("site")
                                                 << ftp + u' ' + LoadStr(10169).arg("site");

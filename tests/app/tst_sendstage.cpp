@@ -455,6 +455,9 @@ private slots:
         QCOMPARE(panel()->cmbServers()->currentText(), QStringLiteral("Other"));
         QTest::mouseClick(panel()->imgYourPage(), Qt::LeftButton);
         QCOMPARE(openedAddress(), QStringLiteral("http://www.other.example/MyPage.html"));
+        // The address shown says so too.
+        QCOMPARE(panel()->findChild<QLineEdit *>(QStringLiteral("txtPageAddress"))->text(),
+                 QStringLiteral("http://www.other.example/MyPage.html"));
     }
 
     // A server added in the wizard opened from the stage is in the box at

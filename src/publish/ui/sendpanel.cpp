@@ -271,6 +271,9 @@ void SendPanel::cmbServersChange()
     if (!server)
         return;
     SetLastServer(SettingsStore::shared(), server->Name);
+    // The address shown is the one Open page opens: the chosen server's.
+    if (m_pnlSent->isVisible())
+        m_txtPageAddress->setText(pageAddress());
     warnIfPasswordUnreadable();
 }
 

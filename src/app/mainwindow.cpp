@@ -185,7 +185,7 @@ void MainWindow::buildWindow()
                     PopupAtCursor(list, list->mapFromGlobal(globalPos));
             });
     m_previewPanel->setLogoBox(m_sendPanel->chkLogo());
-    m_previewPanel->setStyleWizard([this] { ShowStyleWizard(); });
+    m_previewPanel->setStyleWizard([this] { return ShowStyleWizard(); });
     // The style list reports its right clicks itself (they land on its viewport).
     connect(m_previewPanel->lstStyles(), &StylePicker::helpRequested, this,
             [this](const QPoint &pos) { PopupAtCursor(m_previewPanel->lstStyles(), pos); });
@@ -950,7 +950,7 @@ void MainWindow::ShowHelpPopup(int topic, const QPoint &globalPos)
     popup->showAt(globalPos);
 }
 
-void MainWindow::ShowStyleWizard()
+QList<StyleNameChange> MainWindow::ShowStyleWizard()
 {
     TfrmStyleWiz wizard(m_previewPanel->lstStyles()->StyleList, this);
     // The help opens over the wizard, where it can be read while the
@@ -962,6 +962,7 @@ void MainWindow::ShowStyleWizard()
         help->showTopic(topic);
     });
     wizard.run();
+    return wizard.saved() ? wizard.nameChanges() : QList<StyleNameChange>();
 }
 
 void MainWindow::showF1Help()

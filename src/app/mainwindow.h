@@ -7,6 +7,7 @@
 #include "base/ui/prompt.h"
 #include "model/pagedocument.h"
 #include "publish/serverrecords.h"
+#include "styles/stylerenames.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -72,8 +73,8 @@ public:
     // A help topic as a small pop-up at the mouse.
     void ShowHelpPopup(int topic, const QPoint &globalPos);
     // The style wizard, run by "Edit Styles" (the style list is read again
-    // afterwards).
-    void ShowStyleWizard();
+    // afterwards); what became of the styles' names when it saved them.
+    QList<StyleNameChange> ShowStyleWizard();
 
     // Questions about the page that the document commands answer.
     bool SaveDocument();

@@ -343,8 +343,9 @@ void PreviewPanel::btnEditStyleClick()
     if (m_lstStyles->selectedEntry() < 0)
         m_lstStyles->selectEntry(0);
     const QString chosen = m_lstStyles->selectedText();
+    // A renamed style stays the page's style, under its new name.
     if (m_styleWizard)
-        m_styleWizard();
+        m_lstStyles->Renames.record(m_styleWizard());
     LoadStyles();
     ShowStyles();
     if (!m_lstStyles->SelectStyleByName(chosen))

@@ -297,8 +297,10 @@ void MainWindow::buildMenus()
     m_popFiles->addSeparator();
     QAction *whatsThis1 = action(m_popFiles, "WhatsThis1");
     whatsThis1->setText(QStringLiteral("What's This?"));
-    connect(whatsThis1, &QAction::triggered, this,
-            [this] { ShowHelpPopup(PageListTopic, QCursor::pos()); });
+    connect(whatsThis1, &QAction::triggered, this, [this] {
+        m_whatsThisWindow = this;
+        ShowHelpPopup(PageListTopic, m_popFiles->pos());
+    });
 }
 
 void MainWindow::buildTimers()
@@ -914,7 +916,9 @@ void MainWindow::PopupAtCursor(QWidget *control, const QPoint &pos)
 void MainWindow::PopupAtTopic(QWidget *control, const QPoint &pos, int topic)
 {
     m_whatsThisTopic = topic;
-    m_popWhatsThis->popup(control->mapToGlobal(pos));
+    m_whatsThisAt = control->mapToGlobal(pos);
+    m_whatsThisWindow = control->window();
+    m_popWhatsThis->popup(m_whatsThisAt);
 }
 
 void MainWindow::PopupBrickHelp(QWidget *brick, const QPoint &pos)
@@ -927,7 +931,7 @@ void MainWindow::popMenWhatsThisClick()
     if (m_whatsThisTopic == StylesHelpTopic)
         ShowHelpTopic(m_whatsThisTopic);
     else
-        ShowHelpPopup(m_whatsThisTopic, QCursor::pos());
+        ShowHelpPopup(m_whatsThisTopic, m_whatsThisAt);
 }
 
 void MainWindow::ShowHelpTopic(int topic)
@@ -946,8 +950,10 @@ void MainWindow::ShowHelpContents()
 
 void MainWindow::ShowHelpPopup(int topic, const QPoint &globalPos)
 {
+    // Where the right click was, inside the window it was made in.
+    const QWidget *over = m_whatsThisWindow ? m_whatsThisWindow.data() : this;
     auto *popup = new TopicPopup(topic, this);
-    popup->showAt(globalPos);
+    popup->showAt(globalPos, over->frameGeometry());
 }
 
 QList<StyleNameChange> MainWindow::ShowStyleWizard()

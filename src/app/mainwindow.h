@@ -70,7 +70,8 @@ public:
     // The help window at a topic, or at the contents.
     void ShowHelpTopic(int topic);
     void ShowHelpContents();
-    // A help topic as a small pop-up at the mouse.
+    // A help topic as a small pop-up at `globalPos`, inside the window
+    // the What's-This menu was opened over.
     void ShowHelpPopup(int topic, const QPoint &globalPos);
     // The style wizard, run by "Edit Styles" (the style list is read again
     // afterwards); what became of the styles' names when it saved them.
@@ -177,6 +178,9 @@ private:
     bool m_proEditorRunning = false;
     std::unique_ptr<ProEditorLink> m_proEditor;
     int m_whatsThisTopic = 1;
+    // Where the What's-This menu was opened, and over which window.
+    QPoint m_whatsThisAt;
+    QPointer<QWidget> m_whatsThisWindow;
     QPointer<QWidget> m_lockedWindow;
     QRect m_normalGeometry;
 

@@ -105,6 +105,8 @@ void applyText(QObject *target, TextTarget where, const QString &text)
     case TextTarget::Text:
         if (auto *menu = qobject_cast<QMenu *>(target))
             menu->setTitle(text);
+        else if (auto *label = qobject_cast<QLabel *>(target))
+            label->setText(text.trimmed());  // a leading blank would set it off from its box
         else if (target->metaObject()->indexOfProperty("text") >= 0)
             target->setProperty("text", text);
         else if (target->metaObject()->indexOfProperty("title") >= 0)

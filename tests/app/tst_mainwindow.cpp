@@ -229,7 +229,9 @@ private slots:
                                   : m_window->findChild<QObject *>(entry.control);
             if (!target)
                 continue;
-            const QString expected = LoadStr(entry.id);
+            // Labels stand in line with their boxes: no leading blank.
+            const QString expected =
+                qobject_cast<QLabel *>(target) ? LoadStr(entry.id).trimmed() : LoadStr(entry.id);
             QString shown;
             switch (entry.target) {
             case TextTarget::WindowCaption:

@@ -565,9 +565,9 @@ void TfrmServerWizard::NextButtClick()
             showPage(TabISP);
             break;
         case Mode::Modify:
+            // lblModDesc says it all: lblModify (the same words) stays hidden.
             butDelete->hide();
             lblDelDesc->hide();
-            lblModify->show();
             lblModDesc->show();
             showPage(Tab4);
             break;
@@ -671,7 +671,6 @@ void TfrmServerWizard::BackButtClick()
             showPage(Tab1);
         } else if (WizardMode == Mode::Modify) {
             lblModDesc->show();
-            lblModify->show();
             showPage(Tab4);
         } else {
             lblDelDesc->show();

@@ -222,7 +222,7 @@ private slots:
         QTest::addColumn<bool>("deleteButton");
         QTest::newRow("add") << "RadioButton1" << int(TfrmServerWizard::TabISP) << false << QStringList() << false;
         QTest::newRow("modify") << "RadioButton2" << int(TfrmServerWizard::Tab4) << false
-                                << QStringList{"lblModDesc", "lblModify"} << false;
+                                << QStringList{"lblModDesc"} << false;  // the instruction once
         QTest::newRow("delete") << "RadioButton3" << int(TfrmServerWizard::Tab4) << true
                                 << QStringList{"lblDelDesc", "lblDelete"} << true;
     }

@@ -54,9 +54,11 @@ enum Text {
 };
 
 // A file goes in pieces of 32 KB, the size every server takes, with up to
-// 64 of them on their way at once (2 MB, the window OpenSSH opens).
+// 16 of them (512 KB) on their way at once: enough for a fast line to a
+// far server. More is slower: with 1 or 2 MB on their way (OpenSSH's whole
+// channel window) its server took two to four times as long on loopback.
 constexpr int PieceBytes = 32 * 1024;
-constexpr int PiecesOnTheirWay = 64;
+constexpr int PiecesOnTheirWay = 16;
 // A private key file is small; anything larger is not one.
 constexpr qint64 LongestKeyFile = 64 * 1024;
 const char PosixRename[] = "posix-rename@openssh.com";

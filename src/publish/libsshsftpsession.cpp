@@ -169,7 +169,7 @@ bool LibsshSftpSession::open(const QString &address, const QString &userName, co
 
     const QDeadlineTimer connecting(qint64(m_options.connectTimeoutSeconds) * 1000);
     if (connectSocket(connecting) && checkGreeting(connecting) && startSsh(userName, connecting)
-        && checkHostKey(onlyIdentity) && logIn(userName, password) && startSftp()) {
+        && checkHostKey(onlyIdentity) && logIn(password) && startSftp()) {
         m_connected = true;
         return true;
     }
@@ -321,9 +321,8 @@ bool LibsshSftpSession::checkHostKey(bool onlyIdentity)
     return fail(UntrustedServer, text + u'\n' + LoadStr(TextFingerprintLine).arg(m_refused.Fingerprint));
 }
 
-bool LibsshSftpSession::logIn(const QString &userName, const QString &password)
+bool LibsshSftpSession::logIn(const QString &password)
 {
-    Q_UNUSED(userName)
     const QString keyFile = m_options.privateKeyFile;
     if (keyFile.isEmpty())
         return logInWithPassword(password);
@@ -342,65 +341,48 @@ bool LibsshSftpSession::logIn(const QString &userName, const QString &password)
         != SSH_OK)
         return fail(LoginRefused, LoadStr(TextKeyRefused).arg(m_host, keyFile));
     const KeyHolder key(loaded, &ssh_key_free);
-    int result = SSH_AUTH_ERROR;
-    const QDeadlineTimer deadline(qint64(m_options.responseTimeoutSeconds) * 1000);
-    if (!repeat(
-            [&] { return (result = ssh_userauth_publickey(m_ssh, nullptr, key.get())) == SSH_AUTH_AGAIN; },
-            deadline))
-        return false;
-    if (result == SSH_AUTH_SUCCESS)
-        return true;
-    if (result == SSH_AUTH_ERROR)
-        return lost();
+    const int result = authenticate([&] { return ssh_userauth_publickey(m_ssh, nullptr, key.get()); });
+    if (result == SSH_AUTH_SUCCESS || result == SSH_AUTH_ERROR)
+        return result == SSH_AUTH_SUCCESS;
     return fail(LoginRefused, LoadStr(TextKeyRefused).arg(m_host, keyFile));
+}
+
+int LibsshSftpSession::authenticate(const std::function<int()> &step)
+{
+    int result = SSH_AUTH_ERROR;
+    if (!repeat([&] { return (result = step()) == SSH_AUTH_AGAIN; },
+                QDeadlineTimer(milliseconds(m_options.responseTimeoutSeconds))))
+        return SSH_AUTH_ERROR;
+    if (result == SSH_AUTH_ERROR)
+        lost();
+    return result;
 }
 
 bool LibsshSftpSession::logInWithPassword(const QString &password)
 {
     const QByteArray secret = password.toUtf8();
-    const int responseMs = quietMs(m_options.responseTimeoutSeconds);
-    int result = SSH_AUTH_ERROR;
     // "none" asks the server which ways to log in it offers.
-    if (!repeat([&] { return (result = ssh_userauth_none(m_ssh, nullptr)) == SSH_AUTH_AGAIN; },
-                QDeadlineTimer(responseMs)))
-        return false;
-    if (result == SSH_AUTH_SUCCESS)
-        return true;
-    if (result == SSH_AUTH_ERROR)
-        return lost();
+    int result = authenticate([&] { return ssh_userauth_none(m_ssh, nullptr); });
+    if (result == SSH_AUTH_SUCCESS || result == SSH_AUTH_ERROR)
+        return result == SSH_AUTH_SUCCESS;
     const int offered = ssh_userauth_list(m_ssh, nullptr);
     if (offered & SSH_AUTH_METHOD_PASSWORD) {
-        if (!repeat(
-                [&] {
-                    return (result = ssh_userauth_password(m_ssh, nullptr, secret.constData()))
-                           == SSH_AUTH_AGAIN;
-                },
-                QDeadlineTimer(responseMs)))
-            return false;
-        if (result == SSH_AUTH_SUCCESS)
-            return true;
-        if (result == SSH_AUTH_ERROR)
-            return lost();
+        result = authenticate([&] { return ssh_userauth_password(m_ssh, nullptr, secret.constData()); });
+        if (result == SSH_AUTH_SUCCESS || result == SSH_AUTH_ERROR)
+            return result == SSH_AUTH_SUCCESS;
     }
-    if (offered & SSH_AUTH_METHOD_INTERACTIVE) {
-        // The password answers every hidden question; a few rounds at most.
-        for (int round = 0; round < 3; ++round) {
-            if (!repeat(
-                    [&] { return (result = ssh_userauth_kbdint(m_ssh, nullptr, nullptr)) == SSH_AUTH_AGAIN; },
-                    QDeadlineTimer(responseMs)))
-                return false;
-            if (result == SSH_AUTH_SUCCESS)
-                return true;
-            if (result == SSH_AUTH_ERROR)
-                return lost();
-            if (result != SSH_AUTH_INFO)
-                break;
-            const int questions = ssh_userauth_kbdint_getnprompts(m_ssh);
-            for (int i = 0; i < questions; ++i) {
-                char shown = 0;
-                ssh_userauth_kbdint_getprompt(m_ssh, unsigned(i), &shown);
-                ssh_userauth_kbdint_setanswer(m_ssh, unsigned(i), shown ? "" : secret.constData());
-            }
+    // The password answers every hidden question; a few rounds at most.
+    for (int round = 0; round < 3 && (offered & SSH_AUTH_METHOD_INTERACTIVE); ++round) {
+        result = authenticate([&] { return ssh_userauth_kbdint(m_ssh, nullptr, nullptr); });
+        if (result == SSH_AUTH_SUCCESS || result == SSH_AUTH_ERROR)
+            return result == SSH_AUTH_SUCCESS;
+        if (result != SSH_AUTH_INFO)
+            break;
+        const int questions = ssh_userauth_kbdint_getnprompts(m_ssh);
+        for (int i = 0; i < questions; ++i) {
+            char shown = 0;
+            ssh_userauth_kbdint_getprompt(m_ssh, unsigned(i), &shown);
+            ssh_userauth_kbdint_setanswer(m_ssh, unsigned(i), shown ? "" : secret.constData());
         }
     }
     return fail(LoginRefused, LoadStr(TextLoginRefused));
@@ -428,7 +410,7 @@ bool LibsshSftpSession::startSftp()
     SftpMessage init(SftpMessage::Init);
     queue(init.add32(3));
     SftpMessage version(SftpMessage::Version);
-    if (!awaitReply(0, version, quietMs(m_options.responseTimeoutSeconds)))
+    if (!awaitReply(0, version, milliseconds(m_options.responseTimeoutSeconds)))
         return false;
     if (version.type() != SftpMessage::Version)
         return lost();
@@ -553,8 +535,8 @@ bool LibsshSftpSession::exchange(int quietMs)
         m_outSent += written;
         moved = true;
     }
-    if (m_outSent == m_out.size()) {
-        m_out.clear();
+    if (m_outSent == m_out.size() || m_outSent > 1024 * 1024) {
+        m_out.remove(0, m_outSent);
         m_outSent = 0;
     }
     char buffer[64 * 1024];
@@ -608,7 +590,7 @@ bool LibsshSftpSession::awaitReply(quint32 id, SftpMessage &reply, int quietMs)
 bool LibsshSftpSession::expectStatus(quint32 id, const QString &path)
 {
     SftpMessage reply(0);
-    if (!awaitReply(id, reply, quietMs(m_options.responseTimeoutSeconds)))
+    if (!awaitReply(id, reply, milliseconds(m_options.responseTimeoutSeconds)))
         return false;
     if (reply.type() != SftpMessage::StatusReply)
         return lost();
@@ -684,11 +666,16 @@ bool LibsshSftpSession::remotePath(const QString &path, bool mayClimb, QString &
     bool absolute = false;
     if (!resolve(path, components, absolute, mayClimb))
         return fail(BadRemoteName, LoadStr(TextBadName).arg(path));
-    // Relative paths start at the login directory, as the server takes them.
-    resolved = absolute ? u'/' + components.join(u'/') : components.join(u'/');
-    if (resolved.isEmpty())
-        resolved = QStringLiteral(".");
+    resolved = joinedPath(components, absolute);
     return true;
+}
+
+QString LibsshSftpSession::joinedPath(const QStringList &components, bool absolute)
+{
+    // Relative paths start at the login directory, as the server takes them.
+    if (absolute)
+        return u'/' + components.join(u'/');
+    return components.isEmpty() ? QStringLiteral(".") : components.join(u'/');
 }
 
 QString LibsshSftpSession::currentDirectory() const
@@ -717,13 +704,12 @@ bool LibsshSftpSession::changeDirectory(const QString &path)
         return false;
     if (!resolve(path, components, absolute, true))
         return fail(BadRemoteName, LoadStr(TextBadName).arg(path));
-    const QString target = absolute ? u'/' + components.join(u'/')
-                                    : (components.isEmpty() ? QStringLiteral(".") : components.join(u'/'));
+    const QString target = joinedPath(components, absolute);
     quint32 id = 0;
     SftpMessage stat = request(SftpMessage::Stat, id);
     queue(stat.addString(target.toUtf8()));
     SftpMessage reply(0);
-    if (!awaitReply(id, reply, quietMs(m_options.responseTimeoutSeconds)))
+    if (!awaitReply(id, reply, milliseconds(m_options.responseTimeoutSeconds)))
         return false;
     if (reply.type() == SftpMessage::StatusReply)
         return refused(reply, target);
@@ -742,7 +728,7 @@ bool LibsshSftpSession::openHandle(const QString &path, quint32 flags, QByteArra
     SftpMessage open = request(SftpMessage::Open, id);
     queue(open.addString(path.toUtf8()).add32(flags).addNoAttributes());
     SftpMessage reply(0);
-    if (!awaitReply(id, reply, quietMs(m_options.responseTimeoutSeconds)))
+    if (!awaitReply(id, reply, milliseconds(m_options.responseTimeoutSeconds)))
         return false;
     if (reply.type() == SftpMessage::StatusReply)
         return refused(reply, path);
@@ -797,7 +783,7 @@ bool LibsshSftpSession::sendFile(const QString &localFile, const QString &remote
     // Pieces go out while earlier ones are on their way; each counts as
     // sent once the server confirms it.
     const qint64 total = file.size();
-    const int stallMs = quietMs(m_options.stallSeconds);
+    const int stallMs = milliseconds(m_options.stallSeconds);
     QHash<quint32, qint64> onTheirWay;  // request id -> bytes
     qint64 offset = 0;
     qint64 confirmed = 0;
@@ -885,7 +871,7 @@ bool LibsshSftpSession::listDirectory(const QString &path, QList<RemoteEntry> &e
     entries.clear();
     if (!failUnlessConnected() || !remotePath(path, true, target))
         return false;
-    const int responseMs = quietMs(m_options.responseTimeoutSeconds);
+    const int responseMs = milliseconds(m_options.responseTimeoutSeconds);
     quint32 id = 0;
     SftpMessage openDir = request(SftpMessage::OpenDir, id);
     queue(openDir.addString(target.toUtf8()));
@@ -939,7 +925,7 @@ bool LibsshSftpSession::receiveFile(const QString &remoteName, QByteArray &data,
     QByteArray handle;
     if (!openHandle(target, SftpMessage::ForReading, handle))
         return false;
-    const int stallMs = quietMs(m_options.stallSeconds);
+    const int stallMs = milliseconds(m_options.stallSeconds);
     for (;;) {
         quint32 id = 0;
         SftpMessage read = request(SftpMessage::Read, id);

@@ -93,8 +93,11 @@ private:
     bool checkGreeting(const QDeadlineTimer &deadline);
     bool startSsh(const QString &userName, const QDeadlineTimer &deadline);
     bool checkHostKey(bool onlyIdentity);
-    bool logIn(const QString &userName, const QString &password);
+    bool logIn(const QString &password);
     bool logInWithPassword(const QString &password);
+    // One step of the login, called again until the server answered: the
+    // answer, or SSH_AUTH_ERROR with the error set.
+    int authenticate(const std::function<int()> &step);
     bool startSftp();
 
     // Calls `again` until it says it need not be called again, waiting on
@@ -102,7 +105,7 @@ private:
     bool repeat(const std::function<bool()> &again, const QDeadlineTimer &deadline);
     Waited waitFor(int fd, short events, const QDeadlineTimer &deadline);
     bool failWait(Waited waited);
-    int quietMs(int seconds) const { return seconds * 1000; }
+    static int milliseconds(int seconds) { return seconds * 1000; }
 
     // The SFTP exchange: requests queued, sent as the channel takes them,
     // replies collected by their id.
@@ -129,6 +132,7 @@ private:
     bool fail(int code, const QString &text);
     bool resolve(const QString &path, QStringList &components, bool &absolute, bool mayClimb) const;
     bool remotePath(const QString &path, bool mayClimb, QString &resolved);
+    static QString joinedPath(const QStringList &components, bool absolute);
     void closeConnection();
 
     FtpOptions m_options;

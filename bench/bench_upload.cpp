@@ -1,16 +1,23 @@
-// Upload speed on loopback: the upload engine against `curl -T` for the same
-// files in the same run, to a local pyftpdlib server.
+// Upload speed on loopback, each protocol against the common tools sending
+// the same files to the same server in the same run:
 //
-//   bench_upload [BIG_MB] [SMALL_COUNT]     (defaults: 50 and 200)
+//   FTP         pyftpdlib and vsftpd     lftp (mirror -R), curl -T
+//   FTP + TLS   vsftpd                   lftp (mirror -R), curl -T --ssl-reqd
+//   SFTP        OpenSSH's sshd           sftp -b (put), curl -T
+//   folder      a folder on this disk    cp -r && sync
 //
-// Each upload runs three times. Printed per case: the best time of each
-// side, the pauses counted over all three runs, and curl's best time with
-// its pauses taken out, the time an upload without pauses needs.
+//   bench_upload [RUNS] [CASES] [ONLY]   (defaults: 3, "200,1000,big", all)
 //
-// A pause is a gap of more than half a second in which nothing happens:
-// between two transfers or inside one. For the engine the moments are its
-// reports (each file's end and the byte progress within a file); for curl
-// the time stamps of its verbose trace (commands, replies, data blocks).
+// CASES names what is sent, separated by commas: a number N for N pictures
+// of 20 KB, "big" for one picture of 50 MB. ONLY keeps the protocols whose
+// row names contain it ("TLS", "SFTP", "folder", ...). Each upload (the page and its
+// pictures, into a folder of its own) runs RUNS times; printed are the best
+// wall time of each side, its processor time (user and system, the upload's
+// own process and its children) in that run, the engine's pauses over all
+// runs (gaps of more than half a second with nothing reported), and the
+// ratio of the engine's time to the best tool's. The vsftpd and sshd servers
+// need root (they log in a throwaway user); without it those rows are left
+// out.
 #include "publish/uploadengine.h"
 
 #include <QCoreApplication>
@@ -22,39 +29,46 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTime>
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace velmora;
 
 namespace {
 
-qint64 serverGroup = 0;  // the FTP server's process group, once started
+QList<qint64> serverGroups;  // the servers' process groups, once started
 
-// Ends the run, and the server with it.
-[[noreturn]] void fail(const char *why)
+void stopServers()
 {
-    std::fprintf(stderr, "bench_upload: %s\n", why);
-    if (serverGroup > 0)
-        ::kill(-pid_t(serverGroup), SIGKILL);
+    for (const qint64 group : std::as_const(serverGroups))
+        ::kill(-pid_t(group), SIGTERM);
+}
+
+// Ends the run, and the servers with it.
+[[noreturn]] void fail(const QString &why)
+{
+    std::fprintf(stderr, "bench_upload: %s\n", qPrintable(why));
+    stopServers();
     std::exit(1);
 }
 
-const QString User = QStringLiteral("bench");
-const QString Password = QStringLiteral("bench-pass");
 constexpr double PauseSeconds = 0.5;
+constexpr int SmallBytes = 20 * 1024;
+constexpr qint64 BigBytes = qint64(50) << 20;
 
-void writeFile(const QString &path, qint64 size)
+void writeFile(const QString &path, qint64 size, quint32 seed)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        fail("cannot write the test files");
+        fail(QStringLiteral("cannot write the test files"));
     QByteArray block(1 << 20, Qt::Uninitialized);
-    QRandomGenerator generator(42);
+    QRandomGenerator generator(seed);
     while (size > 0) {
         const qint64 n = qMin<qint64>(size, block.size());
         generator.fillRange(reinterpret_cast<quint32 *>(block.data()), block.size() / 4);
@@ -63,37 +77,74 @@ void writeFile(const QString &path, qint64 size)
     }
 }
 
-// One timed upload: how long it took and its pauses.
-struct Timing {
-    double seconds = 0;
-    int pauses = 0;
-    double pausedSeconds = 0;
-};
-
-// The pauses in a series of moments (seconds, in order).
-void countPauses(const QList<double> &moments, Timing &timing)
+// Processor seconds of this process and of its children that have ended.
+double processorSeconds()
 {
-    for (qsizetype i = 1; i < moments.size(); ++i) {
-        const double gap = moments.at(i) - moments.at(i - 1);
-        if (gap > PauseSeconds) {
-            ++timing.pauses;
-            timing.pausedSeconds += gap;
-        }
-    }
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    rusage self{}, children{};
+    ::getrusage(RUSAGE_SELF, &self);
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    return seconds(self.ru_utime) + seconds(self.ru_stime) + seconds(children.ru_utime) + seconds(children.ru_stime);
 }
 
-Timing uploadWithEngine(const QString &port, const QString &htmlFolder, const QString &directory,
-                        const QStringList &references)
+struct Timing {
+    double seconds = 0;
+    double processor = 0;
+    int pauses = 0;
+};
+
+// One page with its pictures, in a folder of its own.
+struct Upload {
+    QString html;  // the HTML folder: page.html and graphics/
+    QStringList pictures;  // "graphics/NAME"
+};
+
+Upload makeUpload(const QString &folder, const QString &what)
+{
+    Upload upload;
+    upload.html = folder + u'/' + what;
+    writeFile(upload.html + QStringLiteral("/page.html"), 2000, 1);
+    if (what == QLatin1String("big")) {
+        upload.pictures << QStringLiteral("graphics/big.jpg");
+        writeFile(upload.html + u'/' + upload.pictures.last(), BigBytes, 2);
+        return upload;
+    }
+    for (int i = 0; i < what.toInt(); ++i) {
+        upload.pictures << QStringLiteral("graphics/s%1.gif").arg(i, 4, 10, QLatin1Char('0'));
+        writeFile(upload.html + u'/' + upload.pictures.last(), SmallBytes, quint32(i + 3));
+    }
+    return upload;
+}
+
+// A server the uploads go to, as the engine and the tools reach it.
+struct Server {
+    QString name;
+    QString address;  // for the engine
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 0;
+    QString user;
+    QString password;
+    QString root;      // where the files land
+    QString keyFile;   // SFTP: the login key
+    QString work;      // the secure server's files
+    FtpOptions options;
+    QString trustedCertificate;
+};
+
+Timing runEngine(const Server &server, const Upload &upload, const QString &directory)
 {
     UploadJob job;
-    job.Server.Address = QStringLiteral("127.0.0.1:") + port;
+    job.Server.Address = server.address;
     job.Server.Directory = directory;
-    job.Server.UserName = User;
-    job.Server.Password = Password;
-    job.HTMLFolder = htmlFolder;
-    job.PageFile = htmlFolder + QStringLiteral("/page.html");
-    for (const QString &reference : references)
-        job.Resources << UploadFile{reference, htmlFolder + u'/' + reference};
+    job.Server.UserName = server.user;
+    job.Server.Password = server.password;
+    job.Server.KeyFile = server.keyFile;
+    job.Server.TrustedCertificate = server.trustedCertificate;
+    job.Options = server.options;
+    job.HTMLFolder = upload.html;
+    job.PageFile = upload.html + QStringLiteral("/page.html");
+    for (const QString &picture : upload.pictures)
+        job.Resources << UploadFile{picture, upload.html + u'/' + picture};
     UploadEngine engine(job);
     QEventLoop loop;
     QElapsedTimer clock;
@@ -104,76 +155,181 @@ Timing uploadWithEngine(const QString &port, const QString &htmlFolder, const QS
     QObject::connect(&engine, &UploadEngine::progressChanged, &engine, mark, Qt::DirectConnection);
     QObject::connect(&engine, &UploadEngine::fileFinished, &engine, mark, Qt::DirectConnection);
     QObject::connect(&engine, &UploadEngine::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    const double processor = processorSeconds();
     clock.start();
     engine.start();
     loop.exec();
     Timing timing;
     timing.seconds = clock.nsecsElapsed() / 1e9;
-    countPauses(moments, timing);
-    if (!engine.uploadSucceeded()) {
-        for (const UploadEngine::FileResult &result : engine.results())
-            if (result.Result != UploadEngine::Outcome::Sent)
-                std::fprintf(stderr, "%s: %s\n", qPrintable(result.RemoteName), qPrintable(result.Detail));
-        fail("the engine's upload failed");
-    }
+    timing.processor = processorSeconds() - processor;
+    for (qsizetype i = 1; i < moments.size(); ++i)
+        timing.pauses += moments.at(i) - moments.at(i - 1) > PauseSeconds ? 1 : 0;
+    if (!engine.uploadSucceeded())
+        fail(server.name + QStringLiteral(": the engine's upload failed: ") + engine.outcomeText());
     return timing;
 }
 
-// The time stamps of curl's verbose trace ("HH:MM:SS.uuuuuu ..."), in seconds.
-QList<double> traceMoments(const QByteArray &trace)
+Timing runTool(const QString &program, const QStringList &arguments, const QString &workingFolder,
+               const QByteArray &input = QByteArray())
 {
-    QList<double> moments;
-    for (const QByteArray &line : trace.split('\n')) {
-        const QTime time = QTime::fromString(QString::fromLatin1(line.left(12)), QStringLiteral("HH:mm:ss.zzz"));
-        if (time.isValid())
-            moments << time.msecsSinceStartOfDay() / 1e3;
-    }
-    return moments;
-}
-
-Timing uploadWithCurl(const QString &port, const QString &folder, const QString &directory,
-                      const QStringList &names)
-{
-    QProcess curl;
-    curl.setWorkingDirectory(folder);
-    const QString files = names.size() == 1 ? names.first() : u'{' + names.join(u',') + u'}';
+    QProcess tool;
+    tool.setWorkingDirectory(workingFolder);
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    const double processor = processorSeconds();
     QElapsedTimer clock;
     clock.start();
-    curl.start(QStringLiteral("curl"),
-               {QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("-v"), QStringLiteral("--trace-time"),
-                QStringLiteral("--ftp-create-dirs"), QStringLiteral("-u"), User + u':' + Password,
-                QStringLiteral("-T"), files, QStringLiteral("ftp://127.0.0.1:%1/%2/").arg(port, directory)});
-    if (!curl.waitForFinished(600000) || curl.exitCode() != 0)
-        fail("curl failed");
+    tool.start(program, arguments);
+    if (!input.isEmpty())
+        tool.write(input);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(900000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        fail(program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(tool.readAll().right(2000)));
     Timing timing;
     timing.seconds = clock.nsecsElapsed() / 1e9;
-    countPauses(traceMoments(curl.readAllStandardError()), timing);
+    timing.processor = processorSeconds() - processor;
     return timing;
 }
 
-// Three runs: the best time (the machine is shared, the best run is the one
-// least disturbed), the pauses of all of them and the best time less its
-// pauses.
-struct Summary {
-    double best = 0;
-    int pauses = 0;
-    double bestWithoutPauses = 0;
+// lftp: the HTML folder mirrored to the server, as it is.
+Timing runLftp(const Server &server, const Upload &upload, const QString &directory, bool tls)
+{
+    QString script = QStringLiteral("set net:max-retries 1; set net:timeout 30; set cmd:fail-exit true; ");
+    script += tls ? QStringLiteral("set ftp:ssl-force true; set ftp:ssl-protect-data true; "
+                                   "set ssl:verify-certificate false; ")
+                  : QStringLiteral("set ftp:ssl-allow false; ");
+    script += QStringLiteral("open -u '%1','%2' -p %3 %4; mirror -R --no-perms . '%5'; quit")
+                  .arg(server.user, server.password)
+                  .arg(server.port)
+                  .arg(server.host, directory);
+    return runTool(QStringLiteral("lftp"), {QStringLiteral("-c"), script}, upload.html);
+}
+
+// curl: every file of a folder with one -T, over one connection.
+Timing runCurl(const Server &server, const Upload &upload, const QString &directory, const QString &kind)
+{
+    QStringList arguments{QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--ftp-create-dirs")};
+    QString base;
+    if (kind == QLatin1String("sftp")) {
+        arguments << QStringLiteral("-k") << QStringLiteral("--key") << server.keyFile << QStringLiteral("--pubkey")
+                  << server.keyFile + QStringLiteral(".pub") << QStringLiteral("-u") << server.user + u':';
+        base = QStringLiteral("sftp://%1:%2/~/%3/").arg(server.host).arg(server.port).arg(directory);
+    } else {
+        if (kind == QLatin1String("tls"))
+            arguments << QStringLiteral("--ssl-reqd") << QStringLiteral("-k") << QStringLiteral("--tls-max")
+                      << QStringLiteral("1.2");  // vsftpd wants the session of the control connection reused
+        arguments << QStringLiteral("-u") << server.user + u':' + server.password;
+        base = QStringLiteral("ftp://%1:%2/%3/").arg(server.host).arg(server.port).arg(directory);
+    }
+    QStringList names;
+    for (const QString &picture : upload.pictures)
+        names << QFileInfo(picture).fileName();
+    // The page, then the pictures: two transfers in one command line.
+    arguments << QStringLiteral("-T") << QStringLiteral("page.html") << base;
+    arguments << QStringLiteral("-T")
+              << (names.size() == 1 ? QStringLiteral("graphics/") + names.first()
+                                    : QStringLiteral("graphics/{") + names.join(u',') + u'}')
+              << base + QStringLiteral("graphics/");
+    return runTool(QStringLiteral("curl"), arguments, upload.html);
+}
+
+// OpenSSH's sftp in batch mode: the directories made, the files put.
+Timing runSftp(const Server &server, const Upload &upload, const QString &directory)
+{
+    const QByteArray batch = QStringLiteral("mkdir %1\nmkdir %1/graphics\nput page.html %1/\nput graphics/* %1/graphics/\n")
+                                 .arg(directory)
+                                 .toUtf8();
+    const QString batchFile = upload.html + QStringLiteral("/../batch-") + directory;
+    QFile file(batchFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(batch) != batch.size())
+        fail(QStringLiteral("cannot write the sftp batch"));
+    file.close();
+    return runTool(QStringLiteral("sftp"),
+                   {QStringLiteral("-q"), QStringLiteral("-b"), batchFile, QStringLiteral("-i"), server.keyFile,
+                    QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=no"), QStringLiteral("-o"),
+                    QStringLiteral("UserKnownHostsFile=/dev/null"), QStringLiteral("-P"), QString::number(server.port),
+                    server.user + u'@' + server.host},
+                   upload.html);
+}
+
+Timing runCopy(const Server &server, const Upload &upload, const QString &directory)
+{
+    return runTool(QStringLiteral("sh"),
+                   {QStringLiteral("-c"), QStringLiteral("cp -r . \"$1\" && sync"), QStringLiteral("sh"),
+                    server.root + u'/' + directory},
+                   upload.html);
+}
+
+// Starts a test server script; its "KEY value" lines until PORT, USER (and
+// PASSWORD for the secure ones) are known.
+QHash<QString, QString> startServer(const QStringList &arguments, int lines)
+{
+    auto *process = new QProcess;  // lives as long as the run
+    process->setChildProcessModifier([] { ::setpgid(0, 0); });
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(QStringLiteral("/usr/bin/python3"), arguments);
+    if (!process->waitForStarted(15000))
+        fail(QStringLiteral("python3 did not start"));
+    serverGroups << process->processId();
+    QHash<QString, QString> values;
+    while (values.size() < lines) {
+        if (!process->canReadLine() && !process->waitForReadyRead(60000))
+            return {};
+        const QString line = QString::fromUtf8(process->readLine()).trimmed();
+        values.insert(line.section(u' ', 0, 0), line.section(u' ', 1));
+    }
+    return values;
+}
+
+// The engine's first connection shows the key or certificate; it is
+// trusted for the runs that follow.
+void trustServer(Server &server, const QString &scratch)
+{
+    UploadJob job;
+    job.Server.Address = server.address;
+    job.Server.UserName = server.user;
+    job.Server.Password = server.password;
+    job.Server.KeyFile = server.keyFile;
+    job.Options = server.options;
+    job.HTMLFolder = scratch;
+    job.PageFile = scratch + QStringLiteral("/none.html");
+    UploadEngine engine(job);
+    engine.start();
+    engine.wait(60000);
+    const ServerIdentity shown = engine.refusedIdentity();
+    if (shown.isEmpty())
+        fail(server.name + QStringLiteral(" showed no key or certificate: ") + engine.outcomeText());
+    if (shown.IdentityKind == ServerIdentity::Kind::Certificate) {
+        server.trustedCertificate = shown.Fingerprint;
+        return;
+    }
+    QFile file(server.options.knownHostsFile);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(QStringLiteral("cannot write the known-hosts file"));
+    file.write(QStringLiteral("[%1]:%2 %3 ").arg(server.host).arg(server.port).arg(shown.KeyType).toUtf8()
+               + shown.Key.toBase64() + '\n');
+}
+
+struct Row {
+    QString protocol;
+    QString what;
+    Timing engine;
+    QList<QPair<QString, Timing>> tools;
 };
 
-template <typename Run>
-Summary threeRuns(Run run)
+// The best of RUNS runs (the machine is shared: the best run is the one
+// least disturbed), the pauses of all of them.
+Timing best(int runs, const std::function<Timing(int)> &run)
 {
-    Summary summary;
-    for (int i = 0; i < 3; ++i) {
-        const Timing timing = run();
-        summary.pauses += timing.pauses;
-        if (i == 0 || timing.seconds < summary.best)
-            summary.best = timing.seconds;
-        const double withoutPauses = timing.seconds - timing.pausedSeconds;
-        if (i == 0 || withoutPauses < summary.bestWithoutPauses)
-            summary.bestWithoutPauses = withoutPauses;
+    Timing result;
+    int pauses = 0;
+    for (int i = 0; i < runs; ++i) {
+        const Timing timing = run(i);
+        pauses += timing.pauses;
+        if (i == 0 || timing.seconds < result.seconds)
+            result = timing;
     }
-    return summary;
+    result.pauses = pauses;
+    return result;
 }
 
 }  // namespace
@@ -182,66 +338,139 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const int bigMb = args.size() > 1 ? args.at(1).toInt() : 50;
-    const int smallCount = args.size() > 2 ? args.at(2).toInt() : 200;
+    const int runs = args.size() > 1 ? qMax(1, args.at(1).toInt()) : 3;
+    const QStringList cases = (args.size() > 2 ? args.at(2) : QStringLiteral("200,1000,big")).split(u',');
+    const QString only = args.size() > 3 ? args.at(3) : QString();
+    ::signal(SIGINT, [](int) {
+        stopServers();
+        std::_Exit(130);
+    });
 
-    QTemporaryDir local, remote;
-    const QString html = local.filePath(QStringLiteral("HTMLFiles"));
-    writeFile(html + QStringLiteral("/page.html"), 2000);
-    writeFile(html + QStringLiteral("/graphics/big.bin"), qint64(bigMb) << 20);
-    QStringList smallNames;
-    for (int i = 0; i < smallCount; ++i) {
-        smallNames << QStringLiteral("s%1.gif").arg(i, 3, 10, QLatin1Char('0'));
-        writeFile(html + QStringLiteral("/graphics/") + smallNames.last(), 20 * 1024);
+    QTemporaryDir local, remoteFtp, remoteFolder, secureWork, sshWork, secureRoot, sshRoot;
+    QFile::setPermissions(secureWork.path(), QFile::permissions(secureWork.path()) | QFile::ExeOther | QFile::ReadOther);
+    QFile::setPermissions(sshWork.path(), QFile::permissions(sshWork.path()) | QFile::ExeOther | QFile::ReadOther);
+    const QString scripts = QStringLiteral(VELMORA_SOURCE_DIR "/tests/support/");
+
+    QList<Server> servers;
+    Server pyftpd;
+    pyftpd.name = QStringLiteral("FTP, pyftpdlib");
+    pyftpd.user = QStringLiteral("bench");
+    pyftpd.password = QStringLiteral("bench-pass");
+    pyftpd.root = remoteFtp.path();
+    const auto ftp = startServer({scripts + QStringLiteral("ftptestserver.py"), QStringLiteral("--root"), pyftpd.root,
+                                  QStringLiteral("--user"), pyftpd.user, QStringLiteral("--password"), pyftpd.password},
+                                 1);
+    if (ftp.value(QStringLiteral("PORT")).isEmpty())
+        fail(QStringLiteral("the FTP server did not start"));
+    pyftpd.port = ftp.value(QStringLiteral("PORT")).toInt();
+    pyftpd.address = QStringLiteral("127.0.0.1:%1").arg(pyftpd.port);
+    servers << pyftpd;
+
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        const auto vsftpd = startServer({scripts + QStringLiteral("securetestserver.py"), QStringLiteral("--kind"),
+                                         QStringLiteral("ftpes"), QStringLiteral("--work"), secureWork.path(),
+                                         QStringLiteral("--root"), secureRoot.path(), QStringLiteral("--lifetime"),
+                                         QStringLiteral("3600")},
+                                        3);
+        const auto sshd = startServer({scripts + QStringLiteral("securetestserver.py"), QStringLiteral("--kind"),
+                                       QStringLiteral("sftp"), QStringLiteral("--work"), sshWork.path(),
+                                       QStringLiteral("--root"), sshRoot.path(), QStringLiteral("--lifetime"),
+                                       QStringLiteral("3600")},
+                                      3);
+        if (vsftpd.isEmpty() || sshd.isEmpty())
+            fail(QStringLiteral("vsftpd or sshd did not start"));
+        Server plain;
+        plain.name = QStringLiteral("FTP, vsftpd");
+        plain.port = vsftpd.value(QStringLiteral("PORT")).toInt();
+        plain.user = vsftpd.value(QStringLiteral("USER"));
+        plain.password = vsftpd.value(QStringLiteral("PASSWORD"));
+        plain.root = secureRoot.path();
+        plain.address = QStringLiteral("127.0.0.1:%1").arg(plain.port);
+        servers << plain;
+        Server tls = plain;
+        tls.name = QStringLiteral("FTP+TLS, vsftpd");
+        tls.address = QStringLiteral("ftpes://127.0.0.1:%1").arg(tls.port);
+        trustServer(tls, local.path());
+        servers << tls;
+        Server sftp;
+        sftp.name = QStringLiteral("SFTP, sshd");
+        sftp.port = sshd.value(QStringLiteral("PORT")).toInt();
+        sftp.user = sshd.value(QStringLiteral("USER"));
+        sftp.root = sshRoot.path();
+        sftp.keyFile = sshWork.filePath(QStringLiteral("client_key"));
+        sftp.address = QStringLiteral("sftp://127.0.0.1:%1").arg(sftp.port);
+        sftp.options.knownHostsFile = local.filePath(QStringLiteral("known_hosts"));
+        trustServer(sftp, local.path());
+        servers << sftp;
+    } else {
+        std::fprintf(stderr, "bench_upload: not root, so vsftpd and sshd are left out\n");
     }
+    Server folder;
+    folder.name = QStringLiteral("folder");
+    folder.root = remoteFolder.path();
+    folder.address = QStringLiteral("file://") + folder.root;
+    servers << folder;
 
-    // The server in its own process group, ended with it.
-    QProcess server;
-    server.setChildProcessModifier([] { ::setpgid(0, 0); });
-    server.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(VELMORA_SOURCE_DIR "/tests/support/ftptestserver.py"),
-                  QStringLiteral("--root"), remote.path(), QStringLiteral("--user"), User,
-                  QStringLiteral("--password"), Password});
-    if (!server.waitForStarted(15000))
-        fail("python3 did not start");
-    serverGroup = server.processId();
-    while (!server.canReadLine() && server.waitForReadyRead(15000)) {
+    QList<Row> rows;
+    for (const QString &what : cases) {
+        const Upload upload = makeUpload(local.path(), what);
+        const QString label = what == QLatin1String("big") ? QStringLiteral("1 x 50 MB")
+                                                           : QStringLiteral("%1 x 20 KB").arg(what);
+        for (const Server &server : std::as_const(servers)) {
+            if (!server.name.contains(only))
+                continue;
+            Row row;
+            row.protocol = server.name;
+            row.what = label;
+            // A folder of its own for every upload: a tool that compares
+            // (lftp's mirror) finds nothing there to skip.
+            const auto directory = [&, index = rows.size()](const QString &side, int run) {
+                return QStringLiteral("%1-%2-%3-%4").arg(side, what).arg(index).arg(run);
+            };
+            row.engine = best(runs, [&](int run) { return runEngine(server, upload, directory(QStringLiteral("engine"), run)); });
+            if (server.name == QLatin1String("folder")) {
+                row.tools << qMakePair(QStringLiteral("cp -r && sync"),
+                                       best(runs, [&](int run) { return runCopy(server, upload, directory(QStringLiteral("cp"), run)); }));
+            } else if (server.name.startsWith(QLatin1String("SFTP"))) {
+                row.tools << qMakePair(QStringLiteral("sftp -b"),
+                                       best(runs, [&](int run) { return runSftp(server, upload, directory(QStringLiteral("sftp"), run)); }));
+                row.tools << qMakePair(QStringLiteral("curl"), best(runs, [&](int run) {
+                                           return runCurl(server, upload, directory(QStringLiteral("curl"), run), QStringLiteral("sftp"));
+                                       }));
+            } else {
+                const bool tls = server.address.startsWith(QLatin1String("ftpes"));
+                row.tools << qMakePair(QStringLiteral("lftp"), best(runs, [&](int run) {
+                                           return runLftp(server, upload, directory(QStringLiteral("lftp"), run), tls);
+                                       }));
+                row.tools << qMakePair(QStringLiteral("curl"), best(runs, [&](int run) {
+                                           return runCurl(server, upload, directory(QStringLiteral("curl"), run),
+                                                          tls ? QStringLiteral("tls") : QStringLiteral("plain"));
+                                       }));
+            }
+            rows << row;
+            std::fprintf(stderr, "bench_upload: %s, %s done\n", qPrintable(row.protocol), qPrintable(label));
+        }
     }
-    const QByteArray line = server.readLine().trimmed();
-    if (!line.startsWith("PORT "))
-        fail("the FTP server did not start");
-    const QString port = QString::fromLatin1(line.mid(5));
+    stopServers();
 
-    QStringList smallReferences;
-    for (const QString &name : smallNames)
-        smallReferences << QStringLiteral("graphics/") + name;
-
-    struct Case {
-        QString what;
-        Summary engine;
-        Summary curl;
-    };
-    const QString graphics = html + QStringLiteral("/graphics");
-    const Case cases[] = {
-        {QStringLiteral("1 file of %1 MB").arg(bigMb),
-         threeRuns([&] { return uploadWithEngine(port, html, QStringLiteral("engine-big"), {QStringLiteral("graphics/big.bin")}); }),
-         threeRuns([&] { return uploadWithCurl(port, graphics, QStringLiteral("curl-big"), {QStringLiteral("big.bin")}); })},
-        {QStringLiteral("%1 files of 20 KB").arg(smallCount),
-         threeRuns([&] { return uploadWithEngine(port, html, QStringLiteral("engine-small"), smallReferences); }),
-         threeRuns([&] { return uploadWithCurl(port, graphics, QStringLiteral("curl-small"), smallNames); })},
-    };
-
-    ::kill(-pid_t(server.processId()), SIGTERM);
-    server.waitForFinished(3000);
-
-    std::printf("pauses: gaps over %.1f s, counted over 3 runs; times: the best of 3 runs\n", PauseSeconds);
-    std::printf("%-20s %9s %7s %9s %7s %12s %9s\n", "upload", "engine s", "pauses", "curl s", "pauses",
-                "curl-pauses", "ratio");
-    for (const Case &c : cases) {
-        std::printf("%-20s %9.3f %7d %9.3f %7d %12.3f %9.2f\n", qPrintable(c.what), c.engine.best,
-                    c.engine.pauses, c.curl.best, c.curl.pauses, c.curl.bestWithoutPauses,
-                    c.engine.best / c.curl.bestWithoutPauses);
+    std::printf("times: the best of %d runs, wall seconds (processor seconds of that run); "
+                "pauses: gaps over %.1f s with nothing reported, over all runs\n",
+                runs, PauseSeconds);
+    std::printf("%-16s %-12s %16s %6s   %-38s %7s\n", "protocol", "upload", "engine s (cpu)", "pauses",
+                "tools s (cpu)", "ratio");
+    for (const Row &row : std::as_const(rows)) {
+        QStringList tools;
+        double bestTool = 0;
+        for (const auto &[name, timing] : row.tools) {
+            tools << QStringLiteral("%1 %2 (%3)").arg(name).arg(timing.seconds, 0, 'f', 3).arg(timing.processor, 0, 'f', 2);
+            if (bestTool == 0 || timing.seconds < bestTool)
+                bestTool = timing.seconds;
+        }
+        std::printf("%-16s %-12s %8.3f (%5.2f) %6d   %-38s %7.2f\n", qPrintable(row.protocol), qPrintable(row.what),
+                    row.engine.seconds, row.engine.processor, row.engine.pauses, qPrintable(tools.join(QStringLiteral(", "))),
+                    row.engine.seconds / bestTool);
     }
-    std::printf("ratio: the engine's time over curl's time without its pauses\n");
+    std::printf("ratio: the engine's time over the best tool's; the goal is at most 1.20\n");
     return 0;
 }

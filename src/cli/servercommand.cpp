@@ -17,12 +17,12 @@
 #include "base/stringtable.h"
 #include "cli/clicommand.h"
 #include "cli/clifolders.h"
-#include "publish/curlftpsession.h"
 #include "publish/isppresets.h"
 #include "publish/serveraddress.h"
 #include "publish/serverstore.h"
 #include "publish/servertrust.h"
 #include "publish/serverwizardrules.h"
+#include "publish/sessionfactory.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -271,10 +271,10 @@ int trustServer(const QStringList &args, QTextStream &out, QTextStream &err)
     // What the server shows now must be what the user checked.
     FtpOptions options;
     options.connectTimeoutSeconds = options.responseTimeoutSeconds = options.stallSeconds = TrustTimeoutSeconds;
-    CurlFtpSession session(options);
     ServerIdentity shown;
-    if (!session.fetchIdentity(server->Address, shown)) {
-        err << "velmora-cli server: " << session.errorText() << '\n';
+    QString unseen;
+    if (!FetchServerIdentity(server->Address, options, shown, unseen)) {
+        err << "velmora-cli server: " << unseen << '\n';
         return ExitFailure;
     }
     if (shown.Fingerprint != fingerprint) {

@@ -159,11 +159,19 @@ struct CurlFtpSession::Transfer {
 CurlFtpSession::CurlFtpSession(const FtpOptions &options) : m_options(options)
 {
     initCurl();
+    // TLS sessions outlive a connection: every file connection resumes the
+    // session of the login's connection instead of a full handshake, and
+    // so does a connection made again by the same session.
+    m_share = curl_share_init();
+    if (m_share)
+        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
 }
 
 CurlFtpSession::~CurlFtpSession()
 {
     disconnect();
+    if (m_share)
+        curl_share_cleanup(m_share);
 }
 
 void CurlFtpSession::clearError()
@@ -600,6 +608,12 @@ bool CurlFtpSession::open(const QString &address, const QString &userName, const
             // by default) refuse, and uploads that hang after the data.
             if (!allowTls13)
                 curl_easy_setopt(m_curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2));
+            // The authorities from the bundle file alone: read once and kept
+            // with the connection for every file connection, where a folder
+            // of them would be read again for each.
+            curl_easy_setopt(m_curl, CURLOPT_CAPATH, nullptr);
+            if (m_share)
+                curl_easy_setopt(m_curl, CURLOPT_SHARE, m_share);
             m_tlsCheck.reset(m_address.Host, m_options.trustedCertificate, onlyIdentity);
             if (!m_tlsCheck.install(m_curl))
                 return fail(TlsUnavailable,

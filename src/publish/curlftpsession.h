@@ -100,6 +100,7 @@ private:
     void shutDownSockets();
 
     FtpOptions m_options;
+    CURLSH *m_share = nullptr;  // TLS sessions, shared by the connections of this session
     CURLM *m_multi = nullptr;
     CURL *m_curl = nullptr;
     QString m_host;  // as the user typed it, for messages

@@ -6,7 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace velmora {
 
@@ -26,6 +30,22 @@ enum Text {
 enum LocalError { NotConnected = 1001, BadAddress, BadRemoteName, LocalFileUnreadable, Cancelled };
 
 constexpr qint64 ChunkBytes = 256 * 1024;
+
+// A new file beside `target`, with a name of its own that no upload uses,
+// and the permissions a new file gets.
+bool openBeside(const QString &target, QFile &out)
+{
+    const QFileInfo info(target);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        out.setFileName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.'
+                        + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".writing"));
+        if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+        if (out.error() != QFile::OpenError || !QFileInfo::exists(out.fileName()))
+            return false;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -122,29 +142,53 @@ bool FolderSession::sendFile(const QString &localFile, const QString &remoteName
     if (!in.open(QIODevice::ReadOnly))
         return fail(LocalFileUnreadable, LoadStr(TextUnreadable).arg(localFile));
 
-    // Written beside the target and put in its place only when whole.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    // Written beside the target and put in its place only when whole. The
+    // disk is synced once for the whole upload, when the session ends.
+    QFile out;
+    if (!openBeside(target, out))
         return fail(FolderProblem, LoadStr(TextFileNotWritten).arg(target, out.errorString()));
+    const auto giveUp = [&](int code, const QString &text) {
+        out.remove();
+        return fail(code, text);
+    };
     const qint64 total = in.size();
     qint64 done = 0;
     while (!in.atEnd()) {
-        if (m_cancelled) {
-            out.cancelWriting();
-            return fail(Cancelled, LoadStr(TextCancelled));
-        }
+        if (m_cancelled)
+            return giveUp(Cancelled, LoadStr(TextCancelled));
         const QByteArray chunk = in.read(ChunkBytes);
         if (chunk.isEmpty() && in.error() != QFile::NoError)
-            return fail(LocalFileUnreadable, LoadStr(TextUnreadable).arg(localFile));
+            return giveUp(LocalFileUnreadable, LoadStr(TextUnreadable).arg(localFile));
         if (out.write(chunk) != chunk.size())
-            return fail(FolderProblem, LoadStr(TextFileNotWritten).arg(target, out.errorString()));
+            return giveUp(FolderProblem, LoadStr(TextFileNotWritten).arg(target, out.errorString()));
         done += chunk.size();
         if (m_progress)
             m_progress(done, total);
     }
-    if (!out.commit())
-        return fail(FolderProblem, LoadStr(TextFileNotWritten).arg(target, out.errorString()));
+    // A file that is replaced keeps its permissions.
+    if (!out.flush() || (QFileInfo::exists(target) && !out.setPermissions(QFileInfo(target).permissions())))
+        return giveUp(FolderProblem, LoadStr(TextFileNotWritten).arg(target, out.errorString()));
+    out.close();
+    if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+        return giveUp(FolderProblem, LoadStr(TextFileNotWritten).arg(target, qt_error_string(errno)));
+    m_unsynced = true;
     return true;
+}
+
+void FolderSession::disconnect()
+{
+    // Every file went into place whole as it was sent; one sync of the disk
+    // makes them all stay there, which is quicker than a sync per file.
+    if (m_unsynced) {
+        m_unsynced = false;
+        const int folder = ::open(QFile::encodeName(m_root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool synced = folder >= 0 && ::syncfs(folder) == 0;
+        if (!synced)
+            fail(FolderProblem, LoadStr(TextFileNotWritten).arg(m_root, qt_error_string(errno)));
+        if (folder >= 0)
+            ::close(folder);
+    }
+    m_connected = false;
 }
 
 // Not offered yet: the upload does not ask for these so far.

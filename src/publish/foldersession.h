@@ -2,9 +2,9 @@
 // A session that publishes into a folder on this computer (a USB stick, a
 // synced folder) instead of a server: a "file:///path" address. The folder
 // gets the layout a server would (the server's directory, "graphics/",
-// "backgrnd/"), and every file is written whole under its final name in
-// one step, as the program writes its own files, and sent as it is stored,
-// text or not.
+// "backgrnd/"), and every file is written beside its final name and put in
+// its place whole in one step, and sent as it is stored, text or not. The
+// disk is synced once, when the session ends.
 //
 // The folder named by the address must exist (a stick that is not plugged
 // in is not made up as an empty folder); the directories below it are made
@@ -30,7 +30,8 @@ public:
     bool removeFile(const QString &remoteName) override;
     bool listDirectory(const QString &path, QList<RemoteEntry> &entries) override;
     bool receiveFile(const QString &remoteName, QByteArray &data, qint64 maxBytes) override;
-    void disconnect() override { m_connected = false; }
+    // Syncs the disk once for every file sent; a failure shows in error().
+    void disconnect() override;
     void cancel() override { m_cancelled = true; }
 
     bool isConnected() const override { return m_connected; }
@@ -49,6 +50,7 @@ private:
     QString m_root;
     QString m_current;
     bool m_connected = false;
+    bool m_unsynced = false;  // files were put in place since the last sync
     std::atomic_bool m_cancelled{false};
     int m_error = 0;
     QString m_errorText;

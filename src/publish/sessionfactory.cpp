@@ -2,6 +2,7 @@
 
 #include "publish/curlftpsession.h"
 #include "publish/foldersession.h"
+#include "publish/libsshsftpsession.h"
 #include "publish/serveraddress.h"
 
 namespace velmora {
@@ -9,11 +10,30 @@ namespace velmora {
 std::unique_ptr<FtpSession> MakeSession(const QString &address, const FtpOptions &options)
 {
     ServerAddress parsed;
-    if (ParseServerAddress(address, parsed) && parsed.Protocol == ServerProtocol::Folder)
+    const bool readable = ParseServerAddress(address, parsed);
+    if (readable && parsed.Protocol == ServerProtocol::Folder)
         return std::make_unique<FolderSession>(options);
+    if (readable && parsed.Protocol == ServerProtocol::Sftp)
+        return std::make_unique<LibsshSftpSession>(options);
     // An address that is no address goes to the curl session too, which
     // says what is wrong with it.
     return std::make_unique<CurlFtpSession>(options);
+}
+
+bool FetchServerIdentity(const QString &address, const FtpOptions &options, ServerIdentity &identity,
+                         QString &error)
+{
+    ServerAddress parsed;
+    if (ParseServerAddress(address, parsed) && parsed.Protocol == ServerProtocol::Sftp) {
+        LibsshSftpSession session(options);
+        const bool shown = session.fetchIdentity(address, identity);
+        error = session.errorText();
+        return shown;
+    }
+    CurlFtpSession session(options);
+    const bool shown = session.fetchIdentity(address, identity);
+    error = session.errorText();
+    return shown;
 }
 
 }  // namespace velmora

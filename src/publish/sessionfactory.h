@@ -1,6 +1,7 @@
 #pragma once
 // The session that reaches a server's address: a folder session for
-// "file:///...", the curl session for every kind of FTP and for SFTP.
+// "file:///...", the libssh session for SFTP, the curl session for every
+// kind of FTP.
 
 #include "publish/ftpsession.h"
 
@@ -9,5 +10,11 @@
 namespace velmora {
 
 std::unique_ptr<FtpSession> MakeSession(const QString &address, const FtpOptions &options);
+
+// Connects to `address` only to see the host key or certificate it shows,
+// through the same kind of session an upload uses; nothing is logged in.
+// False, with `error`, when it showed none.
+bool FetchServerIdentity(const QString &address, const FtpOptions &options, ServerIdentity &identity,
+                         QString &error);
 
 }  // namespace velmora

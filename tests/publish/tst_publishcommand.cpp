@@ -30,6 +30,7 @@ private slots:
     void unreadablePasswordStopsBeforeConnecting_data();
     void unreadablePasswordStopsBeforeConnecting();
     void tlsServerTrustedOnTheCommandLine();
+    void rsaSftpServerTrustedOnTheCommandLine();
     void trustRefusesAnotherFingerprint_data();
     void trustRefusesAnotherFingerprint();
     void publishesIntoAFolder();
@@ -215,6 +216,41 @@ void TestPublishCommand::tlsServerTrustedOnTheCommandLine()
     // The web address has neither the ftpes:// scheme nor the FTP port.
     const QStringList sent = QString::fromUtf8(accepted.out).split('\n', Qt::SkipEmptyParts);
     QVERIFY2(sent.contains("address: http://127.0.0.1/~" + server.user() + "/MyGarden.html"), accepted.out.constData());
+}
+
+// An SFTP server with only an RSA host key, logged in to with an RSA key:
+// the first publish shows the key's fingerprint, `server trust` fetches the
+// same key, and the next publish goes through.
+void TestPublishCommand::rsaSftpServerTrustedOnTheCommandLine()
+{
+    SecureServerFixture server(SecureServerFixture::Kind::Sftp);
+    server.setHostKeyKind("rsa");
+    if (!server.start()) {
+        if (server.cannotRun())
+            QSKIP(qPrintable("the SFTP server cannot run here: " + server.errorString()));
+        QFAIL(qPrintable(server.errorString()));
+    }
+    QTemporaryDir dir;
+    const QString home = dir.filePath("home");
+    QCOMPARE(RunCli({"server", "add", "Files", "--address", server.address(), "--directory", "site", "--user",
+                     server.user(), "--key", server.rsaKey(), "--password-stdin"},
+                    home, "\n")
+                 .exitCode,
+             0);
+    const QString document = writeDocument(home, "Planet.GIF", true);
+    const QStringList publish{"publish", document, "--server", "Files", "--no-logo", "--timeout", "5"};
+
+    const CliRun refused = RunCli(publish, home);
+    QCOMPARE(refused.exitCode, 1);
+    const QString fingerprint = server.fingerprint();
+    QVERIFY2(refused.out.contains(("fingerprint: " + fingerprint).toUtf8()), refused.out.constData());
+
+    const CliRun trusted = RunCli({"server", "trust", "Files", fingerprint}, home);
+    QVERIFY2(trusted.exitCode == 0, trusted.err.constData());
+
+    const CliRun accepted = RunCli(publish, home);
+    QVERIFY2(accepted.exitCode == 0, accepted.out + accepted.err);
+    QCOMPARE(ReadTestFile(server.root() + "/site/graphics/planet.gif"), QByteArray("GIF89a planet"));
 }
 
 void TestPublishCommand::trustRefusesAnotherFingerprint_data()

@@ -148,10 +148,14 @@ Run TestSecurePublish::run(const UploadJob &job)
 void TestSecurePublish::unknownServerRefusedThenTrustedAndUploaded_data()
 {
     QTest::addColumn<Kind>("kind");
-    QTest::addColumn<int>("refusal");  // the message's first sentence
-    QTest::newRow("FTP with TLS") << Kind::FtpTls << 9602;
-    QTest::newRow("FTP with implicit TLS") << Kind::FtpImplicitTls << 9602;
-    QTest::newRow("SFTP") << Kind::Sftp << 9604;
+    QTest::addColumn<int>("refusal");       // the message's first sentence
+    QTest::addColumn<QString>("hostKey");   // SFTP: the kind of the server's only host key
+    QTest::addColumn<QString>("userKey");   // SFTP: "rsa" for the user's RSA key, else ed25519
+    QTest::newRow("FTP with TLS") << Kind::FtpTls << 9602 << "" << "";
+    QTest::newRow("FTP with implicit TLS") << Kind::FtpImplicitTls << 9602 << "" << "";
+    QTest::newRow("SFTP") << Kind::Sftp << 9604 << "ed25519" << "";
+    QTest::newRow("SFTP, ECDSA host key") << Kind::Sftp << 9604 << "ecdsa" << "";
+    QTest::newRow("SFTP, RSA host key, RSA user key") << Kind::Sftp << 9604 << "rsa" << "rsa";
 }
 
 // A self-signed certificate or a host key not seen before stops the upload
@@ -161,11 +165,15 @@ void TestSecurePublish::unknownServerRefusedThenTrustedAndUploaded()
 {
     QFETCH(Kind, kind);
     QFETCH(int, refusal);
+    QFETCH(QString, hostKey);
+    QFETCH(QString, userKey);
     SecureServerFixture server(kind);
+    if (!hostKey.isEmpty())
+        server.setHostKeyKind(hostKey);
     START_SERVER(server)
     UploadJob job = makeJob(server.address(), server.user(), server.password());
     if (kind == Kind::Sftp) {
-        job.Server.KeyFile = server.clientKey();
+        job.Server.KeyFile = userKey == "rsa" ? server.rsaKey() : server.clientKey();
         job.Server.Password.clear();
     }
 
@@ -204,8 +212,10 @@ void TestSecurePublish::changedKeyOrCertificateIsRefused_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("warning");
-    QTest::newRow("certificate") << Kind::FtpTls << 9603;
-    QTest::newRow("host key") << Kind::Sftp << 9605;
+    QTest::addColumn<QString>("hostKey");  // SFTP: the server's; the trusted one is another ed25519 key
+    QTest::newRow("certificate") << Kind::FtpTls << 9603 << "";
+    QTest::newRow("host key") << Kind::Sftp << 9605 << "ed25519";
+    QTest::newRow("host key of another kind") << Kind::Sftp << 9605 << "rsa";
 }
 
 // The server shows another key or certificate than the one trusted for it:
@@ -214,7 +224,10 @@ void TestSecurePublish::changedKeyOrCertificateIsRefused()
 {
     QFETCH(Kind, kind);
     QFETCH(int, warning);
+    QFETCH(QString, hostKey);
     SecureServerFixture server(kind);
+    if (!hostKey.isEmpty())
+        server.setHostKeyKind(hostKey);
     START_SERVER(server)
     UploadJob job = makeJob(server.address(), server.user(), server.password());
     if (kind == Kind::Sftp) {
@@ -237,12 +250,13 @@ void TestSecurePublish::changedKeyOrCertificateIsRefused()
 
 void TestSecurePublish::sftpLogins_data()
 {
-    QTest::addColumn<QString>("key");         // phrase, other, missing, or none: a password login
+    QTest::addColumn<QString>("key");         // phrase, rsa, other, missing, or none: a password login
     QTest::addColumn<QString>("passphrase");  // the key's, or the password
     QTest::addColumn<bool>("succeeds");
     QTest::newRow("password") << "none" << "PASSWORD" << true;
     QTest::newRow("wrong password") << "none" << "not it" << false;
     QTest::newRow("key with a passphrase") << "phrase" << "velmora phrase" << true;
+    QTest::newRow("RSA key") << "rsa" << "" << true;
     QTest::newRow("wrong passphrase") << "phrase" << "not it" << false;
     QTest::newRow("key the server does not know") << "other" << "" << false;
     QTest::newRow("key file missing") << "missing" << "" << false;
@@ -260,6 +274,7 @@ void TestSecurePublish::sftpLogins()
     UploadJob job = makeJob(server.address(), server.user(),
                             passphrase == "PASSWORD" ? server.password() : passphrase);
     job.Server.KeyFile = key == "phrase"    ? server.phraseKey()
+                         : key == "rsa"     ? server.rsaKey()
                          : key == "other"   ? server.otherKey()
                          : key == "missing" ? server.root() + "/no such key"
                                             : QString();

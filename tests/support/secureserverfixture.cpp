@@ -57,6 +57,8 @@ bool SecureServerFixture::start()
         arguments << QStringLiteral("--tls-only");
     if (m_passwordLogins)
         arguments << QStringLiteral("--password-login");
+    if (!m_hostKeyKind.isEmpty())
+        arguments << QStringLiteral("--host-key") << m_hostKeyKind;
     m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!m_process.waitForStarted(5000)) {
@@ -108,10 +110,20 @@ QString SecureServerFixture::fingerprint() const
     return certificates.isEmpty() ? QString() : Sha256Fingerprint(certificates.first().toDer());
 }
 
+QByteArray SecureServerFixture::knownHostsLine(const QString &publicKeyFile) const
+{
+    const QList<QByteArray> key = readAll(m_work.filePath(publicKeyFile)).split(' ');
+    return QStringLiteral("[127.0.0.1]:%1 ").arg(m_port).toUtf8() + key.value(0) + ' ' + key.value(1) + '\n';
+}
+
+QByteArray SecureServerFixture::hostKeyLine() const
+{
+    return knownHostsLine(QStringLiteral("host_key.pub"));
+}
+
 QByteArray SecureServerFixture::otherHostKeyLine() const
 {
-    const QList<QByteArray> other = readAll(m_work.filePath(QStringLiteral("other_key.pub"))).split(' ');
-    return QStringLiteral("[127.0.0.1]:%1 ").arg(m_port).toUtf8() + other.value(0) + ' ' + other.value(1) + '\n';
+    return knownHostsLine(QStringLiteral("other_key.pub"));
 }
 
 }  // namespace velmora::test

@@ -24,6 +24,9 @@ public:
     // SFTP: the server takes the user's password as well as keys (before
     // start()).
     void allowPasswordLogins() { m_passwordLogins = true; }
+    // SFTP: the kind of the server's only host key, "ed25519" (the
+    // default), "ecdsa" or "rsa" (before start()).
+    void setHostKeyKind(const QString &kind) { m_hostKeyKind = kind; }
 
     // Starts the server and waits (at most 30 s) until it accepts
     // connections. False, with errorString(), when it does not come up;
@@ -43,18 +46,23 @@ public:
     QString clientKey() const { return m_work.filePath(QStringLiteral("client_key")); }
     QString phraseKey() const { return m_work.filePath(QStringLiteral("phrase_key")); }
     QString phraseKeyPassphrase() const { return QStringLiteral("velmora phrase"); }
+    QString rsaKey() const { return m_work.filePath(QStringLiteral("rsa_key")); }
     QString otherKey() const { return m_work.filePath(QStringLiteral("other_key")); }
     // The fingerprint of the server's certificate or host key, worked out
     // from its files.
     QString fingerprint() const;
-    // A host key line of the known-hosts form, for another key than the
-    // server's ("[127.0.0.1]:PORT ssh-ed25519 ...").
+    // Host key lines of the known-hosts form ("[127.0.0.1]:PORT ssh-ed25519
+    // ..."): for the server's own key, and for another key.
+    QByteArray hostKeyLine() const;
     QByteArray otherHostKeyLine() const;
 
 private:
+    QByteArray knownHostsLine(const QString &publicKeyFile) const;
+
     Kind m_kind;
     bool m_tlsOnly;
     bool m_passwordLogins = false;
+    QString m_hostKeyKind;
     QTemporaryDir m_work;
     QTemporaryDir m_root;
     QProcess m_process;

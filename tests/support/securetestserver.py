@@ -8,12 +8,15 @@
   --root DIR      the folder the user logs in to
   --tls-only      (ftpes) refuse logins without TLS
   --password-login (sftp) take the user's password too, not only keys
+  --host-key KIND (sftp) the kind of the server's only host key: ed25519
+                  (the default), ecdsa or rsa
   --lifetime S    stop after S seconds at the latest (default 600)
 
 Makes a throwaway local user with a random password, whose home is ROOT,
 and a certificate or host key of its own; for sftp also the user's keys:
 WORK/client_key (authorized), WORK/phrase_key (authorized, passphrase
-"velmora phrase") and WORK/other_key (not authorized). Prints "PORT <n>",
+"velmora phrase"), WORK/rsa_key (authorized, an RSA key) and
+WORK/other_key (not authorized). Prints "PORT <n>",
 "USER <name>" and "PASSWORD <password>", one a line, once the server
 accepts connections, and serves until it gets SIGTERM, its parent (the
 test) goes, or --lifetime seconds have passed; then it stops the server and
@@ -57,8 +60,9 @@ def make_certificate(work):
         "-subj", "/CN=velmora-test-server", "-days", "2")
 
 
-def make_key(path, passphrase=""):
-    run("ssh-keygen", "-q", "-t", "ed25519", "-N", passphrase, "-C", "velmora-test", "-f", path)
+def make_key(path, passphrase="", kind="ed25519"):
+    size = {"rsa": ["-b", "2048"], "ecdsa": ["-b", "256"]}.get(kind, [])
+    run("ssh-keygen", "-q", "-t", kind, *size, "-N", passphrase, "-C", "velmora-test", "-f", path)
 
 
 def vsftpd_config(args, port, user):
@@ -89,7 +93,7 @@ def vsftpd_config(args, port, user):
 def sshd_config(args, port, user):
     keys = os.path.join(args.work, "authorized_keys")
     with open(keys, "w") as out:
-        for name in ("client_key.pub", "phrase_key.pub"):
+        for name in ("client_key.pub", "phrase_key.pub", "rsa_key.pub"):
             with open(os.path.join(args.work, name)) as key:
                 out.write(key.read())
     os.chmod(keys, 0o644)
@@ -123,6 +127,7 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--tls-only", action="store_true")
     parser.add_argument("--password-login", action="store_true")
+    parser.add_argument("--host-key", choices=["ed25519", "ecdsa", "rsa"], default="ed25519")
     parser.add_argument("--lifetime", type=float, default=600)
     args = parser.parse_args()
 
@@ -146,9 +151,10 @@ def main():
         subprocess.run(["chpasswd"], input=("%s:%s\n" % (user, password)).encode(), check=True)
         shutil.chown(args.root, user)
         if args.kind == "sftp":
-            make_key(os.path.join(args.work, "host_key"))
+            make_key(os.path.join(args.work, "host_key"), kind=args.host_key)
             make_key(os.path.join(args.work, "client_key"))
             make_key(os.path.join(args.work, "phrase_key"), "velmora phrase")
+            make_key(os.path.join(args.work, "rsa_key"), kind="rsa")
             make_key(os.path.join(args.work, "other_key"))
         else:
             make_certificate(args.work)

@@ -591,10 +591,14 @@ void MainWindow::ShowRedPill(int stage)
         m_openingFromList = false;
     }
 
+    // Every way that ends in the choose or build stage drops the HTML text
+    // (the hand-off to the professional editor ends in the choose stage).
+    const bool dropsHTML =
+        stage == StageBuild || stage == StageChoose || (stage == StageSend && m_proEditorRunning);
     bool proceed = true;
     if (stage == StageSend)
         proceed = SaveDocument();
-    else if (stage == StageBuild || stage == StageChoose)
+    if (proceed && dropsHTML)
         proceed = m_previewPanel->mayDropHTMLEdits(LoadStr(102));
     if (!proceed)
         return;

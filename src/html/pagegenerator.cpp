@@ -84,16 +84,24 @@ void appendPara(QString &out, const TBlockPara &para, const AlignWords &words)
         out += L1("<BR>\r\n");
 }
 
+// The text before the link, the link around its text, the text after it and
+// a line break: the line of a Link or an Email block.
+void appendLinkLine(QString &out, const QString &before, QLatin1String scheme, const QString &target,
+                    const QString &linkText, const QString &after)
+{
+    AppendTypedText(out, before);
+    append(out, L1(" <A HREF=\""), scheme, target, L1("\">"));
+    AppendTypedText(out, linkText);
+    out += L1("</A> ");
+    AppendTypedText(out, after);
+    out += L1("\r\n");
+}
+
 void appendLink(QString &out, const TBlockLink &link, const AlignWords &words)
 {
     if (link.Align != 0)
         append(out, L1("<DIV ALIGN="), words[link.Align], L1(">\r\n"));
-    AppendTypedText(out, link.PreText);
-    append(out, L1(" <A HREF=\""), link.URL, L1("\">"));
-    AppendTypedText(out, link.LinkText);
-    out += L1("</A> ");
-    AppendTypedText(out, link.PostText);
-    out += L1("\r\n");
+    appendLinkLine(out, link.PreText, L1(""), link.URL, link.LinkText, link.PostText);
     if (link.Align != 0)
         out += L1("</DIV>\r\n");
     if (link.NewLine != 0)
@@ -104,12 +112,7 @@ void appendEmail(QString &out, const TBlockEmail &email, const AlignWords &words
 {
     if (email.Align != 0)
         append(out, L1("<DIV ALIGN="), words[email.Align], L1(">\r\n"));
-    AppendTypedText(out, email.PreText);
-    append(out, L1(" <A HREF=\"mailto:"), email.Address, L1("\">"));
-    AppendTypedText(out, email.LinkText);
-    out += L1("</A> ");
-    AppendTypedText(out, email.PostText);
-    out += L1("\r\n");
+    appendLinkLine(out, email.PreText, L1("mailto:"), email.Address, email.LinkText, email.PostText);
     // Unlike a Link block, no line break follows the closing tag.
     if (email.Align != 0)
         out += L1("</DIV>");

@@ -155,8 +155,6 @@ void PreviewPanel::clearHTML()
 
 void PreviewPanel::makeTextFromBlocks(bool renderPage)
 {
-    // Made afresh: earlier edits of the text are gone.
-    ++m_htmlSession;
     SettingHTML = true;
     setHTMLText(BuildPageHTML());
     m_textBlocks = blocksSignature();
@@ -219,14 +217,18 @@ void PreviewPanel::enterStage(int fromStage)
         render(fromStage == 2 ? DisplayHTML(HTMLText()) : HTMLText());
         return;
     }
+    // Made afresh: earlier edits of the text are gone.
+    ++m_htmlSession;
     makeTextFromBlocks(true);
 }
 
 void PreviewPanel::prepareForSend(const QString &docFileName)
 {
     // The engine is not started for a page nobody looks at.
-    if (HtmlTextOnStageChange(3, textBelongsToPage()) == HtmlTextAction::Regenerate)
+    if (HtmlTextOnStageChange(3, textBelongsToPage()) == HtmlTextAction::Regenerate) {
+        ++m_htmlSession;
         makeTextFromBlocks(m_ctlHTML != nullptr);
+    }
     const QString pageFile = PageHTMLFilePath(docFileName);
     if (!pageFile.isEmpty())
         SaveFromHTML(pageFile);
@@ -429,7 +431,7 @@ void PreviewPanel::followBlocks()
         return;
     // Undo takes the steps back in order, so the edits made to the text
     // after this change of the blocks are undone already: the text is made
-    // afresh as on entering the stage.
+    // afresh as on entering the stage, and they can be redone on it.
     makeTextFromBlocks(m_ctlHTML != nullptr);
 }
 

@@ -165,7 +165,7 @@ private:
     bool alertDue() const;
     void setHTMLText(const QString &text);
     // The text is made afresh from the blocks and refreshed (and rendered
-    // with `renderPage`).
+    // with `renderPage`); no edit of it is held.
     void makeTextFromBlocks(bool renderPage);
     // What the blocks alone generate: the text belongs to the page while
     // this is what it was made from.

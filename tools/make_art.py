@@ -514,17 +514,19 @@ def make_panel_titles():
 def shredder_body(ox, oy, teeth_phase=0.0, busy=False):
     x, y = 8 - ox, 250 - oy
     p = []
-    p.append(path("M%s,%s h76 v22 h-76 Z" % (f(x), f(y + 4)), fill="url(#shred)", stroke=INK, stroke_width=1.5,
+    # The body ends 21 pixels under the slot (at 271 of the canvas), inside
+    # the canvas's 272.
+    p.append(path("M%s,%s h76 v17 h-76 Z" % (f(x), f(y + 4)), fill="url(#shred)", stroke=INK, stroke_width=1.5,
                   stroke_linejoin="round"))
     p.append(rect(x - 2, y, 80, 8, 3, fill=GREY_D, stroke=INK, stroke_width=1.5))
     p.append(rect(x + 8, y + 2.6, 60, 2.8, 1.4, fill=NIGHT))
     # warning stripe
-    for i in range(9):
+    for i in range(8):
         sx = x + 4 + i * 8
         p.append(path("M%s,%s l4,0 l-4,6 l-4,0 Z" % (f(sx + 2), f(y + 12)), fill=YELLOW if i % 2 == 0 else INK))
-    p.append(rect(x + 2, y + 12, 72, 6, 0, fill="none", stroke=INK, stroke_width=0.8))
+    p.append(rect(x + 2, y + 12, 64, 6, 0, fill="none", stroke=INK, stroke_width=0.8))
     # the lamp: green at rest, red while busy
-    p.append(circle(x + 68, y + 21.5, 2.2, fill=RED[0] if busy else GREEN[0], stroke=INK, stroke_width=0.8))
+    p.append(circle(x + 71, y + 15, 2.2, fill=RED[0] if busy else GREEN[0], stroke=INK, stroke_width=0.8))
     for i in range(6):
         tx = x + 8 + i * 10 + teeth_phase * 5
         p.append(path("M%s,%s l3,-3 l3,3" % (f(tx), f(y + 6)), fill="none", stroke=GREY_L, stroke_width=1))

@@ -7,7 +7,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -99,9 +101,27 @@ void HelpWindow::showPage(const QString &file, const QString &name)
     } else {
         m_browser->setSource(QUrl::fromLocalFile(file));
     }
+    if (!isVisible())
+        placeOverParent();
     show();
     raise();
     activateWindow();
+}
+
+void HelpWindow::placeOverParent()
+{
+    // Over the middle of the window it helps with, on that window's screen.
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QPoint middle = owner && owner->isVisible() ? owner->frameGeometry().center() : area.center();
+    QRect place(QPoint(0, 0), size());
+    place.moveCenter(middle);
+    place.moveLeft(qMax(area.left(), qMin(place.left(), area.right() + 1 - place.width())));
+    place.moveTop(qMax(area.top(), qMin(place.top(), area.bottom() + 1 - place.height())));
+    move(place.topLeft());
 }
 
 }  // namespace velmora

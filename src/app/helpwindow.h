@@ -1,8 +1,8 @@
 #pragma once
 // The program's help: simple HTML pages in the Help folder of the home
 // folder, one per topic number ("topic31.html") and a contents page
-// ("index.html"). A topic opens in this window; a short pop-up shows one at
-// the mouse (TopicPopup).
+// ("index.html"). A topic opens in this window, over the window it helps
+// with; a short pop-up shows one at the mouse (TopicPopup).
 
 #include <QWidget>
 
@@ -32,6 +32,8 @@ public:
 
 private:
     void showPage(const QString &file, const QString &name);
+    // Where the window opens: over the middle of the window that owns it.
+    void placeOverParent();
 
     QTextBrowser *m_browser;
     QString m_currentPage;

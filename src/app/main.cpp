@@ -1,5 +1,6 @@
 // Quomar Velmora: the desktop program.
 #include "app/aboutwindow.h"
+#include "app/firstframe.h"
 #include "app/mainwindow.h"
 #include "app/previewmeasure.h"
 #include "app/splashwindow.h"
@@ -192,7 +193,8 @@ int main(int argc, char *argv[])
     splash.start(home, [&] {
         window = std::make_unique<MainWindow>();
         window->setStartDocument(options.document);
-        window->show();
+        // Drawn before it shows, so that no empty frame stands behind the splash.
+        ShowWithFirstFrame(*window);
         window->FormShow();
         // The page engine starts once the window has been left alone.
         window->prepareEngineWhenIdle();

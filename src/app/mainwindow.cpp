@@ -105,6 +105,8 @@ void applyText(QObject *target, TextTarget where, const QString &text)
     case TextTarget::Text:
         if (auto *menu = qobject_cast<QMenu *>(target))
             menu->setTitle(text);
+        else if (auto *label = qobject_cast<QLabel *>(target))
+            label->setText(text.trimmed());  // a leading blank would set it off from its box
         else if (target->metaObject()->indexOfProperty("text") >= 0)
             target->setProperty("text", text);
         else if (target->metaObject()->indexOfProperty("title") >= 0)
@@ -185,7 +187,7 @@ void MainWindow::buildWindow()
                     PopupAtCursor(list, list->mapFromGlobal(globalPos));
             });
     m_previewPanel->setLogoBox(m_sendPanel->chkLogo());
-    m_previewPanel->setStyleWizard([this] { ShowStyleWizard(); });
+    m_previewPanel->setStyleWizard([this] { return ShowStyleWizard(); });
     // The style list reports its right clicks itself (they land on its viewport).
     connect(m_previewPanel->lstStyles(), &StylePicker::helpRequested, this,
             [this](const QPoint &pos) { PopupAtCursor(m_previewPanel->lstStyles(), pos); });
@@ -310,8 +312,10 @@ void MainWindow::buildMenus()
     m_popFiles->addSeparator();
     QAction *whatsThis1 = action(m_popFiles, "WhatsThis1");
     whatsThis1->setText(QStringLiteral("What's This?"));
-    connect(whatsThis1, &QAction::triggered, this,
-            [this] { ShowHelpPopup(PageListTopic, QCursor::pos()); });
+    connect(whatsThis1, &QAction::triggered, this, [this] {
+        m_whatsThisWindow = this;
+        ShowHelpPopup(PageListTopic, m_popFiles->pos());
+    });
 }
 
 void MainWindow::buildTimers()
@@ -929,7 +933,9 @@ void MainWindow::PopupAtCursor(QWidget *control, const QPoint &pos)
 void MainWindow::PopupAtTopic(QWidget *control, const QPoint &pos, int topic)
 {
     m_whatsThisTopic = topic;
-    m_popWhatsThis->popup(control->mapToGlobal(pos));
+    m_whatsThisAt = control->mapToGlobal(pos);
+    m_whatsThisWindow = control->window();
+    m_popWhatsThis->popup(m_whatsThisAt);
 }
 
 void MainWindow::PopupBrickHelp(QWidget *brick, const QPoint &pos)
@@ -942,7 +948,7 @@ void MainWindow::popMenWhatsThisClick()
     if (m_whatsThisTopic == StylesHelpTopic)
         ShowHelpTopic(m_whatsThisTopic);
     else
-        ShowHelpPopup(m_whatsThisTopic, QCursor::pos());
+        ShowHelpPopup(m_whatsThisTopic, m_whatsThisAt);
 }
 
 void MainWindow::ShowHelpTopic(int topic)
@@ -961,11 +967,13 @@ void MainWindow::ShowHelpContents()
 
 void MainWindow::ShowHelpPopup(int topic, const QPoint &globalPos)
 {
+    // Where the right click was, inside the window it was made in.
+    const QWidget *over = m_whatsThisWindow ? m_whatsThisWindow.data() : this;
     auto *popup = new TopicPopup(topic, this);
-    popup->showAt(globalPos);
+    popup->showAt(globalPos, over->frameGeometry());
 }
 
-void MainWindow::ShowStyleWizard()
+QList<StyleNameChange> MainWindow::ShowStyleWizard()
 {
     TfrmStyleWiz wizard(m_previewPanel->lstStyles()->StyleList, this);
     // The help opens over the wizard, where it can be read while the
@@ -977,6 +985,7 @@ void MainWindow::ShowStyleWizard()
         help->showTopic(topic);
     });
     wizard.run();
+    return wizard.saved() ? wizard.nameChanges() : QList<StyleNameChange>();
 }
 
 void MainWindow::showF1Help()

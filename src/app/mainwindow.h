@@ -7,6 +7,7 @@
 #include "base/ui/prompt.h"
 #include "model/pagedocument.h"
 #include "publish/serverrecords.h"
+#include "styles/stylerenames.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -69,11 +70,12 @@ public:
     // The help window at a topic, or at the contents.
     void ShowHelpTopic(int topic);
     void ShowHelpContents();
-    // A help topic as a small pop-up at the mouse.
+    // A help topic as a small pop-up at `globalPos`, inside the window
+    // the What's-This menu was opened over.
     void ShowHelpPopup(int topic, const QPoint &globalPos);
     // The style wizard, run by "Edit Styles" (the style list is read again
-    // afterwards).
-    void ShowStyleWizard();
+    // afterwards); what became of the styles' names when it saved them.
+    QList<StyleNameChange> ShowStyleWizard();
 
     // Shows `caption` in the title bar, marked while the page has changes
     // that are not saved.
@@ -180,6 +182,9 @@ private:
     bool m_proEditorRunning = false;
     std::unique_ptr<ProEditorLink> m_proEditor;
     int m_whatsThisTopic = 1;
+    // Where the What's-This menu was opened, and over which window.
+    QPoint m_whatsThisAt;
+    QPointer<QWidget> m_whatsThisWindow;
     QPointer<QWidget> m_lockedWindow;
     QRect m_normalGeometry;
 

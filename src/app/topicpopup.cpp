@@ -30,17 +30,28 @@ TopicPopup::TopicPopup(int topic, QWidget *parent) : QFrame(parent, Qt::Popup), 
     layout->addWidget(label);
 }
 
-void TopicPopup::showAt(const QPoint &globalPos)
+void TopicPopup::showAt(const QPoint &globalPos, const QRect &within)
 {
     adjustSize();
-    QPoint pos = globalPos;
-    if (QScreen *screen = QGuiApplication::screenAt(globalPos)) {
-        const QRect area = screen->availableGeometry();
-        pos.setX(qMax(area.left(), qMin(pos.x(), area.right() - width())));
-        pos.setY(qMax(area.top(), qMin(pos.y(), area.bottom() - height())));
-    }
-    move(pos);
+    move(placeFor(globalPos, within));
     show();
+    // Shown, it has its final frame: placed again with it.
+    move(placeFor(globalPos, within));
+}
+
+QPoint TopicPopup::placeFor(const QPoint &globalPos, const QRect &within) const
+{
+    QRect area = within;
+    if (QScreen *screen = QGuiApplication::screenAt(globalPos))
+        area = area.isValid() ? area.intersected(screen->availableGeometry()) : screen->availableGeometry();
+    // Pushed back in from the right and the bottom; a pop-up larger than
+    // the area starts at its left and top.
+    QPoint pos = globalPos;
+    if (area.isValid()) {
+        pos.setX(qMax(area.left(), qMin(pos.x(), area.right() + 1 - width())));
+        pos.setY(qMax(area.top(), qMin(pos.y(), area.bottom() + 1 - height())));
+    }
+    return pos;
 }
 
 }  // namespace velmora

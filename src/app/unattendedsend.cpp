@@ -168,8 +168,8 @@ int RunJoyScreenshot(const QString &screenshot)
 {
     TfrmJoy joy;
     joy.show();
-    // The eighth picture, when the sky is at its fullest.
-    waitFor([&] { return joy.frame() == 8; }, 5000);
+    // The eighth picture (Fire8), when the sky is at its fullest.
+    waitFor([&] { return joy.frame() == 7; }, 5000);
     return SaveWindowPicture(joy, screenshot) ? 0 : 1;
 }
 

@@ -14,6 +14,12 @@ namespace velmora {
 
 namespace {
 
+enum Text {
+    TextCannotRead = 10151,
+    TextNotAPlainFile = 10152,
+    TextNotSettings = 10153,
+};
+
 // "/" and "\" separate nested groups for the INI layer, and "%" is our
 // escape: all three are written as %XX inside one name.
 QString escapeName(const QString &name)
@@ -102,6 +108,23 @@ QString SettingsStore::defaultPath()
 bool SettingsStore::exists() const
 {
     return QFileInfo::exists(m_filePath);
+}
+
+QString SettingsStore::readProblem() const
+{
+    const QFileInfo info(m_filePath);
+    if (!info.exists())
+        return {};
+    QString why;
+    if (!info.isFile()) {
+        // Checked before the file is opened: opening a pipe waits for a writer.
+        why = LoadStr(TextNotAPlainFile);
+    } else if (QFile file(m_filePath); !file.open(QIODevice::ReadOnly)) {
+        why = file.errorString();
+    } else if (settings().status() != QSettings::NoError) {
+        why = LoadStr(TextNotSettings);
+    }
+    return why.isEmpty() ? QString() : LoadStr(TextCannotRead).arg(QDir::toNativeSeparators(m_filePath), why);
 }
 
 bool SettingsStore::createFile()

@@ -37,6 +37,12 @@ public:
 
     QString filePath() const { return m_filePath; }
     bool exists() const;
+    // Why the file that is there cannot be read, as a sentence for the
+    // user: it is not a plain file (a folder, a pipe), it cannot be opened,
+    // or a line of it is not a setting. Empty when it reads, or is missing.
+    // A store that cannot read its file sees no settings in it, and a save
+    // would replace what it could not read.
+    QString readProblem() const;
 
     // "ERROR" when the file exists but the section or value does not;
     // empty when the file is missing.

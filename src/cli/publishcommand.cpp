@@ -5,8 +5,10 @@
 // folder under the page name (the page generated with the document's style
 // and, unless --no-logo, the logo), collects the files it refers to and
 // uploads them to the named server. Prints one line per status, message and
-// file (named as on the server), then a last line with the outcome and its
-// reason; exits 0 only when the upload succeeded. A key or certificate the
+// file (named as on the server), after a successful upload the page's web
+// address ("address: http://..."), then a last line with the outcome and
+// its reason; exits 0 only when the upload succeeded. A document that
+// cannot be read whole is not published. A key or certificate the
 // upload refused is shown with its fingerprint and the command that trusts
 // it.
 #include "base/appfolders.h"
@@ -21,7 +23,9 @@
 #include "html/resourcecollector.h"
 #include "model/pagestate.h"
 #include "publish/isppresets.h"
+#include "publish/sendstage.h"
 #include "publish/serverstore.h"
+#include "publish/siteaddress.h"
 #include "publish/uploadengine.h"
 #include "styles/stylefile.h"
 
@@ -89,6 +93,10 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
     }
     if (document.isEmpty() || serverName.isEmpty())
         return usageError(err, QStringLiteral("the document and --server NAME are required"));
+    if (const QString problem = SettingsStore::shared().readProblem(); !problem.isEmpty()) {
+        err << "velmora-cli publish: " << problem << '\n';
+        return ExitFailure;
+    }
 
     const ServerList servers = LoadServerList(SettingsStore::shared());
     const auto server = std::find_if(servers.begin(), servers.end(),
@@ -100,8 +108,8 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
 
     PageState page;
     const DocumentReadResult read = ReadDocument(document, page);
-    if (read.Stop == DocumentStop::CannotOpen || read.Stop == DocumentStop::NotADocument) {
-        err << "velmora-cli publish: " << document << ": " << read.Message << '\n';
+    if (!read.isComplete()) {
+        err << "velmora-cli publish: " << DocumentPublishProblem(document, read) << '\n';
         return ExitFailure;
     }
 
@@ -154,6 +162,8 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
     loop.exec();
     if (const ServerIdentity refused = engine.refusedIdentity(); !refused.isEmpty())
         out << LoadStr(9628).arg(TrustCommandLine(server->Name, refused.Fingerprint)) << '\n';
+    if (engine.uploadSucceeded())
+        out << "address: " << UploadedPageAddress(SiteAddress(*server), document) << '\n';
     out << engine.outcomeText() << '\n';
     return engine.uploadSucceeded() ? ExitOk : ExitFailure;
 }

@@ -14,7 +14,6 @@
 // is the fingerprint given is it trusted for the server (an SFTP host key
 // in the known-hosts file, a TLS certificate in the server's settings).
 #include "base/settingsstore.h"
-#include "base/stringhelpers.h"
 #include "base/stringtable.h"
 #include "cli/clicommand.h"
 #include "cli/clifolders.h"
@@ -23,6 +22,7 @@
 #include "publish/serveraddress.h"
 #include "publish/serverstore.h"
 #include "publish/servertrust.h"
+#include "publish/serverwizardrules.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -148,14 +148,19 @@ int addServer(QStringList args, QTextStream &out, QTextStream &err)
         }
         const ISPDetails &preset = presets.at(index);
         server.ISP = preset.Name;
-        if (!haveAddress)
-            server.Address = preset.Address;
+        // A preset of a kind of hosting names no server: --address names it,
+        // reached by the preset's protocol unless it names its own.
+        if (!haveAddress || !PresetNamesServer(preset))
+            server.Address = AddressFromPreset(preset, server.Address);
         if (!haveDirectory)
             server.Directory = preset.Directory;
         if (!haveUrl)
-            server.URL = ReplaceAllNoCase(preset.URL, QStringLiteral("%login%"), server.UserName);
+            server.URL = BuildURL(&preset, server.Address, server.Directory, server.UserName, QString(), QString());
         server.FlatDir = flat || !preset.CreateDir;
     }
+    if (server.Address.isEmpty() && !isp.isEmpty())
+        return usageError(err, QStringLiteral("the preset \"%1\" names no server: give its address with --address")
+                                   .arg(isp));
     if (server.Address.isEmpty())
         return usageError(err, QStringLiteral("add needs --address or --isp"));
     ServerAddress address;
@@ -303,6 +308,12 @@ int RunServer(const QStringList &arguments, QTextStream &out, QTextStream &err)
     QString why;
     if (!SetUpFolders(args, why))
         return usageError(err, why);
+    // A list that cannot be read is not an empty one, and saving over it
+    // would lose it.
+    if (const QString problem = SettingsStore::shared().readProblem(); !problem.isEmpty()) {
+        err << "velmora-cli server: " << problem << '\n';
+        return ExitFailure;
+    }
     if (args.isEmpty())
         return usageError(err, QStringLiteral("add, list, remove or trust?"));
     const QString action = args.takeFirst();

@@ -49,17 +49,44 @@ constexpr int PaletteHomeTop(int kind) { return RowTop + PalettePitch * kind; }
 // What's-This topic of a palette brick from its home top: 1 -> 12 ... 111 -> 17.
 constexpr int BrickTopic(int homeTop) { return 12 + (homeTop - RowTop) / PalettePitch; }
 
-// The row a brick whose top is `top` stands in (bricks always stand on a row).
+// The row a brick whose top is `top` stands in (bricks at rest stand on a
+// row), or the row of a point at height `top`.
 constexpr int RowAtTop(int top) { return (top - RowTop) / RowPitch; }
 
 constexpr int ClampDragTop(int top) { return std::clamp(top, 0, MaxDragTop); }
 
-// Row of a dragged palette brick: the top divided by 32, not by the row
-// pitch, so row 8 starts at 256.
-constexpr int PaletteDragRow(int newTop) { return ClampDragTop(newTop) / 32; }
+// The row a dragged brick whose top is `top` is mostly over (0 ... 8): the
+// row whose place its middle is nearest to. Palette and page bricks alike.
+constexpr int DragRowAt(int top)
+{
+    return std::clamp((ClampDragTop(top) - RowTop + RowPitch / 2) / RowPitch, 0, ShredRow);
+}
 
-// Row of a dragged page brick: 0 ... 8.
-constexpr int PageDragRow(int newTop) { return std::max(0, (ClampDragTop(newTop) - RowTop) / RowPitch); }
+// The line that shows where a dragged brick will land stands in the gap
+// between two rows; gap g is the one above row g (gap 8 is under row 7).
+// The top of a line `thickness` high in the middle of gap `gap`.
+constexpr int DropLineTop(int gap, int thickness)
+{
+    const int gapTop = RowTopOf(gap) - (RowPitch - BlockHeight);
+    return std::max(0, gapTop + (RowPitch - BlockHeight - thickness) / 2);
+}
+
+// The gap a palette brick let go in `row` lands in, `shown` rows being
+// shown: in front of the block in that row, or after the last one.
+constexpr int PaletteDropGap(int row, int shown) { return std::min(row, shown); }
+
+// The gap a page brick let go in `row` lands in, its block being shown in
+// row `fromRow` (which may lie outside the column once it scrolled): the
+// block takes the place of the one in that row. -1 when it stays where it is.
+constexpr int PageDropGap(int row, int shown, int fromRow)
+{
+    const int target = std::min(row, shown - 1);
+    if (target > fromRow)
+        return target + 1;
+    if (target < fromRow)
+        return target;
+    return -1;
+}
 
 // What the auto-scroll timers do after a drag step. Unchanged means the
 // timer keeps whatever state it had.
@@ -82,7 +109,8 @@ constexpr AutoScroll AutoScrollFor(int row, int leftBefore)
 
 // One move of a dragged palette brick. (dx, dy) is the mouse position
 // minus the grab point. Before the snap line is passed the brick moves
-// sideways only; afterwards it stands on rows and stays right of the line.
+// sideways only; afterwards it follows the mouse up and down as well and
+// stays right of the line.
 struct PaletteStep {
     int left = 0;
     int top = 0;
@@ -93,21 +121,20 @@ struct PaletteStep {
 constexpr PaletteStep PaletteDragStep(int left, int top, int dx, int dy, bool pastSnapLine)
 {
     PaletteStep step;
-    const int newTop = ClampDragTop(top + dy);
     int newLeft = left + dx;
     step.pastSnapLine = pastSnapLine || newLeft > SnapBackLeft;
     step.top = top;
     if (step.pastSnapLine) {
         newLeft = std::max(newLeft, SnapBackLeft);
-        step.row = PaletteDragRow(newTop);
-        step.top = RowTopOf(step.row);
+        step.top = ClampDragTop(top + dy);
+        step.row = DragRowAt(step.top);
     }
     step.left = std::clamp(newLeft, PaletteLeft, PageLeft);
     return step;
 }
 
-// One move of a dragged page brick: it stands on rows 0 ... 8 and stays
-// right of the snap line, except in the shredder row.
+// One move of a dragged page brick: it follows the mouse over rows 0 ... 8
+// and stays right of the snap line, except in the shredder row.
 struct PageStep {
     int left = 0;
     int top = 0;
@@ -117,8 +144,8 @@ struct PageStep {
 constexpr PageStep PageDragStep(int left, int top, int dx, int dy)
 {
     PageStep step;
-    step.row = PageDragRow(top + dy);
-    step.top = RowTopOf(step.row);
+    step.top = ClampDragTop(top + dy);
+    step.row = DragRowAt(step.top);
     const int lowest = step.row == ShredRow ? PaletteLeft : SnapBackLeft;
     step.left = std::clamp(left + dx, lowest, PageLeft);
     return step;

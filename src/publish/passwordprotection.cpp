@@ -20,6 +20,10 @@ namespace {
 
 const QLatin1String ProtectedPrefix("sb1:");
 
+enum Text {
+    TextKeyNotAFile = 10150,
+};
+
 bool sodiumReady()
 {
     static const bool ready = sodium_init() >= 0;
@@ -127,7 +131,10 @@ void PasswordProtector::readKey() const
         m_keyProblem = LoadStr(9208);
         return;
     }
-    const int fd = ::open(QFile::encodeName(m_keyFile).constData(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a pipe at the key's path would stop the open until
+    // something writes into it; it is refused below like any other file
+    // that is not a plain file.
+    const int fd = ::open(QFile::encodeName(m_keyFile).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int error = errno;
         m_keyState = error == ENOENT ? KeyState::Missing : KeyState::Unreadable;
@@ -139,14 +146,20 @@ void PasswordProtector::readKey() const
     QByteArray key(crypto_secretbox_KEYBYTES + 1, Qt::Uninitialized);
     qsizetype size = -1;
     int error = 0;
+    bool plainFile = true;
     if (::fstat(fd, &info) != 0) {
         error = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        plainFile = false;
     } else if ((info.st_mode & 077) == 0) {
         size = readAll(fd, key.data(), key.size());
         error = errno;
     }
     ::close(fd);
-    if ((info.st_mode & 077) != 0) {
+    if (!plainFile) {
+        m_keyState = KeyState::Unreadable;
+        m_keyProblem = LoadStr(TextKeyNotAFile).arg(shown(m_keyFile));
+    } else if ((info.st_mode & 077) != 0) {
         m_keyState = KeyState::Exposed;
         m_keyProblem = LoadStr(9204).arg(shown(m_keyFile));
     } else if (size < 0) {

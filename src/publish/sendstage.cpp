@@ -3,6 +3,7 @@
 #include "base/pathhelpers.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
+#include "documents/documentformat.h"
 #include "html/pagegenerator.h"
 
 #include <QFileInfo>
@@ -14,6 +15,7 @@ namespace velmora {
 namespace {
 
 enum Text {
+    TextNotPublished = 10154,
     TextVisitPartner = 5077,
     TextViewYourPage = 5078,
 };
@@ -43,6 +45,19 @@ QStringList FilesToUpload(const QList<ResourceDetail> &resources, const QString 
     return files;
 }
 
+QString DocumentPublishProblem(const QString &docFileName)
+{
+    PageState page;
+    return DocumentPublishProblem(docFileName, ReadDocument(docFileName, page));
+}
+
+QString DocumentPublishProblem(const QString &docFileName, const DocumentReadResult &read)
+{
+    if (read.isComplete())
+        return {};
+    return LoadStr(TextNotPublished).arg(QFileInfo(docFileName).fileName(), read.Message);
+}
+
 UploadJob PageUploadJob(const tWWWServerType1 &server, const ISPList &presets, const QString &docFileName,
                         const QString &htmlFolder, const QList<ResourceDetail> &resources)
 {
@@ -56,9 +71,11 @@ UploadJob PageUploadJob(const tWWWServerType1 &server, const ISPList &presets, c
     return job;
 }
 
-QString UploadedPageAddress(const QString &serverURL, const QString &docFileName)
+QString UploadedPageAddress(const QString &siteAddress, const QString &docFileName)
 {
-    QString address = StripExtension(JoinURL(serverURL, QFileInfo(docFileName).fileName()))
+    if (siteAddress.trimmed().isEmpty())
+        return {};
+    QString address = StripExtension(JoinURL(siteAddress, QFileInfo(docFileName).fileName()))
                       + QStringLiteral(".html");
     address.remove(u' ');
     // Site addresses are often typed as "www.example.com/~me"; the browser

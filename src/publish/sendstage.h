@@ -15,6 +15,8 @@
 
 namespace velmora {
 
+struct DocumentReadResult;
+
 // The server box: the index of the entry to select among `names` (the box's
 // items, in list order) when the last server chosen was `lastServer`: the
 // item with exactly that text, else the first; -1 for an empty box.
@@ -28,16 +30,24 @@ QString PageNameForDocument(const QString &docFileName);
 // the page itself when the document has a name.
 QStringList FilesToUpload(const QList<ResourceDetail> &resources, const QString &docFileName);
 
+// Why the saved document `docFileName` is not published, for the user, or
+// empty when it reads whole. Part of a page (a document cut short or
+// damaged, or one of another version) would replace the whole page on the
+// server. The second form takes the result of a read already made.
+QString DocumentPublishProblem(const QString &docFileName);
+QString DocumentPublishProblem(const QString &docFileName, const DocumentReadResult &read);
+
 // The upload of a saved page to `server`: its HTML file in `htmlFolder` and
 // the files it refers to, with the server's preset from `presets`.
 UploadJob PageUploadJob(const tWWWServerType1 &server, const ISPList &presets, const QString &docFileName,
                         const QString &htmlFolder, const QList<ResourceDetail> &resources);
 
-// Where the uploaded page can be seen: the server's web address joined with
-// the page name, every blank removed (MyPage.html for My Page.qmp, as the
-// upload names it on the server). An address typed without a scheme
-// ("www.example.com/~me") is taken as an http address.
-QString UploadedPageAddress(const QString &serverURL, const QString &docFileName);
+// Where the uploaded page can be seen: the site's web address (SiteAddress)
+// joined with the page name, every blank removed (MyPage.html for
+// My Page.qmp, as the upload names it on the server). An address typed
+// without a scheme ("www.example.com/~me") is taken as an http address.
+// "" when the site has no address.
+QString UploadedPageAddress(const QString &siteAddress, const QString &docFileName);
 
 // ---- the flying page --------------------------------------------------------
 

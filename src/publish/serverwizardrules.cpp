@@ -1,6 +1,7 @@
 #include "publish/serverwizardrules.h"
 
 #include "base/stringhelpers.h"
+#include "publish/siteaddress.h"
 
 namespace velmora {
 
@@ -9,16 +10,17 @@ bool IsGeoCities(const QString &name)
     return name.compare(QLatin1String("geocities"), Qt::CaseInsensitive) == 0;
 }
 
-QString BuildURL(const ISPDetails *preset, const QString &address, const QString &login,
-                 const QString &neighbourhood, const QString &geoNumber)
+QString BuildURL(const ISPDetails *preset, const QString &address, const QString &directory,
+                 const QString &login, const QString &neighbourhood, const QString &geoNumber)
 {
     if (!preset)
-        return QStringLiteral("http://") + address + QStringLiteral("/~") + login + u'/';
+        return DefaultSiteAddress(address, directory, login);
     if (IsGeoCities(preset->Name)) {
         const QString withPlace = ReplaceAllNoCase(preset->URL, QStringLiteral("%neighbourhood%"), neighbourhood);
         return ReplaceAllNoCase(withPlace, QStringLiteral("%geonumber%"), geoNumber);
     }
-    return ReplaceAllNoCase(preset->URL, QStringLiteral("%login%"), login);
+    const QString withLogin = ReplaceAllNoCase(preset->URL, QStringLiteral("%login%"), login);
+    return ReplaceAllNoCase(withLogin, QStringLiteral("%host%"), ServerHost(address));
 }
 
 void CompleteGeoCities(tWWWServerType1 &server, const ISPDetails &preset, const QString &neighbourhood,
@@ -27,7 +29,7 @@ void CompleteGeoCities(tWWWServerType1 &server, const ISPDetails &preset, const 
     server.Directory = preset.Directory;
     server.ExtendedA = neighbourhood;
     server.ExtendedB = geoNumber;
-    server.URL = BuildURL(&preset, server.Address, server.UserName, neighbourhood, geoNumber);
+    server.URL = BuildURL(&preset, server.Address, server.Directory, server.UserName, neighbourhood, geoNumber);
 }
 
 void SetTypedPassword(tWWWServerType1 &server, const QString &password)
@@ -80,6 +82,21 @@ WizardProtocol ProtocolOfAddress(const QString &address, QString *shown)
         }
     }
     return WizardProtocol::Ftp;
+}
+
+bool PresetNamesServer(const ISPDetails &preset)
+{
+    QString shown;
+    ProtocolOfAddress(preset.Address.trimmed(), &shown);
+    return !shown.isEmpty();
+}
+
+QString AddressFromPreset(const ISPDetails &preset, const QString &typed)
+{
+    if (PresetNamesServer(preset))
+        return preset.Address;
+    QString unused;
+    return AddressWithProtocol(ProtocolOfAddress(preset.Address.trimmed(), &unused), typed);
 }
 
 }  // namespace velmora

@@ -14,14 +14,15 @@ namespace velmora {
 bool IsGeoCities(const QString &name);
 
 // The web address of a site.
-// - No preset (the "Common" choice): http:// + address + /~ + login + /.
+// - No preset (the "Common" choice): DefaultSiteAddress (siteaddress.h), made
+//   from the host of `address` alone: http://HOST/~LOGIN/.
 // - A preset: its URL template with every %login% (any case) replaced by
-//   `login`.
+//   `login` and every %host% by the host of `address`.
 // - The GeoCities preset: its template with every %neighbourhood% replaced
 //   by `neighbourhood`, then every %geonumber% by `geoNumber`; %login% is
 //   left as it stands.
-QString BuildURL(const ISPDetails *preset, const QString &address, const QString &login,
-                 const QString &neighbourhood, const QString &geoNumber);
+QString BuildURL(const ISPDetails *preset, const QString &address, const QString &directory,
+                 const QString &login, const QString &neighbourhood, const QString &geoNumber);
 
 // Finishes a new server made from the GeoCities preset: the preset's
 // directory, the neighbourhood and number the user typed, and the address
@@ -47,5 +48,15 @@ QString AddressWithProtocol(WizardProtocol protocol, const QString &typed);
 // FTP inside TLS from the first byte) is shown whole under FTP with TLS, so
 // that it is stored unchanged.
 WizardProtocol ProtocolOfAddress(const QString &address, QString *shown);
+
+// Whether `preset` names its provider's server. A preset whose Address is
+// empty or only a scheme ("ftpes://", "sftp://", "file://") describes a
+// kind of hosting instead: the user types the server, which is reached by
+// the preset's protocol unless the user names another.
+bool PresetNamesServer(const ISPDetails &preset);
+// The address of a server made from `preset`: the preset's own when it
+// names its server, else `typed` with the preset's scheme in front (text
+// that names a scheme of its own is kept as typed).
+QString AddressFromPreset(const ISPDetails &preset, const QString &typed);
 
 }  // namespace velmora

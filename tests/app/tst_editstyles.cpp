@@ -1,8 +1,9 @@
 // The style list of the preview stage inside the main window: "Edit Styles"
 // runs the wizard and reads the style file again however it closed, the
-// page keeps its style by name, a right click asks for help and chooses
-// nothing, every name can be read whole, and a background named in another
-// letter case than its file still shows.
+// page keeps its style by name and follows it when the wizard renames it,
+// a right click asks for help and chooses nothing, every name can be read
+// whole, and a background named in another letter case than its file still
+// shows.
 #include "app/helpwindow.h"
 #include "app/mainwindow.h"
 #include "base/appfolders.h"
@@ -10,8 +11,11 @@
 #include "base/settingsstore.h"
 #include "base/ui/pageview.h"
 #include "base/ui/scriptedprompt.h"
+#include "documents/documentformat.h"
+#include "documents/ui/filecommands.h"
 #include "html/pagegenerator.h"
 #include "html/ui/previewpanel.h"
+#include "model/pagehistory.h"
 #include "styles/stylefile.h"
 #include "styles/ui/stylepicker.h"
 #include "styles/ui/stylewizard.h"
@@ -146,7 +150,6 @@ private slots:
             auto *name = child<QLineEdit>(&wizard, "txtStyleName");
             name->setFocus();
             QTest::keyClicks(name, QStringLiteral("Zebra"));
-            m_prompt->answers.enqueue(PromptAnswer::Yes);
             click(&wizard, "FinishButt");
         });
         QCOMPARE(listed(), (QStringList{"[None]", "Ocean", "Plum", "Zebra"}));
@@ -156,22 +159,10 @@ private slots:
         QVERIFY(panel()->ctlHTML()->waitForLoad(15000));
     }
 
-    void thePageStyleIsChosenAgainByName_data()
+    // Renames the first style to `newName` in the wizard and leaves it with
+    // `button` (Finish or Cancel).
+    void renameFirstStyle(const QString &newName, const char *button = "FinishButt")
     {
-        QTest::addColumn<QString>("newName");
-        QTest::addColumn<QString>("selected");
-        QTest::newRow("same name in capitals") << "OCEAN"
-                                               << "OCEAN";
-        QTest::newRow("another name") << "Sea"
-                                      << "[None]";
-    }
-    void thePageStyleIsChosenAgainByName()
-    {
-        QFETCH(QString, newName);
-        QFETCH(QString, selected);
-        showPreview();
-        clickRow(lstStyles(), 1);
-        QVERIFY(text().contains(QLatin1String("BGCOLOR")));
         editStyles([&](TfrmStyleWiz &wizard) {
             click(&wizard, "radModify");
             click(&wizard, "NextButt");
@@ -181,12 +172,69 @@ private slots:
             name->setFocus();
             name->selectAll();
             QTest::keyClicks(name, newName);
-            m_prompt->answers.enqueue(PromptAnswer::Yes);
-            click(&wizard, "FinishButt");
+            click(&wizard, button);
         });
-        QCOMPARE(lstStyles()->item(1)->text(), newName);
+    }
+
+    void aRenamedStyleStaysOnThePage_data()
+    {
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("listedFirst");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("same name in capitals") << "OCEAN" << "FinishButt" << "OCEAN"
+                                               << "OCEAN";
+        QTest::newRow("another name") << "Sea" << "FinishButt" << "Sea"
+                                      << "Sea";
+        QTest::newRow("another name, cancelled") << "Sea" << "CancelButt" << "Ocean"
+                                                 << "Ocean";
+    }
+    void aRenamedStyleStaysOnThePage()
+    {
+        QFETCH(QString, newName);
+        QFETCH(QString, button);
+        QFETCH(QString, listedFirst);
+        QFETCH(QString, selected);
+        showPreview();
+        clickRow(lstStyles(), 1);
+        const QString styledBody = BuildBodyWithStyle(lstStyles()->StyleList.first()).trimmed();
+        QVERIFY(text().contains(styledBody));
+        m_window->document().setModified(false);
+
+        renameFirstStyle(newName, qPrintable(button));
+        QCOMPARE(lstStyles()->item(1)->text(), listedFirst);
         QCOMPARE(lstStyles()->selectedText(), selected);
-        QCOMPARE(text().contains(QLatin1String("<BODY>")), selected == QLatin1String("[None]"));
+        QCOMPARE(m_window->document().styleName(), selected);
+        // The page looks as before, and a rename is no change of the page.
+        QVERIFY(text().contains(styledBody));
+        QVERIFY(!m_window->document().isModified());
+    }
+
+    void pagesOpenedLaterFollowTheRename()
+    {
+        // A page saved in the style before it was renamed.
+        const QString saved = JoinPath(DocumentFolder(), QStringLiteral("Shore.qmp"));
+        QVERIFY(WriteDocument(saved, QStringLiteral("ocean"), QStringLiteral("Shore"), {}).DocumentWritten);
+        showPreview();
+        clickRow(lstStyles(), 2);
+        // The page being built chose its style, then the wizard renames it.
+        clickRow(lstStyles(), 1);
+        QCOMPARE(m_window->document().history().stepCount(), 2);
+        renameFirstStyle(QStringLiteral("Sea"));
+        QCOMPARE(lstStyles()->selectedText(), QStringLiteral("Sea"));
+
+        // Undoing the choice of Plum comes back to the style, now Sea.
+        m_window->document().history().undo();
+        QCOMPARE(lstStyles()->selectedText(), QStringLiteral("Plum"));
+        m_window->document().history().redo();
+        QCOMPARE(lstStyles()->selectedText(), QStringLiteral("Sea"));
+        QVERIFY(text().contains(BuildBodyWithStyle(lstStyles()->StyleList.first()).trimmed()));
+
+        m_window->document().setModified(false);
+        m_window->fileCommands()->OpenDocument(saved);
+        QCOMPARE(m_window->document().title(), QStringLiteral("Shore"));
+        QCOMPARE(lstStyles()->selectedText(), QStringLiteral("Sea"));
+        QCOMPARE(m_window->document().styleName(), QStringLiteral("Sea"));
     }
 
     void theFileIsReadAgainHoweverTheWizardCloses()

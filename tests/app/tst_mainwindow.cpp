@@ -5,6 +5,7 @@
 #include "app/helpwindow.h"
 #include "app/interfacetables.h"
 #include "app/mainwindow.h"
+#include "app/topicpopup.h"
 #include "base/appfolders.h"
 #include "base/pathhelpers.h"
 #include "base/settingsstore.h"
@@ -228,7 +229,9 @@ private slots:
                                   : m_window->findChild<QObject *>(entry.control);
             if (!target)
                 continue;
-            const QString expected = LoadStr(entry.id);
+            // Labels stand in line with their boxes: no leading blank.
+            const QString expected =
+                qobject_cast<QLabel *>(target) ? LoadStr(entry.id).trimmed() : LoadStr(entry.id);
             QString shown;
             switch (entry.target) {
             case TextTarget::WindowCaption:
@@ -289,6 +292,38 @@ private slots:
         QCOMPARE(m_window->helpWindow()->currentPage(), QStringLiteral("topic31"));
         QVERIFY(m_window->helpWindow()->isVisible());
         m_window->helpWindow()->close();
+    }
+
+    void helpOpensOverTheWindowItExplains()
+    {
+        // Near the window's lower right corner: the pop-up opens where the
+        // right click was, pushed back inside the window.
+        m_window->move(40, 30);
+        QWidget *exit = m_window->findChild<QWidget *>(QStringLiteral("imgExit"));
+        const QPoint clicked(exit->width() - 2, exit->height() - 2);
+        m_window->PopupAtTopic(exit, clicked, 87);
+        QTRY_VERIFY(m_window->whatsThisMenu()->isVisible());
+        m_window->whatsThisMenu()->actions().first()->trigger();
+        m_window->whatsThisMenu()->hide();
+        auto *popup = m_window->findChild<TopicPopup *>();
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->isVisible());
+        const QRect window = m_window->frameGeometry();
+        const auto describe = [](const QRect &r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        QVERIFY2(window.contains(popup->frameGeometry()),
+                 qPrintable(describe(popup->frameGeometry()) + QStringLiteral(" in ") + describe(window)));
+        QVERIFY(popup->frameGeometry().bottom() >= exit->mapToGlobal(clicked).y() - popup->height());
+        popup->close();
+
+        // The help window opens over the middle of the main window.
+        m_window->ShowHelpTopic(31);
+        HelpWindow *help = m_window->helpWindow();
+        QVERIFY(help->isVisible());
+        QVERIFY2(window.contains(help->frameGeometry().center()),
+                 qPrintable(QStringLiteral("%1,%2").arg(help->x()).arg(help->y())));
+        help->close();
     }
 
     void aboutWord_data()

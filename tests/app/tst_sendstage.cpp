@@ -30,9 +30,12 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -249,6 +252,11 @@ private slots:
         openAndSend(savedPage(QStringLiteral("Club.qmp"), {}));
         QCOMPARE(m_window->CurrentStage(), 3);
         QCOMPARE(panel()->cmbServers()->count(), 0);
+        // Where the box would be, the way to a first server.
+        auto *addServer = panel()->findChild<QPushButton *>(QStringLiteral("butAddServer"));
+        QVERIFY(addServer->isVisible());
+        QVERIFY(!panel()->cmbServers()->isVisible());
+        QCOMPARE(addServer->geometry().center().y(), panel()->cmbServers()->geometry().center().y());
         clickPage();
         QCOMPARE(m_prompt->questionTexts(), QStringList{LoadStr(35)});
         QVERIFY(!panel()->timUpload()->isActive());
@@ -267,6 +275,31 @@ private slots:
         QCOMPARE(m_prompt->questionTexts(), QStringList{LoadStr(34)});
         QVERIFY(!panel()->timUpload()->isActive());
         QCOMPARE(m_server->loginCount(), 0);
+    }
+
+    // A document cut short opens as far as it goes, for the user to mend;
+    // until it is saved whole, its part of a page is not sent.
+    void damagedPageIsNotSentUntilSavedWhole()
+    {
+        QVERIFY2(startServer(), qPrintable(m_server->errorString()));
+        makeWindow({loopback()});
+        const QString document = savedPage(QStringLiteral("Club.qmp"), {{"cat.jpg", 700}, {"sun.png", 800}});
+        WriteTestFile(document, ReadTestFile(document).left(100));
+        openAndSend(document);
+        QCOMPARE(m_window->CurrentStage(), 3);
+        clickPage();
+        QCOMPARE(m_prompt->questionTexts(), QStringList{DocumentPublishProblem(document)});
+        QVERIFY(m_prompt->questionTexts().first().contains(QStringLiteral("Club.qmp")));
+        QVERIFY(!panel()->timUpload()->isActive());
+        QVERIFY(panel()->imgUpload()->isVisible());
+        QCOMPARE(m_server->loginCount(), 0);
+
+        // Saved as the user left it, the page is whole and goes.
+        m_window->ShowRedPill(1);
+        QVERIFY(m_window->fileCommands()->SaveBuilder(document));
+        m_window->ShowRedPill(3);
+        QVERIFY(upload());
+        QVERIFY(QFileInfo::exists(m_server->root() + QStringLiteral("/site/Club.html")));
     }
 
     void serverBoxStartsOnTheLastChoice_data()
@@ -422,14 +455,26 @@ private slots:
         QCOMPARE(panel()->cmbServers()->currentText(), QStringLiteral("Other"));
         QTest::mouseClick(panel()->imgYourPage(), Qt::LeftButton);
         QCOMPARE(openedAddress(), QStringLiteral("http://www.other.example/MyPage.html"));
+        // The address shown says so too.
+        QCOMPARE(panel()->findChild<QLineEdit *>(QStringLiteral("txtPageAddress"))->text(),
+                 QStringLiteral("http://www.other.example/MyPage.html"));
     }
 
     // A server added in the wizard opened from the stage is in the box at
-    // once, chosen and remembered, and the page goes to it.
+    // once, chosen and remembered, and the page goes to it: from the edit
+    // button, and from the button that stands in for an empty box.
+    void serverAddedInTheWizardIsChosen_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Edit WWW Server List") << "spdEditWWW";
+        QTest::newRow("Add a server... (no server yet)") << "butAddServer";
+    }
     void serverAddedInTheWizardIsChosen()
     {
+        QFETCH(QString, button);
         QVERIFY2(startServer(), qPrintable(m_server->errorString()));
-        makeWindow({serverRecord("Other", "127.0.0.1:1", "www.other.example")});
+        const bool first = button == QLatin1String("butAddServer");
+        makeWindow(first ? ServerList{} : ServerList{serverRecord("Other", "127.0.0.1:1", "www.other.example")});
         openAndSend(savedPage(QStringLiteral("My Page.qmp"), {}));
         bool ran = false;
         TfrmServerWizard::setRunner([&](TfrmServerWizard &wizard) {
@@ -457,15 +502,62 @@ private slots:
             m_prompt->answers.enqueue(PromptAnswer::Yes);  // save the list
             click("FinishButt");
         });
-        QTest::mouseClick(panel()->findChild<QToolButton *>(QStringLiteral("spdEditWWW")), Qt::LeftButton);
+        auto *opener = panel()->findChild<QAbstractButton *>(button);
+        QVERIFY(opener->isVisible());
+        QTest::mouseClick(opener, Qt::LeftButton);
         TfrmServerWizard::setRunner(nullptr);
         QVERIFY(ran);
 
-        QCOMPARE(panel()->cmbServers()->count(), 2);
+        QCOMPARE(panel()->cmbServers()->count(), first ? 1 : 2);
+        QVERIFY(panel()->cmbServers()->isVisible());
+        QVERIFY(!panel()->findChild<QPushButton *>(QStringLiteral("butAddServer"))->isVisible());
         QCOMPARE(panel()->cmbServers()->currentText(), QStringLiteral("Club Server"));
         QCOMPARE(LastServer(SettingsStore::shared()), QStringLiteral("Club Server"));
         QVERIFY(upload());
         QCOMPARE(m_server->loginCount(), 1);
+    }
+
+    // After the upload the page's web address, made from the server's host
+    // alone, takes the place of the instruction to click the flashing page,
+    // with a button that opens it and one that copies it; the caption of
+    // the magnifier stands clear of the web.
+    void theSentPageShowsItsAddressAndNothingOverlaps()
+    {
+        QVERIFY2(startServer(), qPrintable(m_server->errorString()));
+        makeWindow({serverRecord(QStringLiteral("Loopback"), m_server->address(), QString())});
+        openAndSend(savedPage(QStringLiteral("My Page.qmp"), {}));
+        auto *instruction = panel()->findChild<QLabel *>(QStringLiteral("lblUpDesc"));
+        auto *sent = panel()->findChild<QWidget *>(QStringLiteral("pnlSent"));
+        QVERIFY(instruction->isVisible());
+        QVERIFY(!sent->isVisible());
+        // A partner's caption before the upload: beside the instruction, off the web.
+        turnWeb("imgUploadRight");
+        QTRY_VERIFY_WITH_TIMEOUT(panel()->lblMag()->isVisible(), TurnWaitMs);
+        QVERIFY(!panel()->lblMag()->geometry().intersects(instruction->geometry()));
+        QVERIFY(!panel()->lblMag()->geometry().intersects(panel()->imgWebBack()->geometry()));
+
+        QVERIFY(upload());
+        const QString address = QStringLiteral("http://127.0.0.1/~") + m_server->user() + QStringLiteral("/MyPage.html");
+        QVERIFY(!instruction->isVisible());
+        QVERIFY(sent->isVisible());
+        QCOMPARE(sent->findChild<QLineEdit *>(QStringLiteral("txtPageAddress"))->text(), address);
+        QCOMPARE(panel()->lblMag()->text(), LoadStr(5078));
+        for (QWidget *each : {static_cast<QWidget *>(sent), static_cast<QWidget *>(panel()->imgWebBack())})
+            QVERIFY2(!panel()->lblMag()->geometry().intersects(each->geometry()), qPrintable(each->objectName()));
+        QVERIFY(!sent->geometry().intersects(panel()->imgWebBack()->geometry()));
+        QVERIFY(panel()->rect().contains(sent->geometry()));
+
+        QTest::mouseClick(sent->findChild<QPushButton *>(QStringLiteral("butOpenPage")), Qt::LeftButton);
+        QCOMPARE(openedAddress(), address);
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(sent->findChild<QPushButton *>(QStringLiteral("butCopyAddress")), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), address);
+
+        // Back on the send stage, a new upload is ahead: the instruction returns.
+        m_window->ShowRedPill(2);
+        m_window->ShowRedPill(3);
+        QVERIFY(instruction->isVisible());
+        QVERIFY(!sent->isVisible());
     }
 
     // Cancel while a large picture goes: the page is back, flashing, and

@@ -62,6 +62,21 @@ private slots:
         QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("home/Help/index.html"))));
     }
 
+    void theTerminalStaysQuiet()
+    {
+        // The preview starts the page engine, which reports its whole
+        // set-up when nobody asks it not to.
+        QProcess velmora;
+        const QString png = m_dir.filePath(QStringLiteral("preview.png"));
+        velmora.start(program(), folders() << QStringLiteral("--screenshot") << png << QStringLiteral("--stage")
+                                           << QStringLiteral("2"));
+        QVERIFY(velmora.waitForFinished(60000));
+        QCOMPARE(velmora.exitCode(), 0);
+        const QString errors = QString::fromLocal8Bit(velmora.readAllStandardError());
+        QVERIFY2(!errors.contains(QLatin1String("Init Parameters")), qPrintable(errors));
+        QVERIFY2(!errors.contains(QLatin1String("qt.webenginecontext")), qPrintable(errors));
+    }
+
     void terminationSignalEndsAtOnce_data()
     {
         QTest::addColumn<int>("afterMs");

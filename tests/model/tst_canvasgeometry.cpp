@@ -17,19 +17,58 @@ private slots:
         QCOMPARE(RowTopOf(0), 1);
         QCOMPARE(RowTopOf(8), 249);
         QCOMPARE(RowAtTop(RowTopOf(7)), 7);
-        // A palette brick counts rows of 32, so row 8 starts at 256.
-        QCOMPARE(PaletteDragRow(255), 7);
-        QCOMPARE(PaletteDragRow(256), 8);
-        QCOMPARE(PaletteDragRow(400), 8);
-        QCOMPARE(PaletteDragRow(-20), 0);
-        // A page brick counts rows of 31 from the first row's top.
-        QCOMPARE(PageDragRow(0), 0);
-        QCOMPARE(PageDragRow(31), 0);
-        QCOMPARE(PageDragRow(32), 1);
-        QCOMPARE(PageDragRow(265), 8);
         QCOMPARE(PaletteHomeTop(5), 111);
         QCOMPARE(BrickTopic(1), 12);
         QCOMPARE(BrickTopic(111), 17);
+    }
+
+    // A dragged brick, palette or page, lands on the row it is mostly over.
+    void dragRow_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("row");
+        QTest::newRow("on row 0") << RowTopOf(0) << 0;
+        QTest::newRow("above the column") << -20 << 0;
+        QTest::newRow("a little below row 0") << RowTopOf(0) + 15 << 0;
+        QTest::newRow("mostly over row 1") << RowTopOf(1) - 8 << 1;
+        QTest::newRow("on row 1") << RowTopOf(1) << 1;
+        QTest::newRow("mostly over row 7") << RowTopOf(7) + 14 << 7;
+        QTest::newRow("mostly under row 7") << RowTopOf(8) - 15 << 8;
+        QTest::newRow("the lowest top") << MaxDragTop << 8;
+        QTest::newRow("further down") << 400 << 8;
+    }
+    void dragRow()
+    {
+        QFETCH(int, top);
+        QFETCH(int, row);
+        QCOMPARE(DragRowAt(top), row);
+    }
+
+    // The line marks the gap the block lands in, between two rows.
+    void dropLine()
+    {
+        constexpr int thickness = 3;
+        for (int gap = 1; gap <= VisibleRows; ++gap) {
+            const int bottomAbove = RowTopOf(gap - 1) + BlockHeight;
+            const int top = DropLineTop(gap, thickness);
+            QVERIFY(top >= bottomAbove);
+            QVERIFY(top + thickness <= RowTopOf(gap));
+        }
+        QCOMPARE(DropLineTop(0, thickness), 0);
+        // A palette brick goes in front of the block in its row, or after the
+        // last one shown.
+        QCOMPARE(PaletteDropGap(2, 5), 2);
+        QCOMPARE(PaletteDropGap(6, 5), 5);
+        QCOMPARE(PaletteDropGap(8, 8), 8);
+        QCOMPARE(PaletteDropGap(0, 0), 0);
+        // A page brick takes the place of the block in its row: above it
+        // when coming from below, under it when coming from above.
+        QCOMPARE(PageDropGap(1, 6, 5), 1);
+        QCOMPARE(PageDropGap(4, 6, 1), 5);
+        QCOMPARE(PageDropGap(7, 6, 2), 6);
+        QCOMPARE(PageDropGap(3, 6, 3), -1);
+        // Its block scrolled out of sight above the column.
+        QCOMPARE(PageDropGap(0, 8, -2), 1);
     }
 
     void paletteBrickMovesSidewaysUntilTheSnapLine()
@@ -40,11 +79,15 @@ private slots:
         QCOMPARE(step.top, 45);
         QVERIFY(!step.pastSnapLine);
         QCOMPARE(step.row, -1);
-        // Passing it: the brick stands on the row of its new top.
+        // Passing it: the brick follows the mouse up and down too, over the
+        // row it is mostly over.
         step = PaletteDragStep(61, 45, 40, 100, false);
         QVERIFY(step.pastSnapLine);
-        QCOMPARE(step.row, 145 / 32);
-        QCOMPARE(step.top, RowTopOf(4));
+        QCOMPARE(step.top, 145);
+        QCOMPARE(step.row, DragRowAt(145));
+        step = PaletteDragStep(150, 145, 0, 400, true);
+        QCOMPARE(step.top, MaxDragTop);
+        QCOMPARE(step.row, ShredRow);
         // Afterwards it cannot go back left of the line, nor past the column.
         step = PaletteDragStep(150, RowTopOf(4), -120, 0, true);
         QCOMPARE(step.left, SnapBackLeft);
@@ -64,8 +107,12 @@ private slots:
         QCOMPARE(step.left, 49);
         step = PageDragStep(199, RowTopOf(3), -300, 500);
         QCOMPARE(step.row, ShredRow);
-        QCOMPARE(step.top, RowTopOf(8));
+        QCOMPARE(step.top, MaxDragTop);
         QCOMPARE(step.left, PaletteLeft);
+        // It stays where the mouse puts it, between rows too.
+        step = PageDragStep(199, RowTopOf(3), 0, 20);
+        QCOMPARE(step.top, RowTopOf(3) + 20);
+        QCOMPARE(step.row, 4);
         QVERIFY(ShredsAt(8, 96));
         QVERIFY(!ShredsAt(8, 97));
         QVERIFY(!ShredsAt(7, 1));

@@ -1,9 +1,11 @@
 // The ISP preset files of the "servers" folder.
 #include "base/appfolders.h"
 #include "publish/isppresets.h"
+#include "publish/serverwizardrules.h"
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QMap>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <QTest>
@@ -110,26 +112,38 @@ void TestIspPresets::missingFolderGivesNoPresets()
     QVERIFY(LoadISPList(dir.filePath("no such folder")).isEmpty());
 }
 
+// The shipped presets describe the hosting people have, not a provider:
+// each names only how its kind of server is reached, and the user names
+// the server.
 void TestIspPresets::aNewHomeGetsTheShippedPresets()
 {
     QTemporaryDir dir;
     QVERIFY(InitAppFolder(dir.filePath("home")));
     const QStringList files = QDir(ServersFolder()).entryList({"*.inf"}, QDir::Files);
-    QVERIFY2(files.size() >= 3, qPrintable(files.join(", ")));
+    QVERIFY2(files.size() >= 4, qPrintable(files.join(", ")));
     const ISPList presets = LoadISPList();
     QCOMPARE(presets.size(), files.size());
+    QMap<WizardProtocol, ISPDetails> byProtocol;
     for (const ISPDetails &preset : presets) {
-        QVERIFY2(!preset.Address.isEmpty() && !preset.URL.isEmpty(), qPrintable(preset.Name));
+        QVERIFY2(!PresetNamesServer(preset), qPrintable(preset.Name));
+        QVERIFY2(!preset.Address.isEmpty(), qPrintable(preset.Name));
         QCOMPARE(FindISP(presets, preset.Name), int(&preset - presets.data()));
+        QVERIFY(preset.CreateDir);
+        QString host;
+        byProtocol.insert(ProtocolOfAddress(preset.Address, &host), preset);
     }
-    const auto has = [&](auto test) { return std::any_of(presets.begin(), presets.end(), test); };
-    // The free host, whose address is made from the neighbourhood and number.
-    const int free = FindISP(presets, "GeoCities");
-    QVERIFY(free >= 0);
-    QVERIFY(presets.at(free).URL.contains("%neighbourhood%") && presets.at(free).URL.contains("%geonumber%"));
-    QVERIFY(has([](const ISPDetails &p) { return p.Login && !p.URL.contains('%'); }));
-    QVERIFY(has([](const ISPDetails &p) { return !p.Login; }));
-    QVERIFY(has([](const ISPDetails &p) { return p.Login && p.URL.contains("%login%"); }));
+    // Shared hosting: FTP with TLS into public_html, first in the list.
+    QString none;
+    QCOMPARE(ProtocolOfAddress(presets.first().Address, &none), WizardProtocol::FtpTls);
+    QCOMPARE(byProtocol.value(WizardProtocol::FtpTls).Directory, QStringLiteral("public_html"));
+    // SFTP hosts, one of them a home folder seen under the login's name.
+    QVERIFY(byProtocol.contains(WizardProtocol::Sftp));
+    QVERIFY(std::any_of(presets.begin(), presets.end(), [](const ISPDetails &p) {
+        return p.Address == QLatin1String("sftp://") && p.URL.contains("~%login%") && p.Login;
+    }));
+    // A folder on this computer, which takes no login.
+    QVERIFY(!byProtocol.value(WizardProtocol::Folder).Login);
+    QVERIFY(!byProtocol.contains(WizardProtocol::Ftp));
 }
 
 QTEST_GUILESS_MAIN(TestIspPresets)

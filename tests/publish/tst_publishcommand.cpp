@@ -1,6 +1,7 @@
 // What `velmora-cli publish` prints, run as a program against a real FTP
-// server on 127.0.0.1 (or none): the lines per file and the last line that
-// states the outcome and its reason.
+// server on 127.0.0.1 (or none): the lines per file, the page's web address
+// and the last line that states the outcome and its reason; and a document
+// that cannot be read whole, which is never sent.
 #include "base/stringtable.h"
 #include "documents/documentformat.h"
 #include "model/pagestate.h"
@@ -32,6 +33,8 @@ private slots:
     void trustRefusesAnotherFingerprint_data();
     void trustRefusesAnotherFingerprint();
     void publishesIntoAFolder();
+    void damagedDocumentIsNotPublished_data();
+    void damagedDocumentIsNotPublished();
 
 private:
     QString writeDocument(const QString &home, const QString &picture, bool pictureExists);
@@ -65,8 +68,10 @@ void TestPublishCommand::lastLineStatesOutcomeAndReason_data()
     QTest::addColumn<QString>("lastLine");   // ADDRESS stands for the server's
     const QString failed = LoadStr(9327);
     const QString loginMessage = "message: " + LoadStr(212);
+    // The web address is made from the host alone, not the FTP port.
     QTest::newRow("all sent") << "" << "" << true << 0
-        << QStringList{"sent: MyGarden.html", "sent: graphics/planet.gif", "status: " + LoadStr(211)}
+        << QStringList{"sent: MyGarden.html", "sent: graphics/planet.gif", "status: " + LoadStr(211),
+                       "address: http://127.0.0.1/~webuser/MyGarden.html"}
         << LoadStr(9326).arg(2).arg(2);
     QTest::newRow("a picture missing") << "" << "" << false << 1
         << QStringList{"sent: MyGarden.html", "missing: graphics/Planet.GIF (" + LoadStr(9320) + ")"}
@@ -108,8 +113,9 @@ void TestPublishCommand::lastLineStatesOutcomeAndReason()
         from = out.indexOf(line, from);
         QVERIFY2(from >= 0, qPrintable(line + "\nin:\n" + out.join('\n')));
     }
-    // Only an upload that worked says it completed.
+    // Only an upload that worked says it completed, and where the page is.
     QCOMPARE(out.contains("status: " + LoadStr(211)), exitCode == 0);
+    QCOMPARE(run.out.contains("address: "), exitCode == 0);
     if (exitCode == 0)
         QCOMPARE(ReadTestFile(server.root() + "/site/graphics/planet.gif"), QByteArray("GIF89a planet"));
 }
@@ -206,6 +212,9 @@ void TestPublishCommand::tlsServerTrustedOnTheCommandLine()
     QVERIFY2(accepted.exitCode == 0, accepted.out + accepted.err);
     QCOMPARE(ReadTestFile(server.root() + "/site/graphics/planet.gif"), QByteArray("GIF89a planet"));
     QVERIFY(ReadTestFile(server.root() + "/site/MyGarden.html").contains("graphics/Planet.GIF"));
+    // The web address has neither the ftpes:// scheme nor the FTP port.
+    const QStringList sent = QString::fromUtf8(accepted.out).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(sent.contains("address: http://127.0.0.1/~" + server.user() + "/MyGarden.html"), accepted.out.constData());
 }
 
 void TestPublishCommand::trustRefusesAnotherFingerprint_data()
@@ -264,6 +273,72 @@ void TestPublishCommand::publishesIntoAFolder()
     QCOMPARE(ReadTestFile(stick + "/site/graphics/planet.gif"), QByteArray("GIF89a planet"));
     QCOMPARE(ReadTestFile(stick + "/site/MyGarden.html"), ReadTestFile(home + "/HTMLFiles/My Garden.html"));
     QVERIFY(QFileInfo(stick + "/site/backgrnd").isDir());
+    // Seen in the browser where it was put.
+    const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.contains("address: file://" + stick + "/site/MyGarden.html"), run.out.constData());
+}
+
+void TestPublishCommand::damagedDocumentIsNotPublished_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("published");
+    QTest::newRow("cut short (head -c 100)") << "cut" << false;
+    QTest::newRow("a block of unknown kind") << "kind" << false;
+    QTest::newRow("another version") << "version" << false;
+    // Nothing of the page is missing: every block is there.
+    QTest::newRow("end values and trailer missing") << "tail" << true;
+}
+
+// A whole page is on the server; a damaged copy of its document must not
+// replace it with a part of the page.
+void TestPublishCommand::damagedDocumentIsNotPublished()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, published);
+    QTemporaryDir dir;
+    const QString home = dir.filePath("home");
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QCOMPARE(RunCli({"server", "add", "Local", "--address", server.address(), "--directory", "site", "--user",
+                     server.user(), "--password-stdin"},
+                    home, server.password().toUtf8() + "\n")
+                 .exitCode,
+             0);
+    const QString document = writeDocument(home, "Planet.GIF", true);
+    const QStringList publish{"publish", document, "--server", "Local", "--no-logo", "--timeout", "5"};
+    QCOMPARE(RunCli(publish, home).exitCode, 0);
+    const QByteArray wholePage = ReadTestFile(server.root() + "/site/MyGarden.html");
+    QVERIFY(wholePage.contains("graphics/Planet.GIF"));
+
+    QByteArray bytes = ReadTestFile(document);
+    if (damage == "cut") {
+        bytes.truncate(100);
+    } else if (damage == "kind") {
+        // The image block's kind (2) becomes 9.
+        const qsizetype at = bytes.indexOf(QByteArray("\x02\0\0\0", 4), bytes.indexOf("My garden"));
+        QVERIFY(at > 0);
+        bytes[at] = 9;
+    } else if (damage == "version") {
+        bytes.replace(19, 4, "2.00");
+    } else {
+        bytes.chop(DocumentTrailer.size() + 8);
+    }
+    WriteTestFile(document, bytes);
+    PageState page;
+    const DocumentReadResult read = ReadDocument(document, page);
+
+    const CliRun run = RunCli(publish, home);
+    if (published) {
+        QVERIFY2(run.exitCode == 0, run.out + run.err);
+        QCOMPARE(server.loginCount(), 2);
+        return;
+    }
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QString::fromUtf8(run.err).trimmed(),
+             "velmora-cli publish: " + LoadStr(10154).arg("My Garden.qmp", read.Message));
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(server.loginCount(), 1);
+    QCOMPARE(ReadTestFile(server.root() + "/site/MyGarden.html"), wholePage);
 }
 
 QTEST_GUILESS_MAIN(TestPublishCommand)

@@ -110,35 +110,45 @@ void TestServerCommands::addFromPreset()
     QVERIFY(stored.contains("Mine\\ISP=TestNet"));
 }
 
+// The presets describe kinds of hosting: the server is the one typed,
+// reached by the preset's protocol, with the preset's folder.
 void TestServerCommands::addFromAShippedPreset_data()
 {
     QTest::addColumn<QString>("preset");
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<QByteArray>("directory");
     QTest::addColumn<QByteArray>("url");
-    QTest::addColumn<QByteArray>("flat");
-    QTest::newRow("member pages") << "Example Member Pages" << QByteArray("members.example.net")
-                                  << QByteArray("http://members.example.net/~ann/") << QByteArray("0");
-    QTest::newRow("anonymous upload") << "Example Anonymous Upload" << QByteArray("upload.example.org")
-                                      << QByteArray("http://www.example.org/incoming/") << QByteArray("1");
-    QTest::newRow("free host") << "GeoCities" << QByteArray("ftp.geocities.example")
-                               << QByteArray("http://www.geocities.example/%neighbourhood%/%geonumber%/")
-                               << QByteArray("1");
+    QTest::newRow("shared hosting") << "Web hosting (FTP with TLS)" << "ftp.mine.example" << QByteArray("ftpes://ftp.mine.example")
+                                    << QByteArray("public_html") << QByteArray("http://ftp.mine.example/");
+    QTest::newRow("an SFTP host") << "Web hosting (SFTP)" << "mine.example:2222" << QByteArray("sftp://mine.example:2222")
+                                  << QByteArray("public_html") << QByteArray("http://mine.example/");
+    QTest::newRow("a home folder") << "Home folder on a university or company server" << "login.uni.example"
+                                   << QByteArray("sftp://login.uni.example") << QByteArray("public_html")
+                                   << QByteArray("http://login.uni.example/~ann/");
+    QTest::newRow("a folder here") << "A folder on this computer" << "/media/stick" << QByteArray("file:///media/stick")
+                                   << QByteArray() << QByteArray();
 }
 
 void TestServerCommands::addFromAShippedPreset()
 {
     QFETCH(QString, preset);
+    QFETCH(QString, typed);
     QFETCH(QByteArray, address);
+    QFETCH(QByteArray, directory);
     QFETCH(QByteArray, url);
-    QFETCH(QByteArray, flat);
     // A new home gets the presets shipped with the program.
     QVERIFY(!QFile::exists(home()));
-    const Run run = cli({"server", "add", "Mine", "--isp", preset, "--user", "ann"});
+    Run run = cli({"server", "add", "Mine", "--isp", preset, "--user", "ann"});
+    QCOMPARE(run.exitCode, 2);  // the server is for the user to name
+    QVERIFY2(run.err.contains("--address"), qPrintable(run.err));
+    run = cli({"server", "add", "Mine", "--isp", preset, "--user", "ann", "--address", typed});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     const QByteArray stored = ReadTestFile(settings());
-    QVERIFY(stored.contains("Mine\\Address=" + address));
-    QVERIFY2(stored.contains("Mine\\URL=" + url), stored.constData());
-    QVERIFY(stored.contains("Mine\\FlatDir=" + flat));
+    QVERIFY2(stored.contains("Mine\\Address=" + address + "\n"), stored.constData());
+    QVERIFY2(stored.contains("Mine\\Directory=" + directory + "\n"), stored.constData());
+    QVERIFY2(stored.contains("Mine\\URL=" + url + "\n"), stored.constData());
+    QVERIFY(stored.contains("Mine\\FlatDir=0"));
     QVERIFY(stored.contains("Mine\\ISP=" + preset.toUtf8()));
 }
 

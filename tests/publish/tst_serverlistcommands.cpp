@@ -1,5 +1,6 @@
 // The companion's server commands where things go wrong: a run killed while
-// it saves, a key file that is missing or damaged, names that need escaping.
+// it saves, a key file that is missing, damaged or no file at all, a
+// settings file that cannot be read, names that need escaping.
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "publish/passwordprotection.h"
@@ -7,7 +8,9 @@
 #include "support/clirunner.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,6 +20,7 @@
 
 #include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -39,6 +43,18 @@ QByteArray storedPasswordLine(const QString &settingsFile, const QByteArray &nam
     return {};
 }
 
+// Something that is no plain file where a file is looked for: a pipe, or a
+// folder. A pipe must not make a command wait for a writer that never comes
+// (RunCli gives up after 30 s and reports -1).
+void putNoFileAt(const QString &path, const QString &kind)
+{
+    QFile::remove(path);
+    if (kind == "pipe")
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    else
+        QVERIFY(QDir().mkpath(path));
+}
+
 }  // namespace
 
 class TestServerListCommands : public QObject
@@ -51,6 +67,10 @@ private slots:
     void damagedKeyCostsNoStoredPassword_data();
     void damagedKeyCostsNoStoredPassword();
     void listShowsEachNameOnOneLine();
+    void keyThatIsNoFileIsRefusedAtOnce_data();
+    void keyThatIsNoFileIsRefusedAtOnce();
+    void settingsThatCannotBeReadAreNoEmptyList_data();
+    void settingsThatCannotBeReadAreNoEmptyList();
 
 private:
     QString home() const { return m_dir->path(); }
@@ -237,6 +257,72 @@ void TestServerListCommands::listShowsEachNameOnOneLine()
     QCOMPARE(lines, (QStringList{R"("tab\there")" "\th.example.net",
                                  R"("two\nlines")" "\th.example.net",
                                  R"(back\slash "quoted")" "\th.example.net"}));
+}
+
+void TestServerListCommands::keyThatIsNoFileIsRefusedAtOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a pipe") << "pipe";
+    QTest::newRow("a folder") << "folder";
+}
+
+void TestServerListCommands::keyThatIsNoFileIsRefusedAtOnce()
+{
+    QFETCH(QString, kind);
+    QCOMPARE(RunCli({"server", "add", "Secret", "--address", "ftp.example.net", "--password-stdin"},
+                    home(), "open sesame\n").exitCode, 0);
+    const QByteArray stored = storedPasswordLine(settings(), "Secret");
+    putNoFileAt(keyFile(), kind);
+    const QString why = LoadStr(10150).arg(keyFile());
+
+    // The list names the server and says why its password cannot be read.
+    CliRun run = RunCli({"server", "list"}, home());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("Secret\tftp.example.net\n"));
+    QVERIFY2(QString::fromUtf8(run.err).contains("Secret: " + why), run.err.constData());
+
+    // A new password cannot be stored, and nothing is saved; one without a
+    // password can be, and the stored password stays as it was.
+    run = RunCli({"server", "add", "Typed", "--address", "typed.example.net", "--password-stdin"}, home(), "new\n");
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(run.err).contains(why), run.err.constData());
+    QVERIFY(storedPasswordLine(settings(), "Typed").isEmpty());
+    QCOMPARE(RunCli({"server", "add", "Open", "--address", "open.example.net"}, home()).exitCode, 0);
+    QCOMPARE(storedPasswordLine(settings(), "Secret"), stored);
+    QCOMPARE(QFileInfo(keyFile()).isDir(), kind == "folder");
+}
+
+void TestServerListCommands::settingsThatCannotBeReadAreNoEmptyList_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a pipe") << "pipe";
+    QTest::newRow("a folder") << "folder";
+    QTest::newRow("not settings") << "damaged";
+}
+
+void TestServerListCommands::settingsThatCannotBeReadAreNoEmptyList()
+{
+    QFETCH(QString, kind);
+    QCOMPARE(RunCli({"server", "add", "Site", "--address", "ftp.example.net"}, home()).exitCode, 0);
+    QByteArray before;
+    if (kind == "damaged") {
+        before = "[WWWServers\nLastServer=Site\n" + ReadTestFile(settings());
+        WriteTestFile(settings(), before);
+    } else {
+        putNoFileAt(settings(), kind);
+    }
+    const QString why = LoadStr(10151).arg(settings(), LoadStr(kind == "damaged" ? 10153 : 10152));
+    for (const QStringList &args : {QStringList{"server", "list"},
+                                    QStringList{"server", "add", "New", "--address", "new.example.net"},
+                                    QStringList{"server", "remove", "Site"},
+                                    QStringList{"publish", home() + "/save/None.qmp", "--server", "Site"}}) {
+        const CliRun run = RunCli(args, home());
+        QVERIFY2(run.exitCode == 1, qPrintable(args.join(' ') + ": " + QString::number(run.exitCode)));
+        QVERIFY2(QString::fromUtf8(run.err).contains(why), run.err.constData());
+        QVERIFY(run.out.isEmpty());
+    }
+    if (kind == "damaged")
+        QCOMPARE(ReadTestFile(settings()), before);  // not saved over
 }
 
 QTEST_GUILESS_MAIN(TestServerListCommands)

@@ -101,18 +101,19 @@ PreviewPanel::PreviewPanel(PageDocument &document, QWidget *parent) : QWidget(pa
 
     m_pnlTitle = new QLabel(this);
     m_pnlTitle->setObjectName(QStringLiteral("pnlTitle"));
-    m_pnlTitle->setGeometry(8, 257, 140, 27);
+    // As high as the title box beside it, the text in proportion.
+    m_pnlTitle->setGeometry(8, 260, 100, 21);
     m_pnlTitle->setFrameShape(QFrame::Panel);
     m_pnlTitle->setFrameShadow(QFrame::Raised);
     m_pnlTitle->setAlignment(Qt::AlignCenter);
     QFont titleFont = m_pnlTitle->font();
-    titleFont.setPixelSize(21);
+    titleFont.setPixelSize(14);
     titleFont.setBold(true);
     m_pnlTitle->setFont(titleFont);
 
     m_txtTitle = new QLineEdit(this);
     m_txtTitle->setObjectName(QStringLiteral("txtTitle"));
-    m_txtTitle->setGeometry(154, 260, 300, 21);
+    m_txtTitle->setGeometry(114, 260, 340, 21);
     connect(m_txtTitle, &QLineEdit::textChanged, this, &PreviewPanel::txtTitleChange);
 
     connect(&document, &PageDocument::titleChanged, this, &PreviewPanel::titleChanged);
@@ -440,8 +441,9 @@ void PreviewPanel::btnEditStyleClick()
     if (m_lstStyles->selectedEntry() < 0)
         m_lstStyles->selectEntry(0);
     const QString chosen = m_lstStyles->selectedText();
+    // A renamed style stays the page's style, under its new name.
     if (m_styleWizard)
-        m_styleWizard();
+        m_lstStyles->Renames.record(m_styleWizard());
     LoadStyles();
     ShowStyles();
     if (!m_lstStyles->SelectStyleByName(chosen))

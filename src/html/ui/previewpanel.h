@@ -16,6 +16,8 @@
 // when the program asks for it once idle, so that start-up does not pay for
 // the browser engine.
 
+#include "styles/stylerenames.h"
+
 #include <QImage>
 #include <QWidget>
 #include <functional>
@@ -54,8 +56,10 @@ public:
 
     // The logo box of the send stage, read when the page is generated.
     void setLogoBox(QCheckBox *box) { m_logoBox = box; }
-    // Shows the style wizard (the main window's); run by "Edit Styles".
-    void setStyleWizard(std::function<void()> wizard) { m_styleWizard = std::move(wizard); }
+    // Shows the style wizard (the main window's); run by "Edit Styles". It
+    // tells what became of the styles' names when it saved the list.
+    using StyleWizard = std::function<QList<StyleNameChange>()>;
+    void setStyleWizard(StyleWizard wizard) { m_styleWizard = std::move(wizard); }
 
     // Starts the page engine ahead of the first preview: the view is made
     // (out of sight until the preview stage shows) with an empty page.
@@ -195,7 +199,7 @@ private:
     QLineEdit *m_txtTitle;
     PageView *m_ctlHTML = nullptr;
     QCheckBox *m_logoBox = nullptr;
-    std::function<void()> m_styleWizard;
+    StyleWizard m_styleWizard;
     bool m_enlarged = false;
     bool m_settingTab = false;
     // The HTML text as it was before the change memHTMLChange is told of.

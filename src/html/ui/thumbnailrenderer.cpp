@@ -24,7 +24,9 @@ QImage RenderThumbnail(const QString &html, const QString &baseFile, int timeout
     QImage shot = view.grab().toImage();
     if (shot.isNull())
         return QImage();
-    return shot.scaled(ThumbnailWidth, ThumbnailHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage scaled = shot.scaled(ThumbnailWidth, ThumbnailHeight, Qt::KeepAspectRatioByExpanding,
+                                      Qt::SmoothTransformation);
+    return scaled.copy(0, 0, ThumbnailWidth, ThumbnailHeight);
 }
 
 }  // namespace velmora

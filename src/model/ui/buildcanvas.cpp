@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFrame>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,6 +43,8 @@ const char *const brickArt[] = {"Para", "Link", "Image", "Heading", "Email", "Li
 // bottom bar.
 constexpr int ToolBoxLeft = 14;
 constexpr int ToolBoxTop = ContentTop;
+constexpr int DropLineThickness = 3;
+constexpr int InsertPromptText = 10401;
 
 // The hand the bricks show: open over a palette brick, closed while held.
 QCursor handCursor(bool closed)
@@ -187,6 +190,13 @@ void BuildCanvas::buildToolBox()
     m_focusFrame->setStyleSheet(QStringLiteral("#frmColumnFocus { border: 2px dashed #1d5fb6; }"));
     m_focusFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_focusFrame->hide();
+
+    m_dropLine = new QFrame(pnlToolBox);
+    m_dropLine->setObjectName(QStringLiteral("frmDropLine"));
+    m_dropLine->setGeometry(PageLeft - 5, 0, BlockWidth + 10, DropLineThickness);
+    m_dropLine->setStyleSheet(QStringLiteral("#frmDropLine { background: #1d5fb6; }"));
+    m_dropLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_dropLine->hide();
 }
 
 QPixmap BuildCanvas::brickPicture(int kind) const
@@ -325,6 +335,7 @@ void BuildCanvas::clearColumn()
     timUp->stop();
     timDown->stop();
     CanvasDragging = false;
+    hideDropLine();
     HighlightedRow = 0;
     ScrollBar1->setMaximum(0);
     ScrollBar1->setValue(0);
@@ -361,7 +372,7 @@ bool BuildCanvas::eventFilter(QObject *watched, QEvent *event)
             m_focusFrame->raise();
         } else if (type == QEvent::FocusOut) {
             m_focusFrame->hide();
-            m_insertPending = false;
+            setInsertPending(false);
         }
         return QWidget::eventFilter(watched, event);
     }
@@ -445,6 +456,7 @@ void BuildCanvas::PaletteBrickMove(TWebBlock *brick, QMouseEvent *event)
         imgShredderBack->raise();
         imgShredder->raise();
         PaletteDragging = true;
+        startDragging(brick);
         GrabPoint = QPoint(BlockWidth / 2, 0);
     }
     const QPoint mouse = event->position().toPoint();
@@ -455,6 +467,49 @@ void BuildCanvas::PaletteBrickMove(TWebBlock *brick, QMouseEvent *event)
     if (step.row >= 0)
         applyAutoScroll(step.row, leftBefore);
     brick->move(step.left, step.top);
+    showDropLine();
+}
+
+void BuildCanvas::showDropLine()
+{
+    if (!m_dragged) {
+        hideDropLine();
+        return;
+    }
+    const int row = DragRowAt(m_dragged->y());
+    const int shown = SlotList.size();
+    int gap = -1;
+    if (KindOfPalette(m_dragged->objectName()) >= 0) {
+        // Only a brick that would be dropped lands anywhere.
+        if (PaletteReleaseAt(m_dragged->x()) == PaletteRelease::Drop)
+            gap = PaletteDropGap(row, shown);
+    } else if (shown > 0 && !ShredsAt(row, m_dragged->x())) {
+        gap = PageDropGap(row, shown, m_dragged->ChunkIndex - firstShown());
+    }
+    if (gap < 0) {
+        m_dropLine->hide();
+        return;
+    }
+    m_dropLine->move(m_dropLine->x(), DropLineTop(gap, DropLineThickness));
+    m_dropLine->show();
+    m_dropLine->raise();
+}
+
+void BuildCanvas::startDragging(TWebBlock *brick)
+{
+    m_dragged = brick;
+    // The rows under the brick show through it.
+    auto *seeThrough = new QGraphicsOpacityEffect(brick);
+    seeThrough->setOpacity(0.7);
+    brick->setGraphicsEffect(seeThrough);
+}
+
+void BuildCanvas::hideDropLine()
+{
+    if (m_dragged)
+        m_dragged->setGraphicsEffect(nullptr);
+    m_dragged = nullptr;
+    m_dropLine->hide();
 }
 
 void BuildCanvas::applyAutoScroll(int row, int leftBefore)
@@ -489,6 +544,7 @@ void BuildCanvas::PaletteBrickUp(TWebBlock *brick)
         }
         PastSnapLine = false;
     }
+    hideDropLine();
     releaseHand();
 }
 
@@ -496,7 +552,7 @@ void BuildCanvas::DropOnPage(TWebBlock *brick)
 {
     timUp->stop();
     timDown->stop();
-    const int row = RowAtTop(brick->y());
+    const int row = DragRowAt(brick->y());
     const int kind = KindOfPalette(brick->objectName());
     const int shown = SlotList.size();
     const int first = std::max(0, firstShown());
@@ -587,6 +643,7 @@ void BuildCanvas::BlockMouseMove(TWebBlock *brick, QMouseEvent *event)
         HighLightBlock(row);
         holdHand();
         CanvasDragging = true;
+        startDragging(brick);
         PlayWave(QStringLiteral("wavClick1"));
     }
     const QPoint mouse = event->position().toPoint();
@@ -595,11 +652,13 @@ void BuildCanvas::BlockMouseMove(TWebBlock *brick, QMouseEvent *event)
         PageDragStep(brick->x(), brick->y(), mouse.x() - GrabPoint.x(), mouse.y() - GrabPoint.y());
     applyAutoScroll(step.row, leftBefore);
     brick->move(step.left, step.top);
+    showDropLine();
 }
 
 void BuildCanvas::BlockMouseUp(TWebBlock *brick, QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && CanvasDragging) {
+        hideDropLine();
         ArrayDrop(brick);
         CanvasDragging = false;
     }
@@ -613,7 +672,7 @@ void BuildCanvas::ArrayDrop(TWebBlock *dragged)
 {
     timUp->stop();
     timDown->stop();
-    int row = RowAtTop(dragged->y());
+    int row = DragRowAt(dragged->y());
     if (ShredsAt(row, dragged->x())) {
         ShredWebBlock(dragged);
     } else {
@@ -779,6 +838,9 @@ void BuildCanvas::ScrollBar1Change(int position)
     else if (position < LastScrollPosition)
         ScrollUp();
     LastScrollPosition = position;
+    // Held at the top or bottom, a brick scrolls the column under it.
+    if (m_dragged)
+        showDropLine();
     stage->setUpdatesEnabled(true);
     stage->update();
 }
@@ -938,13 +1000,13 @@ void BuildCanvas::canvasKeyPress(QKeyEvent *event)
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     m_keyDriven = true;
     if (m_insertPending) {
-        m_insertPending = false;
+        setInsertPending(false);
         const QString letters = QStringLiteral("PLIHER");  // R: a rule, the Line block
         const int kind = letters.indexOf(QKeySequence(key).toString().toUpper());
         if (key >= Qt::Key_A && key <= Qt::Key_Z && kind >= 0)
             insertBlock(kind);
     } else if (key == Qt::Key_Insert) {
-        m_insertPending = true;
+        setInsertPending(true);
     } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
         const int delta = key == Qt::Key_Up ? -1 : 1;
         if (ctrl)
@@ -961,6 +1023,15 @@ void BuildCanvas::canvasKeyPress(QKeyEvent *event)
         pastePicture();
     }
     m_keyDriven = false;
+}
+
+// Insert waits for the letter of a kind; the status says which.
+void BuildCanvas::setInsertPending(bool pending)
+{
+    if (m_insertPending == pending)
+        return;
+    m_insertPending = pending;
+    emit statusChanged(pending ? LoadStr(InsertPromptText) : QString());
 }
 
 }  // namespace velmora

@@ -21,7 +21,9 @@
 // When a drag starts, the grab point is taken as the middle of the brick's
 // top edge without moving the mouse pointer (moving the pointer is not
 // possible on every platform); the brick then jumps once so that this point
-// sits under the pointer.
+// sits under the pointer. A dragged brick follows the mouse freely; it
+// lands on the row it is mostly over, and a line between the rows shows
+// where that is.
 
 #include "model/imageimport.h"
 
@@ -92,6 +94,9 @@ signals:
     // A right click asked for the What's-This menu of `control` at `pos`
     // (in the control's coordinates).
     void whatsThisRequested(QWidget *control, const QPoint &pos, int topic);
+    // A line for the status: which key the keyboard expects now; "" when
+    // it expects nothing in particular.
+    void statusChanged(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -131,6 +136,13 @@ private:
     void clearColumn();
     void paintBrick(TWebBlock *brick);
     void applyAutoScroll(int row, int leftBefore);
+    // The line where the dragged brick would land if let go now (hidden
+    // when it would not land on the page or would stay where it is).
+    void startDragging(TWebBlock *brick);
+    void showDropLine();
+    // Also ends the look of the brick being dragged.
+    void hideDropLine();
+    void setInsertPending(bool pending);
     void ScrollDown();
     void ScrollUp();
     void ScrollBar1Change(int position);
@@ -163,6 +175,9 @@ private:
     QScrollBar *ScrollBar1 = nullptr;
     QLabel *lblBuildRight = nullptr;
     QFrame *m_focusFrame = nullptr;
+    QFrame *m_dropLine = nullptr;
+    // The brick being dragged, palette or page; null between drags.
+    TWebBlock *m_dragged = nullptr;
     QTimer *timInit = nullptr;
     QTimer *timAnim = nullptr;
     QTimer *timUp = nullptr;

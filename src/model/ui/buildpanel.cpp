@@ -27,11 +27,22 @@ BuildPanel::BuildPanel(PageDocument &document, QWidget *parent) : QWidget(parent
     lblBuildLeft->setGeometry(338, 0, 281, canvas::ContentTop);
     m_details = new BlockDetails(document, this);
 
+    // Over both hints, while shown.
+    m_lblBuildStatus = new QLabel(this);
+    m_lblBuildStatus->setObjectName(QStringLiteral("lblBuildStatus"));
+    m_lblBuildStatus->setGeometry(14, 0, 605, canvas::ContentTop);
+    m_lblBuildStatus->setAutoFillBackground(true);
+    QFont bold = m_lblBuildStatus->font();
+    bold.setBold(true);
+    m_lblBuildStatus->setFont(bold);
+    m_lblBuildStatus->hide();
+
     connect(m_canvas, &BuildCanvas::blockSelected, m_details,
             [this](int, bool moveFocus) { m_details->ShowDetails(moveFocus); });
     connect(m_canvas, &BuildCanvas::detailsRequested, this, &BuildPanel::focusDetails);
     connect(m_details, &BlockDetails::leaveRequested, m_canvas, &BuildCanvas::focusColumn);
     connect(m_canvas, &BuildCanvas::whatsThisRequested, this, &BuildPanel::whatsThisRequested);
+    connect(m_canvas, &BuildCanvas::statusChanged, this, &BuildPanel::showStatus);
     connect(m_details, &BlockDetails::whatsThisRequested, this, &BuildPanel::whatsThisRequested);
 }
 
@@ -55,6 +66,13 @@ void BuildPanel::focusDetails()
     } else if (auto *text = qobject_cast<QPlainTextEdit *>(control)) {
         text->moveCursor(QTextCursor::End);
     }
+}
+
+void BuildPanel::showStatus(const QString &text)
+{
+    m_lblBuildStatus->setText(text);
+    m_lblBuildStatus->setVisible(!text.isEmpty());
+    m_lblBuildStatus->raise();
 }
 
 }  // namespace velmora

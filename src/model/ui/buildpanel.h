@@ -3,10 +3,13 @@
 // page column, shredder, scroll bar) and the detail panel of the selected
 // block on the right, both working on the page document the main window
 // owns. Selecting a block on the canvas opens its details; Escape in the
-// details gives the keyboard back to the page column.
+// details gives the keyboard back to the page column. The line above both
+// halves gives way to a status line while a key is expected (after Insert).
 
 #include <QPoint>
 #include <QWidget>
+
+class QLabel;
 
 namespace velmora {
 
@@ -34,10 +37,12 @@ signals:
 
 private:
     void focusDetails();
+    void showStatus(const QString &text);
 
     PageDocument &m_document;
     BuildCanvas *m_canvas = nullptr;
     BlockDetails *m_details = nullptr;
+    QLabel *m_lblBuildStatus = nullptr;
 };
 
 }  // namespace velmora

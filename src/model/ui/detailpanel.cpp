@@ -85,7 +85,9 @@ QLabel *DetailPanel::addTitle(const char *name, const QString &art)
 
 QLabel *DetailPanel::addLabel(const char *name, int textId, int topic)
 {
-    auto *label = new QLabel(LoadStr(textId), m_body->parentWidget());
+    // Some texts are stored with a leading blank, which would set them off
+    // from the box under them.
+    auto *label = new QLabel(LoadStr(textId).trimmed(), m_body->parentWidget());
     label->setObjectName(QLatin1String(name));
     label->setWordWrap(true);
     watchRightClick(label, topic);

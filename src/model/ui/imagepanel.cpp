@@ -51,7 +51,7 @@ ImagePanel::ImagePanel(PageDocument &document, QWidget *buildPanel)
     watchRightClick(lblImgHeight, 57);
     m_txtImgHeight = new QLineEdit(sizeRow);
     m_txtImgHeight->setObjectName(QStringLiteral("txtImgHeight"));
-    auto *lblImgWidth = new QLabel(LoadStr(5035), sizeRow);
+    auto *lblImgWidth = new QLabel(LoadStr(5035).trimmed(), sizeRow);
     lblImgWidth->setObjectName(QStringLiteral("lblImgWidth"));
     watchRightClick(lblImgWidth, 57);
     m_txtImgWidth = new QLineEdit(sizeRow);

@@ -77,11 +77,14 @@ TfrmJoy::TfrmJoy(QWidget *parent)
     connect(m_btnJoy, &QPushButton::clicked, this, &TfrmJoy::btnJoyClick);
     setFixedSize(textLeft + textWidth + 12, bottom + 27 + 12);
 
+    // The first burst is there when the window shows, not a tick later.
+    m_frame = 0;
+    m_imgJoy->drawResource(QStringLiteral("Fire1"));
+    m_soundDue = true;
     m_timAnimation = new QTimer(this);
     m_timAnimation->setObjectName(QStringLiteral("timAnimation"));
     m_timAnimation->setInterval(200);
     connect(m_timAnimation, &QTimer::timeout, this, &TfrmJoy::timAnimationTimer);
-    m_frame = 0;
     m_timAnimation->start();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -110,11 +113,13 @@ void TfrmJoy::setRunner(Runner runner)
 
 void TfrmJoy::timAnimationTimer()
 {
-    // The sound goes off with the first burst of each round.
-    if (m_frame == 0)
+    // The sound goes off while the first burst of each round is on screen
+    // (the first sound may take a moment to start: the picture is there).
+    if (m_soundDue)
         PlayWave(QStringLiteral("wavWorks"));
-    m_imgJoy->drawResource(QStringLiteral("Fire%1").arg(m_frame + 1));
     m_frame = (m_frame + 1) % kFrames;
+    m_imgJoy->drawResource(QStringLiteral("Fire%1").arg(m_frame + 1));
+    m_soundDue = m_frame == 0;
 }
 
 void TfrmJoy::btnJoyClick()

@@ -35,10 +35,12 @@ public:
     using Runner = std::function<void(TfrmJoy &)>;
     static void setRunner(Runner runner);
 
-    // One tick of the fireworks (timAnimation, every 200 ms).
+    // One tick of the fireworks (timAnimation, every 200 ms): the next of
+    // the eleven pictures. The first is shown from the start.
     void timAnimationTimer();
     void btnJoyClick();
 
+    // The picture shown: 0 for Fire1 ... 10 for Fire11.
     int frame() const { return m_frame; }
     ImageBox *imgJoy() const { return m_imgJoy; }
     QCheckBox *chkJoy() const { return m_chkJoy; }
@@ -51,6 +53,7 @@ private:
     QPushButton *m_btnJoy;
     QTimer *m_timAnimation;
     int m_frame = 0;
+    bool m_soundDue = false;
 };
 
 }  // namespace velmora

@@ -12,16 +12,21 @@
 #include "publish/sendstage.h"
 #include "publish/serverstore.h"
 #include "publish/servertrust.h"
+#include "publish/siteaddress.h"
 #include "publish/ui/joywindow.h"
 #include "publish/ui/serverwizard.h"
 #include "publish/ui/uploadwindow.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -35,7 +40,16 @@ enum Text {
     TextNoServer = 35,
     TextClickToSend = 9403,
     TextTrustNotStored = 9627,
+    TextAddServer = 10179,
+    TextPageIsAt = 10180,
+    TextOpenPage = 10181,
+    TextCopyAddress = 10182,
 };
+
+// The caption under the magnifier stands above the web picture, centred
+// on the magnifier: on the picture it would cover the web's threads.
+constexpr int CaptionCentre = 404;
+constexpr int CaptionTop = 50;
 
 constexpr int TurnTicks = 5;  // four frames of the turning web, then the web at rest
 
@@ -60,6 +74,12 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     m_cmbServers->setObjectName(QStringLiteral("cmbServers"));
     m_cmbServers->setGeometry(8, 22, 176, 22);
     connect(m_cmbServers, &QComboBox::activated, this, &SendPanel::cmbServersChange);
+    // In the box's place while there is no server: how to get one.
+    m_butAddServer = new QPushButton(LoadStr(TextAddServer), this);
+    m_butAddServer->setObjectName(QStringLiteral("butAddServer"));
+    m_butAddServer->setGeometry(8, 21, 176, 24);
+    m_butAddServer->hide();
+    connect(m_butAddServer, &QPushButton::clicked, this, &SendPanel::spdEditWWWClick);
 
     m_spdEditWWW = new QToolButton(this);
     m_spdEditWWW->setObjectName(QStringLiteral("spdEditWWW"));
@@ -84,9 +104,30 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     m_chkLogo->setChecked(true);
 
     // The right side: what to do, and the web.
-    m_lblUpDesc = makeLabel("lblUpDesc", this, QRect(192, 2, 420, 64));
+    m_lblUpDesc = makeLabel("lblUpDesc", this, QRect(192, 2, 420, 46));
     m_lblUpDesc->setWordWrap(true);
-    m_lblUpDesc->setAlignment(Qt::AlignCenter);
+    m_lblUpDesc->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    // After a successful upload, in place of the instruction: where the
+    // page is on the web, to open or to copy.
+    m_pnlSent = new QWidget(this);
+    m_pnlSent->setObjectName(QStringLiteral("pnlSent"));
+    m_pnlSent->setGeometry(192, 2, 420, 46);
+    auto *sentTo = makeLabel("lblSentTo", m_pnlSent, QRect(0, 0, 420, 18));
+    sentTo->setText(LoadStr(TextPageIsAt));
+    m_txtPageAddress = new QLineEdit(m_pnlSent);
+    m_txtPageAddress->setObjectName(QStringLiteral("txtPageAddress"));
+    m_txtPageAddress->setReadOnly(true);
+    m_txtPageAddress->setGeometry(0, 20, 244, 24);
+    m_butOpenPage = new QPushButton(LoadStr(TextOpenPage), m_pnlSent);
+    m_butOpenPage->setObjectName(QStringLiteral("butOpenPage"));
+    m_butOpenPage->setGeometry(250, 20, 80, 24);
+    m_butCopyAddress = new QPushButton(LoadStr(TextCopyAddress), m_pnlSent);
+    m_butCopyAddress->setObjectName(QStringLiteral("butCopyAddress"));
+    m_butCopyAddress->setGeometry(334, 20, 86, 24);
+    m_pnlSent->hide();
+    connect(m_butOpenPage, &QPushButton::clicked, this, &SendPanel::imgYourPageClick);
+    connect(m_butCopyAddress, &QPushButton::clicked, this, &SendPanel::copyPageAddress);
 
     m_imgWebBack = new ImageBox(QStringLiteral("imgWebBack"), this);
     m_imgWebBack->setGeometry(WebBackOrigin.x(), WebBackOrigin.y(), 420, 210);
@@ -127,14 +168,8 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     m_imgYourPage->hide();
     connect(m_imgYourPage, &ImageBox::clicked, this, &SendPanel::imgYourPageClick);
 
-    // The caption stands on the web's lowest thread: a light ground keeps
-    // it readable.
-    m_lblMag = makeLabel("lblMag", this, QRect(301, 264, 206, 16));
+    m_lblMag = makeLabel("lblMag", this, QRect(CaptionCentre - 103, CaptionTop, 206, 16));
     m_lblMag->setAlignment(Qt::AlignCenter);
-    m_lblMag->setAutoFillBackground(true);
-    QPalette light = m_lblMag->palette();
-    light.setColor(QPalette::Window, QColor(255, 255, 255, 210));
-    m_lblMag->setPalette(light);
     m_lblMag->hide();
 
     m_imgUpload = new ImageBox(QStringLiteral("imgUpload"), this, true);
@@ -159,6 +194,9 @@ void SendPanel::enterStage()
     MagnifierIndex = MagnifierEmpty;
     hideMagnifierImages();
     showCaption(QString());
+    // A new upload is ahead: the instruction says how.
+    m_pnlSent->hide();
+    m_lblUpDesc->show();
     m_imgUpload->show();
     m_imgUpload->raise();
     FillServerBox();
@@ -211,6 +249,8 @@ void SendPanel::FillServerBox()
     }
     // A long name is shown whole in the open list.
     m_cmbServers->view()->setMinimumWidth(widest + 32);
+    m_cmbServers->setVisible(!names.isEmpty());
+    m_butAddServer->setVisible(names.isEmpty());
     if (names.isEmpty())
         return;
     m_cmbServers->setCurrentIndex(ServerBoxSelection(names, LastServer(SettingsStore::shared())));
@@ -231,6 +271,9 @@ void SendPanel::cmbServersChange()
     if (!server)
         return;
     SetLastServer(SettingsStore::shared(), server->Name);
+    // The address shown is the one Open page opens: the chosen server's.
+    if (m_pnlSent->isVisible())
+        m_txtPageAddress->setText(pageAddress());
     warnIfPasswordUnreadable();
 }
 
@@ -285,6 +328,10 @@ void SendPanel::imgUploadClick()
         Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::Ok, LoadStr(TextNotSaved));
         return;
     }
+    if (const QString problem = DocumentPublishProblem(m_page.fileName()); !problem.isEmpty()) {
+        Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::Ok, problem);
+        return;
+    }
     m_flashOn = true;
     UploadFrame = 0;
     m_timUpload->start();
@@ -322,6 +369,8 @@ void SendPanel::timUploadTimer()
     const bool succeeded = UploadFiles();
     if (succeeded) {
         emit pageSent();
+        // Shown at once, so that the window behind the fireworks says it.
+        showPageAddress();
         if (TfrmJoy::wanted()) {
             TfrmJoy joy(window());
             joy.run();
@@ -329,6 +378,8 @@ void SendPanel::timUploadTimer()
         PageUploaded = true;
         MagnifierIndex = YourPageIndex;
         DisplayMagnifier();
+        // The hand goes to the page next.
+        m_butOpenPage->setFocus();
     } else {
         // The page is back, flashing: the user may try again.
         m_imgUpload->show();
@@ -430,8 +481,29 @@ void SendPanel::showCaption(const QString &caption)
     // Centred where it stands, and as wide as a long partner's name needs.
     m_lblMag->setText(caption);
     const int width = qMax(206, m_lblMag->fontMetrics().horizontalAdvance(caption) + 12);
-    m_lblMag->setGeometry(301 + 103 - width / 2, 264, width, 16);
+    m_lblMag->setGeometry(CaptionCentre - width / 2, CaptionTop, width, 16);
     m_lblMag->setVisible(!caption.isEmpty());
+}
+
+QString SendPanel::pageAddress() const
+{
+    const tWWWServerType1 *server = selectedServer();
+    return server ? UploadedPageAddress(SiteAddress(*server), m_page.fileName()) : QString();
+}
+
+void SendPanel::showPageAddress()
+{
+    // The instruction to click the flashing page has done its work.
+    m_lblUpDesc->hide();
+    m_txtPageAddress->setText(pageAddress());
+    m_txtPageAddress->setCursorPosition(0);
+    m_pnlSent->show();
+    m_pnlSent->raise();
+}
+
+void SendPanel::copyPageAddress()
+{
+    QGuiApplication::clipboard()->setText(m_txtPageAddress->text());
 }
 
 void SendPanel::partnerClick(int index)
@@ -441,10 +513,10 @@ void SendPanel::partnerClick(int index)
 
 void SendPanel::imgYourPageClick()
 {
-    const tWWWServerType1 *server = selectedServer();
-    if (!PageUploaded || !server)
+    const QString address = pageAddress();
+    if (!PageUploaded || address.isEmpty())
         return;
-    OpenAddress(UploadedPageAddress(server->URL, m_page.fileName()), window());
+    OpenAddress(address, window());
 }
 
 }  // namespace velmora

@@ -3,8 +3,10 @@
 // check box, and the web picture with the flashing page that starts the
 // upload. A click on the page flies it into the web and opens the upload
 // window; after a successful upload the fireworks window congratulates the
-// user and the user's page appears under the magnifier, from where a click
-// opens it in the browser. The arrows turn the web, bringing one partner's
+// user, the user's page appears under the magnifier, from where a click
+// opens it in the browser, and its web address takes the instruction's
+// place with a button to open it and one to copy it. With no server, a
+// button in the server box's place opens the server wizard. The arrows turn the web, bringing one partner's
 // logo after another under the magnifier.
 //
 // The server list and the presets belong to the main window; the panel
@@ -19,6 +21,8 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QListWidget;
 class QTimer;
 class QToolButton;
@@ -70,6 +74,10 @@ public:
     // home page; one on the user's page opens the uploaded page.
     void partnerClick(int index);
     void imgYourPageClick();
+    // After a successful upload: the uploaded page's web address, shown
+    // with a button that opens it and one that copies it.
+    QString pageAddress() const;
+    void copyPageAddress();
 
     // What the magnifier shows (-1 nothing, 0-6 a partner, 7 the user's
     // page), set to -1 each time the stage is entered.
@@ -110,6 +118,7 @@ private:
     void hideMagnifierImages();
     void showCaption(const QString &caption);
     void warnIfPasswordUnreadable();
+    void showPageAddress();
     void drawWebBack(const QString &frame = QString(), QPoint at = QPoint());
 
     PageDocument &m_page;
@@ -121,11 +130,16 @@ private:
 
     QLabel *m_lblUpServer;
     QComboBox *m_cmbServers;
+    QPushButton *m_butAddServer;  // in the box's place while there is no server
     QToolButton *m_spdEditWWW;
     QLabel *m_lblUploadFiles;
     QListWidget *m_lstFiles;
     QCheckBox *m_chkLogo;
     QLabel *m_lblUpDesc;
+    QWidget *m_pnlSent;  // in the instruction's place after an upload
+    QLineEdit *m_txtPageAddress;
+    QPushButton *m_butOpenPage;
+    QPushButton *m_butCopyAddress;
     ImageBox *m_imgWebBack;
     ImageBox *m_imgUploadLeft;
     ImageBox *m_imgUploadRight;

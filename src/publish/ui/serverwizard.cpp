@@ -1,8 +1,10 @@
 #include "publish/ui/serverwizard.h"
 
+#include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "base/ui/imagebox.h"
 #include "base/ui/listrows.h"
+#include "publish/connectiontest.h"
 #include "publish/isppresets.h"
 #include "publish/serverstore.h"
 #include "publish/serverwizardrules.h"
@@ -30,8 +32,8 @@ namespace velmora {
 namespace {
 
 constexpr int ClientWidth = 520;
-constexpr int ClientHeight = 360;
-constexpr int PagesHeight = 317;
+constexpr int ClientHeight = 430;
+constexpr int PagesHeight = 387;
 // The pages' content stands right of the side picture.
 constexpr int ColumnLeft = 140;
 constexpr int InterfaceFontId = 32;
@@ -52,6 +54,9 @@ constexpr int PasswordUnreadableText = 9502;
 constexpr int NameTakenText = 9503;
 constexpr int SaveFailedText = 9504;
 constexpr int ChooseServerText = 9505;
+// The connection test: its button and the line while it runs.
+constexpr int TestConnectionText = 10177;
+constexpr int TestingText = 10178;
 
 const QString DefaultDirectory = QStringLiteral("public_html");
 
@@ -134,6 +139,7 @@ TfrmServerWizard::TfrmServerWizard(ServerList &servers, const ISPList &presets, 
         move(screen->availableGeometry().center() - rect().center());
 }
 
+// A test still running is cancelled and waited for by its own destructor.
 TfrmServerWizard::~TfrmServerWizard() = default;
 
 // ---- building the window --------------------------------------------------
@@ -246,6 +252,11 @@ void TfrmServerWizard::buildDetailsPage()
     QPalette quiet = lblPlainFtpNote->palette();
     quiet.setColor(QPalette::WindowText, Qt::darkGray);
     lblPlainFtpNote->setPalette(quiet);
+    // Hidden, the note keeps its room: choosing a protocol moves no box
+    // from under the user's next click.
+    QSizePolicy keepRoom = lblPlainFtpNote->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    lblPlainFtpNote->setSizePolicy(keepRoom);
     int at = layout->indexOf(lblServer);
     for (QWidget *each : {static_cast<QWidget *>(lblProtocol), static_cast<QWidget *>(cmbProtocol),
                           static_cast<QWidget *>(lblProtocolHint), static_cast<QWidget *>(lblPlainFtpNote)})
@@ -264,12 +275,28 @@ void TfrmServerWizard::buildDetailsPage()
     lblPasswordUnreadable->hide();
     layout->addWidget(lblPasswordUnreadable);
     layout->addStretch(1);
+
+    // What the connection test found; its room is kept whether or not it
+    // says anything, so that the page does not move under the user.
+    lblTestResult = new QLabel(tab2);
+    lblTestResult->setObjectName(QStringLiteral("lblTestResult"));
+    lblTestResult->setWordWrap(true);
+    lblTestResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblTestResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblTestResult->setFixedHeight(4 * lblTestResult->fontMetrics().lineSpacing() + 4);
+    layout->addWidget(lblTestResult);
+
+    butTest = new QPushButton(LoadStr(TestConnectionText), tab2);
+    butTest->setObjectName(QStringLiteral("butTest"));
+    butTest->setAutoDefault(false);
     butAdvanced = button(2, "butAdvanced", tab2);
     butAdvanced->setAutoDefault(false);
     auto *row = new QHBoxLayout;
+    row->addWidget(butTest);
     row->addStretch(1);
     row->addWidget(butAdvanced);
     layout->addLayout(row);
+    connect(butTest, &QPushButton::clicked, this, &TfrmServerWizard::butTestClick);
     connect(butAdvanced, &QPushButton::clicked, this, &TfrmServerWizard::butAdvancedClick);
 }
 
@@ -538,9 +565,9 @@ void TfrmServerWizard::NextButtClick()
             showPage(TabISP);
             break;
         case Mode::Modify:
+            // lblModDesc says it all: lblModify (the same words) stays hidden.
             butDelete->hide();
             lblDelDesc->hide();
-            lblModify->show();
             lblModDesc->show();
             showPage(Tab4);
             break;
@@ -585,10 +612,27 @@ void TfrmServerWizard::leaveProviderPage()
     changeField(server.ISP, preset ? preset->Name : QString());
     if (preset) {
         txtName->setText(WizardMode == Mode::Add ? preset->Name : server.Name);
-        changeField(server.Address, preset->Address);
-        showAddress(preset->Address);
-        txtAddress->setReadOnly(true);
-        cmbProtocol->setEnabled(false);
+        if (PresetNamesServer(*preset)) {
+            changeField(server.Address, preset->Address);
+            showAddress(preset->Address);
+            txtAddress->setReadOnly(true);
+            cmbProtocol->setEnabled(false);
+        } else if (WizardMode == Mode::Add) {
+            // A kind of hosting: the server the user names (or has typed
+            // already), reached by the preset's protocol.
+            QString typed;
+            ProtocolOfAddress(server.Address, &typed);
+            QString none;
+            const WizardProtocol protocol = ProtocolOfAddress(preset->Address.trimmed(), &none);
+            const bool filling = WizardFilling;
+            WizardFilling = true;
+            cmbProtocol->setCurrentIndex(int(protocol));
+            txtAddress->setText(typed);
+            WizardFilling = filling;
+            writeAddress();
+        } else {
+            showAddress(server.Address);
+        }
         if (!preset->Login) {
             for (QWidget *each : {static_cast<QWidget *>(lblLogin), static_cast<QWidget *>(txtLogin),
                                   static_cast<QWidget *>(lblPassword), static_cast<QWidget *>(txtPassword)})
@@ -627,7 +671,6 @@ void TfrmServerWizard::BackButtClick()
             showPage(Tab1);
         } else if (WizardMode == Mode::Modify) {
             lblModDesc->show();
-            lblModify->show();
             showPage(Tab4);
         } else {
             lblDelDesc->show();
@@ -657,7 +700,9 @@ void TfrmServerWizard::BackButtClick()
 void TfrmServerWizard::cmbServerTypeChange()
 {
     const bool common = cmbServerType->currentIndex() <= 0;
-    grpAdvanced->setEnabled(common);
+    const int chosen = cmbServerType->currentIndex() - 1;
+    // Only a provider's own server has details the user cannot change.
+    grpAdvanced->setEnabled(common || (chosen < m_presets.size() && !PresetNamesServer(m_presets.at(chosen))));
     if (common) {
         const QString directory = CurrentServer->server.Directory;
         txtDirectory->setText(directory.isEmpty() ? DefaultDirectory : directory);
@@ -687,6 +732,16 @@ void TfrmServerWizard::butAdvancedClick()
         txtDirectory->setText(neighbourhood);
         txtURL->setText(number);
         setFlatDirBox(!preset->CreateDir);
+    } else if (!PresetNamesServer(*preset)) {
+        // A kind of hosting: the preset's folder and web address are a
+        // start that the user's own server may need changed.
+        const bool firstLook = WizardMode == Mode::Add && !AdvancedVisited;
+        if (firstLook) {
+            txtDirectory->setText(preset->Directory);
+            setFlatDirBox(!preset->CreateDir);
+        }
+        if (txtURL->text().isEmpty() && WizardMode == Mode::Add)
+            txtURL->setText(BuildURL());
     } else {
         // The provider's settings: seen, not changed.
         for (QWidget *each : {static_cast<QWidget *>(grpAdvanced), static_cast<QWidget *>(lblDir),
@@ -705,7 +760,7 @@ QString TfrmServerWizard::BuildURL() const
 {
     const ISPDetails *preset = chosenPreset();
     const tWWWServerType1 &server = CurrentServer->server;
-    return velmora::BuildURL(preset, server.Address, preset ? txtLogin->text() : server.UserName,
+    return velmora::BuildURL(preset, server.Address, server.Directory, preset ? txtLogin->text() : server.UserName,
                              txtDirectory->text(), txtURL->text());
 }
 
@@ -759,13 +814,7 @@ void TfrmServerWizard::FinishButtClick()
         const ISPDetails *preset = chosenPreset();
         if (!AdvancedVisited) {
             server.URL = BuildURL();
-            // The provider's folder and its choice about directories hold
-            // whether or not the user looked at them on the advanced page,
-            // where they cannot be changed.
-            if (preset) {
-                server.Directory = preset->Directory;
-                server.FlatDir = !preset->CreateDir;
-            }
+            applyPresetFolder(server);
         }
         if (preset && IsGeoCities(preset->Name))
             CompleteGeoCities(server, *preset, txtDirectory->text(), txtURL->text());
@@ -949,8 +998,18 @@ void TfrmServerWizard::txtAddressChange(const QString &)
 void TfrmServerWizard::cmbProtocolChange()
 {
     lblPlainFtpNote->setVisible(WizardProtocol(cmbProtocol->currentIndex()) == WizardProtocol::Ftp);
-    if (!WizardFilling)
-        writeAddress();
+    if (WizardFilling)
+        return;
+    // The host typed stays; a scheme typed in front of it gives way to the
+    // protocol just chosen.
+    QString host;
+    ProtocolOfAddress(txtAddress->text(), &host);
+    if (host != txtAddress->text()) {
+        WizardFilling = true;
+        txtAddress->setText(host);
+        WizardFilling = false;
+    }
+    writeAddress();
 }
 
 void TfrmServerWizard::showAddress(const QString &address)
@@ -968,12 +1027,15 @@ void TfrmServerWizard::writeAddress()
 {
     changeField(CurrentServer->server.Address,
                 AddressWithProtocol(WizardProtocol(cmbProtocol->currentIndex()), txtAddress->text()));
+    forgetTestResult();
 }
 
 void TfrmServerWizard::txtLoginChange(const QString &text)
 {
-    if (!WizardFilling)
-        changeField(CurrentServer->server.UserName, text);
+    if (WizardFilling)
+        return;
+    changeField(CurrentServer->server.UserName, text);
+    forgetTestResult();
 }
 
 void TfrmServerWizard::txtPasswordChange(const QString &text)
@@ -982,6 +1044,7 @@ void TfrmServerWizard::txtPasswordChange(const QString &text)
         return;
     changeField(CurrentServer->typedPassword, text);
     showPasswordState();
+    forgetTestResult();
 }
 
 void TfrmServerWizard::txtDirectoryChange(const QString &text)
@@ -1012,6 +1075,52 @@ void TfrmServerWizard::chkDirClick(bool checked)
     flat = checked;
     if (CurrentServer != m_newServer.get())
         ListChanged = true;
+}
+
+// ---- the connection test ----------------------------------------------------------
+
+void TfrmServerWizard::applyPresetFolder(tWWWServerType1 &server) const
+{
+    // The provider's folder and its choice about directories hold whether
+    // or not the user looked at them on the advanced page.
+    if (const ISPDetails *preset = chosenPreset()) {
+        server.Directory = preset->Directory;
+        server.FlatDir = !preset->CreateDir;
+    }
+}
+
+void TfrmServerWizard::butTestClick()
+{
+    if (m_test && m_test->isRunning())
+        return;
+    tWWWServerType1 server = CurrentServer->server;
+    SetTypedPassword(server, CurrentServer->typedPassword);
+    if (WizardMode == Mode::Add && !AdvancedVisited)
+        applyPresetFolder(server);
+    if (txtAddress->text().trimmed().isEmpty()) {
+        lblTestResult->setText(LoadStr(621));
+        txtAddress->setFocus();
+        return;
+    }
+    m_test = std::make_unique<ConnectionTest>(server, ConnectionTestOptions(server, m_store.filePath()));
+    connect(m_test.get(), &ConnectionTest::finished, this, &TfrmServerWizard::connectionTested);
+    butTest->setEnabled(false);
+    lblTestResult->setText(LoadStr(TestingText).arg(txtAddress->text().trimmed()));
+    m_test->start();
+}
+
+void TfrmServerWizard::connectionTested()
+{
+    lblTestResult->setText(m_test->result().Text);
+    butTest->setEnabled(true);
+    emit connectionTestFinished(m_test->result().LoggedIn);
+}
+
+void TfrmServerWizard::forgetTestResult()
+{
+    // What was found no longer describes the details as they are now.
+    if (!(m_test && m_test->isRunning()))
+        lblTestResult->clear();
 }
 
 // ---- the list -------------------------------------------------------------------

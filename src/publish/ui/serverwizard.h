@@ -32,6 +32,7 @@ class QToolButton;
 
 namespace velmora {
 
+class ConnectionTest;
 class SettingsStore;
 
 class TfrmServerWizard : public QDialog
@@ -83,6 +84,8 @@ signals:
     // A right click on the provider page: the What's-This menu for `topic`
     // at `pos` in `control`.
     void whatsThisRequested(QWidget *control, const QPoint &pos, int topic);
+    // The connection test has said what it found; whether it logged in.
+    void connectionTestFinished(bool loggedIn);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -158,6 +161,14 @@ private:
     void chkDirClick(bool checked);
     void changeField(QString &field, const QString &text);
 
+    // The details page's connection test, run beside the window.
+    void butTestClick();
+    void connectionTested();
+    void forgetTestResult();
+    // A new server from a preset gets the preset's folder and its choice
+    // about directories unless the user saw the advanced page.
+    void applyPresetFolder(tWWWServerType1 &server) const;
+
     void lstServersClick();
     void lstServersDblClick();
     void ShowMyDetails();
@@ -187,6 +198,7 @@ private:
     bool WizardFilling = false;
     bool ListChanged = false;
     bool AdvancedVisited = false;
+    std::unique_ptr<ConnectionTest> m_test;
 
     QStackedWidget *PageControl1;
     QWidget *tab1;
@@ -217,6 +229,8 @@ private:
     QLabel *lblPassword;
     QLineEdit *txtPassword;
     QLabel *lblPasswordUnreadable;
+    QLabel *lblTestResult;
+    QPushButton *butTest;
     QPushButton *butAdvanced;
 
     QGroupBox *grpAdvanced;

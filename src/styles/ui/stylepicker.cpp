@@ -93,7 +93,7 @@ bool StylePicker::SelectStyleByName(const QString &name)
     QStringList names;
     for (int i = 0; i < count(); ++i)
         names.append(item(i)->text());
-    const int found = velmora::SelectStyleByName(names, name);
+    const int found = velmora::SelectStyleByName(names, Renames.follow(name));
     if (found < 0)
         return false;
     selectEntry(found);

@@ -10,6 +10,7 @@
 // stays marked while the keyboard is elsewhere.
 
 #include "styles/stylechunk.h"
+#include "styles/stylerenames.h"
 
 #include <QList>
 #include <QListWidget>
@@ -26,6 +27,9 @@ public:
     explicit StylePicker(QWidget *parent = nullptr);
 
     QList<TStyleChunk> StyleList;
+    // The styles the wizard renamed in this run: a page that names a style
+    // by an old name finds it under the new one.
+    StyleRenames Renames;
 
     // Reads the style file into StyleList. A damaged file keeps the styles
     // read before the damage and tells the user, once, what was wrong; a
@@ -44,8 +48,9 @@ public:
     const TStyleChunk *selectedStyle() const;
     // The text of the selected entry, or "".
     QString selectedText() const;
-    // Selects the first entry named `name` without regard to case; false
-    // (selection unchanged) when there is none.
+    // Selects the first entry named `name` (or the name that style was
+    // given since) without regard to case; false (selection unchanged) when
+    // there is none.
     bool SelectStyleByName(const QString &name);
 
 signals:

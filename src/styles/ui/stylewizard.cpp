@@ -96,8 +96,10 @@ TfrmStyleWiz::TfrmStyleWiz(const QList<TStyleChunk> &styles, QWidget *parent)
     connect(f1, &QShortcut::activated, this, &TfrmStyleWiz::butHelpClick);
 
     FormCreate();
-    for (const TStyleChunk &style : styles)
+    for (const TStyleChunk &style : styles) {
         WizardStyles.push_back(std::make_unique<TStyleChunk>(style));
+        m_openedAs[WizardStyles.back().get()] = style.Name;
+    }
     ShowStyles();
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -256,8 +258,9 @@ void TfrmStyleWiz::buildListPage()
     spbDown = new QToolButton(tab3);
     spbDown->setObjectName(QStringLiteral("spbDown"));
     spbDown->setArrowType(Qt::DownArrow);
-    for (QToolButton *arrow : {spbUp, spbDown})
-        arrow->setFixedSize(75, 25);
+    // The three buttons stand in one column, equally wide.
+    for (QWidget *each : std::initializer_list<QWidget *>{spbUp, butDelete, spbDown})
+        each->setFixedSize(75, 25);
     buttons->addStretch(1);
     buttons->addWidget(spbUp);
     buttons->addWidget(butDelete);
@@ -345,6 +348,21 @@ QList<TStyleChunk> TfrmStyleWiz::wizardStyles() const
     for (const auto &style : WizardStyles)
         styles.append(*style);
     return styles;
+}
+
+QList<StyleNameChange> TfrmStyleWiz::nameChanges() const
+{
+    QList<StyleNameChange> changes;
+    for (const auto &style : WizardStyles) {
+        StyleNameChange change;
+        if (const auto opened = m_openedAs.find(style.get()); opened != m_openedAs.end())
+            change.before = opened->second;
+        change.after = style->Name;
+        changes.append(change);
+    }
+    for (const QString &name : m_deleted)
+        changes.append({name, std::nullopt});
+    return changes;
 }
 
 int TfrmStyleWiz::currentPage() const
@@ -458,36 +476,26 @@ void TfrmStyleWiz::FinishButtClick()
         WizardStyles.push_back(std::move(m_newStyle));
         added = true;
     }
-    switch (AskForSave()) {
-    case PromptAnswer::Yes: {
-        QString error;
-        if (WriteStylesToFile(StylesFile(), wizardStyles(), &error)) {
-            accept();
-            return;
-        }
-        // Nothing was lost: the old file stands and the wizard stays open.
-        Prompt::current().ask(this, PromptKind::Error, PromptButtons::Ok, LoadStr(SaveFailedText).arg(error));
-        break;
-    }
-    case PromptAnswer::No:
+    // Finish is the user's answer: a changed list is saved without asking
+    // again (Cancel leaves without saving); an unchanged one is not written.
+    if (!StylesChanged) {
         reject();
         return;
-    default:
-        break;
     }
+    QString error;
+    if (WriteStylesToFile(StylesFile(), wizardStyles(), &error)) {
+        m_saved = true;
+        accept();
+        return;
+    }
+    // Nothing was lost: the old file stands and the wizard stays open.
+    Prompt::current().ask(this, PromptKind::Error, PromptButtons::Ok, LoadStr(SaveFailedText).arg(error));
     // The wizard stays as it was before Finish, so that the next Finish
     // adds the new style once, not twice.
     if (added) {
         m_newStyle = std::move(WizardStyles.back());
         WizardStyles.pop_back();
     }
-}
-
-PromptAnswer TfrmStyleWiz::AskForSave()
-{
-    if (!StylesChanged)
-        return PromptAnswer::No;
-    return Prompt::current().ask(this, PromptKind::Plain, PromptButtons::YesNoCancel, LoadStr(523), LoadStr(524));
 }
 
 void TfrmStyleWiz::butHelpClick()
@@ -634,6 +642,11 @@ void TfrmStyleWiz::butDeleteClick()
 void TfrmStyleWiz::RemoveStyle(int row)
 {
     RemoveRow(lstStyles, row);
+    // Forgotten before the record goes, whose place a new one may take.
+    if (const auto opened = m_openedAs.find(WizardStyles[size_t(row)].get()); opened != m_openedAs.end()) {
+        m_deleted.append(opened->second);
+        m_openedAs.erase(opened);
+    }
     WizardStyles.erase(WizardStyles.begin() + row);
 }
 

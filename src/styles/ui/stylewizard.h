@@ -5,16 +5,19 @@
 // preview of the style, and the list page.
 //
 // The wizard works on its own copy of the style list and changes the styles
-// in use only through the style file, which it writes on Finish when the
-// user agrees; the preview stage reads the file again afterwards, however
-// the wizard was closed.
+// in use only through the style file, which Finish writes when the list
+// was changed (Cancel leaves it as it was); the preview stage reads the
+// file again afterwards, however the wizard was closed.
 
 #include "base/ui/prompt.h"
 #include "styles/stylechunk.h"
+#include "styles/stylerenames.h"
 
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -61,6 +64,11 @@ public:
     const TStyleChunk &currentStyle() const { return *CurrentStyle; }
     Mode styleWizMode() const { return StyleWizMode; }
     bool stylesChanged() const { return StylesChanged; }
+    // The style file was written with the working list.
+    bool saved() const { return m_saved; }
+    // What became of each style of the list the wizard opened with, and the
+    // styles it added, in the order of the working list (deleted ones last).
+    QList<StyleNameChange> nameChanges() const;
 
     QStackedWidget *pageControl() const { return PageControl1; }
     // The page shown: 0 start, 1 details, 2 list.
@@ -95,7 +103,6 @@ private:
     void BackButtClick();
     void FinishButtClick();
     void butHelpClick();
-    PromptAnswer AskForSave();
 
     void ShowStyles();
     void lstStylesClick();
@@ -130,6 +137,11 @@ private:
     // A style being added: not in the list until Finish.
     std::unique_ptr<TStyleChunk> m_newStyle;
     TStyleChunk *CurrentStyle = nullptr;
+    // The name each style of the list had when the wizard opened, and the
+    // names of those it deleted.
+    std::map<const TStyleChunk *, QString> m_openedAs;
+    QStringList m_deleted;
+    bool m_saved = false;
     Mode StyleWizMode = Mode::Add;
     bool StylesChanged = false;
     // The program is filling the detail controls: their handlers stand still.

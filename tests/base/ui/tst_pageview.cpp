@@ -67,6 +67,7 @@ private slots:
     void lowerCaseCentredDivShowsCentred();
     void aReplacedLoadDoesNotEndTheWait();
     void thumbnailHasThePageColoursAndPicture();
+    void thumbnailKeepsThePageProportions();
     void lateAnswerAfterTheWaitGaveUp_data();
     void lateAnswerAfterTheWaitGaveUp();
     void thumbnailOfAPageTooSlowToPaint();
@@ -139,6 +140,26 @@ void TestPageView::thumbnailHasThePageColoursAndPicture()
     // The picture covers about the left half and top half of the thumbnail.
     QVERIFY2(near(thumb.pixelColor(30, 40), QColor(0, 0, 255)), qPrintable(thumb.pixelColor(30, 40).name()));
     QVERIFY2(near(thumb.pixelColor(170, 200), QColor(0, 0x60, 0)), qPrintable(thumb.pixelColor(170, 200).name()));
+}
+
+void TestPageView::thumbnailKeepsThePageProportions()
+{
+    test::TempHome home;
+    writePicture(JoinPath(HTMLFolder(), QStringLiteral("graphics/square.png")), QSize(300, 300), QColor(0, 0, 255));
+    const QString page = QStringLiteral(
+        "<HTML><BODY BGCOLOR=\"#FFFFFF\" style=\"margin:0\">"
+        "<IMG SRC=\"graphics/square.png\" WIDTH=300 HEIGHT=300></BODY></HTML>");
+    const QImage thumb = RenderThumbnail(page, PreviewCopyPath());
+    QCOMPARE(thumb.size(), QSize(196, 229));
+    // The square is as wide as it is high in the thumbnail too.
+    int width = 0;
+    int height = 0;
+    for (int x = 0; x < thumb.width(); ++x)
+        width += near(thumb.pixelColor(x, 10), QColor(0, 0, 255));
+    for (int y = 0; y < thumb.height(); ++y)
+        height += near(thumb.pixelColor(10, y), QColor(0, 0, 255));
+    QVERIFY2(width > 60, qPrintable(QString::number(width)));
+    QVERIFY2(qAbs(width - height) <= 2, qPrintable(QStringLiteral("%1 x %2").arg(width).arg(height)));
 }
 
 void TestPageView::lateAnswerAfterTheWaitGaveUp_data()

@@ -16,6 +16,7 @@
 #include "model/canvasgeometry.h"
 #include "model/imageimport.h"
 #include "model/pagedocument.h"
+#include "model/pagehistory.h"
 #include "model/ui/blockdetails.h"
 #include "model/ui/buildcanvas.h"
 #include "model/ui/buildpanel.h"
@@ -24,6 +25,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFrame>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -36,6 +38,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <climits>
 #include <memory>
 
 using namespace velmora;
@@ -162,15 +165,15 @@ private:
         QTest::mouseRelease(brick, Qt::LeftButton, {}, QPoint(BlockWidth / 2, 0));
     }
 
-    // Drags the palette brick of `kind` sideways to `left`, then to the
-    // palette row `row` (rows of 32), and lets it go there.
+    // Drags the palette brick of `kind` sideways to `left`, then onto row
+    // `row`, and lets it go there.
     void dragFromPalette(int kind, int left, int row, bool letGo = true)
     {
         TWebBlock *brick = paletteBrick(kind);
         QCOMPARE(brick->x(), PaletteLeft);
         press(brick);
         moveHeld(brick, left, brick->y());
-        moveHeld(brick, left, 32 * row + 1);
+        moveHeld(brick, left, RowTopOf(row));
         if (letGo)
             release(brick);
     }
@@ -183,6 +186,12 @@ private:
         moveHeld(brick, brick->x(), brick->y());  // starts the drag
         moveHeld(brick, left, RowTopOf(toRow));
         release(brick);
+    }
+
+    // The place of `widget` among the page column's children, back to front.
+    int pnlToolBoxChildIndex(QWidget *widget) const
+    {
+        return int(control("pnlToolBox")->children().indexOf(widget));
     }
 
     void waitForSlideHome()
@@ -349,14 +358,106 @@ private slots:
         press(brick);
         moveHeld(brick, 60, 200);  // not past the line: sideways only
         QCOMPARE(brick->pos(), QPoint(60, 23));
-        moveHeld(brick, 130, 200);  // past it: on the row of the new top
-        QCOMPARE(brick->pos(), QPoint(130, RowTopOf(200 / 32)));
+        moveHeld(brick, 130, 200);  // past it: up and down with the mouse
+        QCOMPARE(brick->pos(), QPoint(130, 200));
         moveHeld(brick, 40, 100);   // and never back left of it
-        QCOMPARE(brick->pos(), QPoint(97, RowTopOf(100 / 32)));
+        QCOMPARE(brick->pos(), QPoint(97, 100));
         moveHeld(brick, 400, 100);
         QCOMPARE(brick->x(), PageLeft);
         release(brick);
         waitForSlideHome();
+    }
+
+    // While a brick is dragged, a line between the rows shows where it will
+    // land; it lands on the row it is mostly over.
+    void aLineShowsWhereTheBrickLands_data()
+    {
+        QTest::addColumn<int>("from");       // the page row dragged; -1 for a palette brick
+        QTest::addColumn<int>("top");        // where the dragged brick is held
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("gap");        // the line's gap, -1 for no line
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("palette, mostly over row 1") << -1 << RowTopOf(1) - 8 << PageLeft << 1
+                                                    << QStringList{"b0", "+", "b1", "b2", "b3"};
+        QTest::newRow("palette, mostly over row 0") << -1 << RowTopOf(0) + 12 << PageLeft << 0
+                                                    << QStringList{"+", "b0", "b1", "b2", "b3"};
+        QTest::newRow("palette, below the last") << -1 << RowTopOf(6) << PageLeft << 4
+                                                 << QStringList{"b0", "b1", "b2", "b3", "+"};
+        QTest::newRow("palette, short of the page") << -1 << RowTopOf(2) << DropLeft - 10 << -1
+                                                    << QStringList{"b0", "b1", "b2", "b3"};
+        QTest::newRow("page, row 3 mostly over row 1") << 3 << RowTopOf(1) - 8 << PageLeft << 1
+                                                       << QStringList{"b0", "b3", "b1", "b2"};
+        QTest::newRow("page, row 1 mostly over row 3") << 1 << RowTopOf(3) - 8 << PageLeft << 4
+                                                       << QStringList{"b0", "b2", "b3", "b1"};
+        QTest::newRow("page, row 1 below the last") << 1 << RowTopOf(7) << PageLeft << 4
+                                                    << QStringList{"b0", "b2", "b3", "b1"};
+        QTest::newRow("page, row 1 on its own row") << 1 << RowTopOf(1) + 5 << PageLeft << -1
+                                                    << QStringList{"b0", "b1", "b2", "b3"};
+        QTest::newRow("page, row 1 to the shredder") << 1 << RowTopOf(ShredRow) << 40 << -1
+                                                     << QStringList{"b0", "b2", "b3"};
+    }
+    void aLineShowsWhereTheBrickLands()
+    {
+        QFETCH(int, from);
+        QFETCH(int, top);
+        QFETCH(int, left);
+        QFETCH(int, gap);
+        QFETCH(QStringList, after);
+        loadParagraphs(4);
+        auto *line = control<QFrame>("frmDropLine");
+        QVERIFY(line->isHidden());
+
+        TWebBlock *brick = from < 0 ? paletteBrick(bkImage) : canvas().slotBricks().at(from);
+        press(brick);
+        if (from < 0)
+            moveHeld(brick, 150, brick->y());
+        else
+            moveHeld(brick, brick->x(), brick->y());
+        moveHeld(brick, left, top);
+        // The brick is held where the mouse is, not snapped onto a row.
+        QCOMPARE(brick->y(), top);
+        QCOMPARE(line->isVisible(), gap >= 0);
+        if (gap >= 0) {
+            QCOMPARE(line->y(), DropLineTop(gap, line->height()));
+            // Between the bricks, not over one (above the first row there
+            // is no room).
+            for (const TWebBlock *shown : canvas().slotBricks())
+                QVERIFY(gap == 0 || !shown->geometry().intersects(line->geometry()));
+            // In front of the dragged brick.
+            QVERIFY(pnlToolBoxChildIndex(line) > pnlToolBoxChildIndex(brick));
+        }
+        release(brick);
+        QVERIFY(line->isHidden());
+        QCOMPARE(texts(), after);
+        waitForSlideHome();
+    }
+
+    void insertSaysWhichLetterToPress()
+    {
+        loadParagraphs(2);
+        QWidget *column = control("pnlToolBox");
+        column->setFocus();
+        auto *status = control<QLabel>("lblBuildStatus");
+        QVERIFY(status->isHidden());
+        QTest::keyClick(column, Qt::Key_Insert);
+        QVERIFY(status->isVisible());
+        QCOMPARE(status->text(), LoadStr(10401));
+        for (const char *letter : {"P", "L", "I", "H", "E", "R"})
+            QVERIFY2(status->text().contains(QLatin1String(letter) + u' '), letter);
+        // The whole line can be read.
+        QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
+        QTest::keyClick(column, Qt::Key_H);
+        QVERIFY(status->isHidden());
+        QCOMPARE(page->blockCount(), 3);
+        // Another key after Insert, or leaving the column, takes it away too.
+        column->setFocus();
+        QTest::keyClick(column, Qt::Key_Insert);
+        QVERIFY(status->isVisible());
+        QTest::keyClick(column, Qt::Key_X);
+        QVERIFY(status->isHidden());
+        QTest::keyClick(column, Qt::Key_Insert);
+        control("txtParagraph")->setFocus();
+        QTRY_VERIFY(status->isHidden());
     }
 
     void moveOnPage_data()
@@ -909,6 +1010,63 @@ private slots:
         QCOMPARE(prompt.questions.size(), 1);
     }
 
+    void labelsStandInLineWithTheirBoxes_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("link") << int(bkLink);
+        QTest::newRow("image") << int(bkImage);
+        QTest::newRow("e-mail") << int(bkEmail);
+        QTest::newRow("heading") << int(bkHeading);
+    }
+    void labelsStandInLineWithTheirBoxes()
+    {
+        QFETCH(int, kind);
+        loadBlock(NewChunk(TBlockKind(kind)));
+        canvas().HighLightBlock(0);
+        QWidget *shown = control(QStringLiteral("pnl") + QStringList{"Para", "Link", "Image", "Heading", "Email",
+                                                                     "Line"}.at(kind));
+        QVERIFY(shown->isVisible());
+        // The boxes start at the column's left edge; so does the first ink
+        // of every label standing there.
+        int column = INT_MAX;
+        for (QLineEdit *edit : shown->findChildren<QLineEdit *>())
+            column = std::min(column, edit->mapTo(shown, QPoint(0, 0)).x());
+        int labels = 0;
+        for (QLabel *label : shown->findChildren<QLabel *>()) {
+            if (label->text().isEmpty() || label->mapTo(shown, QPoint(0, 0)).x() != column)
+                continue;
+            const QImage picture = label->grab().toImage();
+            const QColor ground = picture.pixelColor(picture.width() - 1, picture.height() - 1);
+            int ink = -1;
+            for (int x = 0; x < picture.width() && ink < 0; ++x) {
+                for (int y = 0; y < picture.height(); ++y) {
+                    if (qAbs(qGray(picture.pixel(x, y)) - qGray(ground.rgb())) > 80) {
+                        ink = x;
+                        break;
+                    }
+                }
+            }
+            QVERIFY2(ink >= 0 && ink <= 2, qPrintable(label->objectName() + QStringLiteral(" starts at %1").arg(ink)));
+            ++labels;
+        }
+        QVERIFY(labels >= 3);
+    }
+
+    void theBlankPanelSaysHowToGetDetails()
+    {
+        page->history().addBlock(0, NewChunk(bkPara));
+        canvas().HighLightBlock(0);
+        QVERIFY(control("pnlPara")->isVisible());
+        // An undo takes the selected block away: the blank panel shows, with
+        // a hint on it.
+        page->history().undo();
+        QTRY_VERIFY(control("pnlBlank")->isVisible());
+        auto *hint = control<QLabel>("lblBlankHint");
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), LoadStr(10400));
+        QVERIFY(control("pnlBlank")->rect().contains(hint->geometry()));
+    }
+
     void keyboard()
     {
         loadParagraphs(10);
@@ -1065,11 +1223,11 @@ private slots:
             canvas().HighLightBlock(rowOfKind[kind]);
             QVERIFY(panel->grab().save(folder + QStringLiteral("/build-%1.png").arg(names[kind])));
         }
-        // Mid-drag: a palette brick on its way to the column.
+        // Mid-drag: a palette brick over the column, the line where it lands.
         TWebBlock *brick = paletteBrick(bkImage);
         press(brick);
         moveHeld(brick, 150, brick->y());
-        moveHeld(brick, 150, 100);
+        moveHeld(brick, 175, 100);
         QVERIFY(panel->grab().save(folder + "/build-dragging.png"));
         release(brick);
         waitForSlideHome();

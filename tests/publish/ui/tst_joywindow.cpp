@@ -50,23 +50,31 @@ private slots:
     void fireworksGoRound()
     {
         WriteSetting("General", "PlaySounds", "Yes");
+        PlayWave("wavClick1");
         TfrmJoy joy;
+        // The first picture is there before the first tick: the window
+        // never shows an empty night.
+        QCOMPARE(joy.imgJoy()->resourceName(), QStringLiteral("Fire1"));
+        QVERIFY(!joy.imgJoy()->picture().isNull());
+        QCOMPARE(joy.frame(), 0);
+        QCOMPARE(LastPlayedWave(), QStringLiteral("wavClick1"));
         QVERIFY(joy.timAnimation()->isActive());
         QCOMPARE(joy.timAnimation()->interval(), 200);
-        QStringList drawn;
+        QStringList drawn{joy.imgJoy()->resourceName()};
+        QStringList sounds;
         for (int tick = 0; tick < 12; ++tick) {
-            if (tick == 1)
-                PlayWave("wavClick1");
+            PlayWave("wavClick1");
             joy.timAnimationTimer();
             drawn << joy.imgJoy()->resourceName();
-            if (tick == 0 || tick == 11)
-                QCOMPARE(LastPlayedWave(), QStringLiteral("wavWorks"));
-            else
-                QCOMPARE(LastPlayedWave(), QStringLiteral("wavClick1"));
+            sounds << LastPlayedWave();
         }
-        QCOMPARE(drawn.first(), QStringLiteral("Fire1"));
         QCOMPARE(drawn.at(10), QStringLiteral("Fire11"));
         QCOMPARE(drawn.at(11), QStringLiteral("Fire1"));
+        QCOMPARE(drawn.at(12), QStringLiteral("Fire2"));
+        // With the first picture on screen, each round.
+        QCOMPARE(sounds.indexOf("wavWorks"), 0);
+        QCOMPARE(sounds.lastIndexOf("wavWorks"), 11);
+        QCOMPARE(sounds.count("wavWorks"), 2);
         QCOMPARE(joy.frame(), 1);
     }
 

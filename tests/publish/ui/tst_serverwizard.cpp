@@ -1,14 +1,15 @@
 // The server wizard driven as a user drives it: its pages and buttons by
-// mode, servers added with "Common" and from presets (the free host among
-// them), the advanced details, changing, deleting and moving servers,
-// passwords that are never shown, and when the settings file is (not)
-// written.
+// mode, servers added with "Common" and from presets (the free host and a
+// kind of hosting among them), the advanced details, the protocol box and
+// the connection test, changing, deleting and moving servers, passwords
+// that are never shown, and when the settings file is (not) written.
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "base/ui/scriptedprompt.h"
 #include "publish/passwordprotection.h"
 #include "publish/serverstore.h"
 #include "publish/ui/serverwizard.h"
+#include "support/ftpserverfixture.h"
 #include "support/testsupport.h"
 
 #include <QAbstractButton>
@@ -62,7 +63,9 @@ ISPList presets()
     return {preset("GeoCities", "ftp.geo.example", "geo_root", "http://geo.example/%Neighbourhood%/%GEONUMBER%/%login%",
                    true, false),
             preset("Members", "ftp.members.example", "public_html", "http://members.example/~%LOGIN%/", true, true),
-            preset("Open Drop", "drop.example", "incoming", "http://drop.example/in/", false, false)};
+            preset("Open Drop", "drop.example", "incoming", "http://drop.example/in/", false, false),
+            // A kind of hosting: the user names the server.
+            preset("Shared hosting", "ftpes://", "public_html", "http://%host%/", true, true)};
 }
 
 }  // namespace
@@ -201,7 +204,7 @@ private slots:
         QVERIFY(shown("NextButt"));
         QVERIFY(!shown("FinishButt"));
         auto *providers = child<QComboBox>("cmbServerType");
-        QCOMPARE(providers->count(), 4);
+        QCOMPARE(providers->count(), 5);
         QCOMPARE(providers->itemText(0), LoadStr(629));
         QCOMPARE(providers->itemText(3), QStringLiteral("Open Drop"));
         QCOMPARE(list()->count(), 3);
@@ -219,7 +222,7 @@ private slots:
         QTest::addColumn<bool>("deleteButton");
         QTest::newRow("add") << "RadioButton1" << int(TfrmServerWizard::TabISP) << false << QStringList() << false;
         QTest::newRow("modify") << "RadioButton2" << int(TfrmServerWizard::Tab4) << false
-                                << QStringList{"lblModDesc", "lblModify"} << false;
+                                << QStringList{"lblModDesc"} << false;  // the instruction once
         QTest::newRow("delete") << "RadioButton3" << int(TfrmServerWizard::Tab4) << true
                                 << QStringList{"lblDelDesc", "lblDelete"} << true;
     }
@@ -886,6 +889,156 @@ private slots:
         QCOMPARE(m_servers, servers);
         QCOMPARE(m_wizard->workingList().size(), 3);
         QCOMPARE(box("txtName")->text(), QStringLiteral("Kept"));
+    }
+
+    // Choosing a protocol moves nothing on the page (the next click lands
+    // where the user aims), keeps the login and password typed, and keeps
+    // the host typed, reached by the protocol chosen last.
+    void choosingAProtocolMovesNothingAndKeepsWhatWasTyped()
+    {
+        addWith(LoadStr(629));
+        type("txtName", "Jo's Pages");
+        type("txtAddress", "sftp://files.isp.example");
+        type("txtLogin", "jo");
+        type("txtPassword", "secret");
+        auto *page = child<QWidget>("tab2");
+        const QStringList names{"lblServer", "txtAddress", "lblLogin", "txtLogin", "lblPassword", "txtPassword",
+                                "lblTestResult", "butTest", "butAdvanced"};
+        const auto places = [&] {
+            QList<QRect> rects;
+            for (const QString &name : names) {
+                auto *widget = m_wizard->findChild<QWidget *>(name);
+                rects << QRect(widget->mapTo(page, QPoint(0, 0)), widget->size());
+            }
+            return rects;
+        };
+        QCoreApplication::processEvents();
+        const QList<QRect> before = places();
+        auto *combo = child<QComboBox>("cmbProtocol");
+        combo->setFocus();
+        const QStringList schemes{"", "ftpes://", "sftp://", "file://"};
+        for (int index : {1, 2, 3, 0, 1}) {
+            QTest::keyClick(combo, Qt::Key_Home);
+            for (int i = 0; i < index; ++i)
+                QTest::keyClick(combo, Qt::Key_Down);
+            QCOMPARE(combo->currentIndex(), index);
+            QCoreApplication::processEvents();
+            QCOMPARE(places(), before);
+            QCOMPARE(box("txtAddress")->text(), QStringLiteral("files.isp.example"));
+            QCOMPARE(box("txtLogin")->text(), QStringLiteral("jo"));
+            QCOMPARE(box("txtPassword")->text(), QStringLiteral("secret"));
+            QCOMPARE(m_wizard->currentServer().Address, schemes.at(index) + "files.isp.example");
+        }
+        finishAndSave();
+        QCOMPARE(stored().last().Address, QStringLiteral("ftpes://files.isp.example"));
+        QCOMPARE(stored().last().Password, QStringLiteral("secret"));
+    }
+
+    // A preset of a kind of hosting: its protocol is chosen, the user names
+    // the server, and the folder and web address come from the preset and
+    // the host typed (the advanced page may change them).
+    void presetOfAKindOfHosting_data()
+    {
+        QTest::addColumn<bool>("advanced");
+        QTest::newRow("finished on the details page") << false;
+        QTest::newRow("through the advanced page") << true;
+    }
+    void presetOfAKindOfHosting()
+    {
+        QFETCH(bool, advanced);
+        addWith("Shared hosting");
+        QCOMPARE(box("txtName")->text(), QStringLiteral("Shared hosting"));
+        QCOMPARE(child<QComboBox>("cmbProtocol")->currentText(), LoadStr(9634));
+        QVERIFY(enabled("cmbProtocol"));
+        QCOMPARE(box("txtAddress")->text(), QString());
+        type("txtName", "My Site");
+        type("txtAddress", "ftp.mine.example:2121");
+        type("txtLogin", "me");
+        if (advanced) {
+            click("butAdvanced");
+            QCOMPARE(m_wizard->currentPage(), TfrmServerWizard::Tab3);
+            QVERIFY(enabled("txtDirectory") && enabled("txtURL"));
+            QCOMPARE(box("txtDirectory")->text(), QStringLiteral("public_html"));
+            QCOMPARE(box("txtURL")->text(), QStringLiteral("http://ftp.mine.example/"));
+            type("txtURL", "https://mine.example/");
+        }
+        finishAndSave();
+        const tWWWServerType1 saved = stored().last();
+        QCOMPARE(saved.Name, QStringLiteral("My Site"));
+        QCOMPARE(saved.Address, QStringLiteral("ftpes://ftp.mine.example:2121"));
+        QCOMPARE(saved.Directory, QStringLiteral("public_html"));
+        QCOMPARE(saved.URL, advanced ? QStringLiteral("https://mine.example/") : QStringLiteral("http://ftp.mine.example/"));
+        QCOMPARE(saved.ISP, QStringLiteral("Shared hosting"));
+        QVERIFY(!saved.FlatDir);
+    }
+
+    // The web address a new server gets is made from the host alone, not
+    // from the scheme or port files are sent with.
+    void theWebAddressIsMadeFromTheHost()
+    {
+        addWith(LoadStr(629));
+        type("txtName", "Secure");
+        type("txtAddress", "127.0.0.1:2990");
+        auto *combo = child<QComboBox>("cmbProtocol");
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        QTest::keyClick(combo, Qt::Key_Down);  // FTP with TLS
+        type("txtLogin", "u");
+        finishAndSave();
+        QCOMPARE(stored().last().Address, QStringLiteral("ftpes://127.0.0.1:2990"));
+        QCOMPARE(stored().last().URL, QStringLiteral("http://127.0.0.1/~u/"));
+    }
+
+    // The details page's test against a real server: it says what it
+    // found; the window answers while it runs.
+    void testConnectionSaysWhatItFound()
+    {
+        test::FtpServerFixture ftp;
+        QVERIFY2(ftp.start(), qPrintable(ftp.errorString()));
+        test::WriteTestFile(ftp.root() + "/public_html/index.html", "<html></html>");
+        addWith(LoadStr(629));
+        type("txtName", "Loopback");
+        type("txtAddress", ftp.address());
+        type("txtLogin", ftp.user());
+        type("txtPassword", ftp.password());
+        QSignalSpy tested(m_wizard.get(), &TfrmServerWizard::connectionTestFinished);
+        click("butTest");
+        auto *result = child<QLabel>("lblTestResult");
+        QCOMPARE(result->text(), LoadStr(10178).arg(ftp.address()));
+        QVERIFY(!enabled("butTest"));
+        QTRY_COMPARE_WITH_TIMEOUT(tested.size(), 1, 20000);
+        QVERIFY(tested.first().first().toBool());
+        // What the folder holds follows when the session can list it.
+        const QString found = LoadStr(10161).arg(ftp.address(), ftp.user()) + u' ' + LoadStr(10166).arg("public_html");
+        QVERIFY2(result->text().startsWith(found.chopped(1)), qPrintable(result->text()));
+        QVERIFY(enabled("butTest"));
+        // The finding no longer holds once the details change.
+        type("txtPassword", "wrong");
+        QCOMPARE(result->text(), QString());
+        click("butTest");
+        QTRY_COMPARE_WITH_TIMEOUT(tested.size(), 2, 20000);
+        QVERIFY(!tested.last().first().toBool());
+        QVERIFY2(result->text().startsWith(LoadStr(10160).arg(QString())), qPrintable(result->text()));
+        QCOMPARE(ftp.loginCount(), 1);
+    }
+
+    void testConnectionKeepsTheWindowLive()
+    {
+        test::FtpServerFixture silent("silent");
+        QVERIFY2(silent.start(), qPrintable(silent.errorString()));
+        addWith(LoadStr(629));
+        type("txtAddress", silent.address());
+        type("txtLogin", "jo");
+        click("butTest");
+        QVERIFY(!enabled("butTest"));
+        // Typing goes on while the server is waited for.
+        type("txtName", "Still typing");
+        QCOMPARE(box("txtName")->text(), QStringLiteral("Still typing"));
+        QVERIFY(!enabled("butTest"));
+        // Closing the wizard ends the test.
+        click("CancelButt");
+        QVERIFY(!m_wizard->isVisible());
+        m_wizard.reset();
     }
 
     void helpAndWhatsThisAskForTheirTopics()

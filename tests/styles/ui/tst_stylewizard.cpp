@@ -272,16 +272,12 @@ private slots:
         m_prompt->colours.enqueue(QColor(0, 128, 0));
         click("pnlBack");
         typeName(QStringLiteral("Forest"));
-        m_prompt->answers.enqueue(PromptAnswer::Yes);
         click("FinishButt");
 
-        QCOMPARE(m_prompt->questions.size(), 1);
-        const ScriptedPrompt::Question &question = m_prompt->questions.first();
-        QCOMPARE(question.text, LoadStr(523));
-        QCOMPARE(question.caption, LoadStr(524));
-        QCOMPARE(question.buttons, PromptButtons::YesNoCancel);
-        QCOMPARE(question.kind, PromptKind::Plain);
+        // Finish was the answer: no question whether to save follows.
+        QVERIFY2(m_prompt->questions.isEmpty(), qPrintable(m_prompt->questionTexts().join(u'|')));
         QVERIFY(!m_wizard->isVisible());
+        QVERIFY(m_wizard->saved());
         QCOMPARE(m_wizard->result(), int(QDialog::Accepted));
         TStyleChunk forest = NewStyle();
         forest.Name = QStringLiteral("Forest");
@@ -300,24 +296,6 @@ private slots:
         QCOMPARE(m_wizard->wizardStyles(), m_stored);
     }
 
-    void finishCancelledAddsTheStyleOnlyOnce()
-    {
-        click("NextButt");
-        typeName(QStringLiteral("Twice"));
-        m_prompt->answers.enqueue(PromptAnswer::Cancel);
-        click("FinishButt");
-        QVERIFY(m_wizard->isVisible());
-        QCOMPARE(m_wizard->currentPage(), 1);
-        QCOMPARE(m_wizard->wizardStyles().size(), 3);
-
-        m_prompt->answers.enqueue(PromptAnswer::Yes);
-        click("FinishButt");
-        QVERIFY(!m_wizard->isVisible());
-        const QList<TStyleChunk> written = fileStyles();
-        QCOMPARE(written.size(), 4);
-        QCOMPARE(written.last().Name, QStringLiteral("Twice"));
-    }
-
     void modifyThenBackThenAddLeavesTheFirstStyleAlone()
     {
         modifyStyle(0);
@@ -332,7 +310,6 @@ private slots:
         typeName(QStringLiteral("Dawn"));
         m_prompt->colours.enqueue(QColor(255, 200, 200));
         click("pnlBack");
-        m_prompt->answers.enqueue(PromptAnswer::Yes);
         click("FinishButt");
         const QList<TStyleChunk> written = fileStyles();
         QCOMPARE(written.mid(0, 3), m_stored);
@@ -348,7 +325,6 @@ private slots:
         click("pnlVisited");
         click("butClear");
         QVERIFY(m_wizard->stylesChanged());
-        m_prompt->answers.enqueue(PromptAnswer::Yes);
         click("FinishButt");
         QList<TStyleChunk> expected = m_stored;
         expected[1].Name = QStringLiteral("Sunset");
@@ -357,7 +333,70 @@ private slots:
         QCOMPARE(fileStyles(), expected);
     }
 
-    void deletingAllAndYesWritesACountOfZero()
+    void tellsWhatBecameOfEachStylesName_data()
+    {
+        QTest::addColumn<QString>("closedBy");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("finished") << "FinishButt" << true;
+        QTest::newRow("cancelled") << "CancelButt" << false;
+    }
+    void tellsWhatBecameOfEachStylesName()
+    {
+        QFETCH(QString, closedBy);
+        QFETCH(bool, saved);
+        // Sun renamed, then moved to the top, Sea deleted.
+        modifyStyle(1);
+        typeName(QStringLiteral("Sunset"));
+        click("BackButt");
+        selectRow(1);
+        click("spbUp");
+        click("BackButt");
+        click("radDelete");
+        click("NextButt");
+        selectRow(1);
+        QCOMPARE(list()->currentItem()->text(), QStringLiteral("Sea"));
+        click("butDelete");
+        click(qPrintable(closedBy));
+        QVERIFY(!m_wizard->isVisible());
+        QCOMPARE(m_wizard->saved(), saved);
+
+        const QList<StyleNameChange> changes = m_wizard->nameChanges();
+        QCOMPARE(changes.size(), 3);
+        QCOMPARE(changes[0].before, std::optional<QString>("Sun"));
+        QCOMPARE(changes[0].after, std::optional<QString>("Sunset"));
+        QCOMPARE(changes[1].before, std::optional<QString>("Moss"));
+        QCOMPARE(changes[1].after, std::optional<QString>("Moss"));
+        QCOMPARE(changes[2].before, std::optional<QString>("Sea"));
+        QCOMPARE(changes[2].after, std::optional<QString>());
+    }
+
+    void anAddedStyleHadNoNameBefore()
+    {
+        click("NextButt");
+        typeName(QStringLiteral("Forest"));
+        click("FinishButt");
+        QVERIFY(m_wizard->saved());
+        const QList<StyleNameChange> changes = m_wizard->nameChanges();
+        QCOMPARE(changes.size(), 4);
+        QCOMPARE(changes.last().before, std::optional<QString>());
+        QCOMPARE(changes.last().after, std::optional<QString>("Forest"));
+    }
+
+    void theListButtonsStandInOneColumn()
+    {
+        click("radDelete");
+        click("NextButt");
+        const QRect up = child<QWidget>("spbUp")->geometry();
+        const QRect remove = child<QWidget>("butDelete")->geometry();
+        const QRect down = child<QWidget>("spbDown")->geometry();
+        QCOMPARE(remove.left(), up.left());
+        QCOMPARE(remove.width(), up.width());
+        QCOMPARE(down.left(), up.left());
+        QCOMPARE(down.width(), up.width());
+        QVERIFY(up.bottom() < remove.top() && remove.bottom() < down.top());
+    }
+
+    void deletingAllAndFinishWritesACountOfZero()
     {
         click("radDelete");
         click("NextButt");
@@ -369,9 +408,8 @@ private slots:
         }
         // Delete with nothing chosen does nothing.
         click("butDelete");
-        m_prompt->answers.enqueue(PromptAnswer::Yes);
         click("FinishButt");
-        QCOMPARE(m_prompt->questionTexts(), QStringList{LoadStr(523)});
+        QVERIFY(m_prompt->questions.isEmpty());
         QCOMPARE(fileBytes(), test::le(0));
     }
 
@@ -399,7 +437,6 @@ private slots:
         click("spbUp");
         QCOMPARE(selectedRow(), 1);
         QVERIFY(m_wizard->stylesChanged());
-        m_prompt->answers.enqueue(PromptAnswer::Yes);
         click("NextButt");
         click("FinishButt");
         QList<QString> names;
@@ -523,9 +560,8 @@ private slots:
         QVERIFY(QDir().mkpath(StylesFile()));
         click("NextButt");
         typeName(QStringLiteral("Kept"));
-        m_prompt->answers.enqueue(PromptAnswer::Yes);
         click("FinishButt");
-        QCOMPARE(m_prompt->questions.size(), 2);
+        QCOMPARE(m_prompt->questions.size(), 1);
         const ScriptedPrompt::Question &error = m_prompt->questions.last();
         QCOMPARE(error.kind, PromptKind::Error);
         QVERIFY2(error.text.startsWith(LoadStr(9153).arg(QString())), qPrintable(error.text));
@@ -533,9 +569,12 @@ private slots:
         QCOMPARE(m_wizard->wizardStyles().size(), 3);
         QCOMPARE(nameEdit()->text(), QStringLiteral("Kept"));
 
-        m_prompt->answers.enqueue(PromptAnswer::No);
+        // Once the file can be written, the next Finish adds the style once.
+        QVERIFY(QDir().rmdir(StylesFile()));
         click("FinishButt");
         QVERIFY(!m_wizard->isVisible());
+        QCOMPARE(fileStyles().size(), 4);
+        QCOMPARE(fileStyles().last().Name, QStringLiteral("Kept"));
     }
 
     void helpAsksForItsTopic()

@@ -1,0 +1,41 @@
+#include "publish/siteaddress.h"
+
+#include "base/pathhelpers.h"
+#include "publish/serveraddress.h"
+
+#include <QUrl>
+
+namespace velmora {
+
+QString ServerHost(const QString &serverAddress)
+{
+    ServerAddress parsed;
+    if (!ParseServerAddress(serverAddress, parsed) || parsed.Protocol == ServerProtocol::Folder)
+        return {};
+    return parsed.Host;
+}
+
+QString DefaultSiteAddress(const QString &serverAddress, const QString &directory, const QString &login)
+{
+    ServerAddress parsed;
+    if (!ParseServerAddress(serverAddress, parsed))
+        return {};
+    if (parsed.Protocol == ServerProtocol::Folder) {
+        // The copy on this computer is what there is to see.
+        const QString folder = directory.isEmpty() ? parsed.Folder : JoinPath(parsed.Folder, directory);
+        return JoinURL(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded), QString());
+    }
+    const QString site = QStringLiteral("http://") + parsed.Host + u'/';
+    return login.isEmpty() ? site : site + u'~' + login + u'/';
+}
+
+QString SiteAddress(const tWWWServerType1 &server)
+{
+    const QString madeFromWholeAddress =
+        QStringLiteral("http://") + server.Address + QStringLiteral("/~") + server.UserName + u'/';
+    if (server.URL.isEmpty() || server.URL == madeFromWholeAddress)
+        return DefaultSiteAddress(server.Address, server.Directory, server.UserName);
+    return server.URL;
+}
+
+}  // namespace velmora

@@ -265,14 +265,12 @@ private slots:
             auto *alert = qobject_cast<HtmlWarnWindow *>(QApplication::activeModalWidget());
             QVERIFY(alert);
             tickedAtFirst = alert->chkHTML()->isChecked();
-            // The user was typing "a b" and goes on for a moment: the keys
-            // go where the alert has the keyboard.
-            if (!QTest::qWaitForWindowActive(alert)) {
-                alert->reject();
-                return;
-            }
+            // The window manager makes the alert the active window, which
+            // gives the keyboard to one of its controls; the user was typing
+            // "a b" and goes on for a moment: the keys go there.
+            QApplication::setActiveWindow(alert);
             ++shown;
-            QWidget *keys = alert->focusWidget() ? alert->focusWidget() : alert;
+            QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : alert;
             QTest::keyClick(keys, Qt::Key_Space);
             QTest::keyClick(keys, Qt::Key_B);
             tickedByTyping = alert->chkHTML()->isChecked();

@@ -199,6 +199,11 @@ void MainWindow::buildWindow()
         m_sendPanel->UpdateFileList();
     });
     connect(m_sendPanel, &SendPanel::pageSent, this, [this] { ShowRedPill(StageSent); });
+    // The title bar marks a page with changes that are not saved.
+    connect(&m_document, &PageDocument::modificationChanged, this, [this](bool modified) {
+        if (windowTitle().contains(QLatin1String("[*]")))
+            setWindowModified(modified);
+    });
     // The enlarged preview follows the main panel's size.
     m_pnlMain->installEventFilter(this);
 
@@ -243,14 +248,21 @@ void MainWindow::buildMenus()
     m_menFile->setObjectName(QStringLiteral("menFile"));
     // New, Open, Save, Save As and Make Template are the document commands';
     // they connect to these items by name.
-    connect(action(m_menFile, "mnuFileNew"), &QAction::triggered, this,
+    // The keys people expect of a desktop program, wherever the keyboard is
+    // in the window.
+    const auto keys = [](QAction *item, QKeyCombination combination) {
+        item->setShortcut(QKeySequence(combination));
+        item->setShortcutContext(Qt::WindowShortcut);
+        return item;
+    };
+    connect(keys(action(m_menFile, "mnuFileNew"), Qt::CTRL | Qt::Key_N), &QAction::triggered, this,
             [this] { m_fileCommands->mnuFileNewClick(); });
-    connect(action(m_menFile, "menFileOpen"), &QAction::triggered, this,
+    connect(keys(action(m_menFile, "menFileOpen"), Qt::CTRL | Qt::Key_O), &QAction::triggered, this,
             [this] { m_fileCommands->menFileOpenClick(); });
-    connect(action(m_menFile, "menFileSave"), &QAction::triggered, this,
+    connect(keys(action(m_menFile, "menFileSave"), Qt::CTRL | Qt::Key_S), &QAction::triggered, this,
             [this] { m_fileCommands->menFileSaveClick(); });
-    connect(action(m_menFile, "menFileSaveAs"), &QAction::triggered, this,
-            [this] { m_fileCommands->menFileSaveAsClick(); });
+    connect(keys(action(m_menFile, "menFileSaveAs"), Qt::CTRL | Qt::SHIFT | Qt::Key_S), &QAction::triggered,
+            this, [this] { m_fileCommands->menFileSaveAsClick(); });
     connect(action(m_menFile, "menFileMake"), &QAction::triggered, this,
             [this] { m_fileCommands->menFileMakeClick(); });
     m_externalPreview = action(m_menFile, "ExternalPreview1");
@@ -260,7 +272,8 @@ void MainWindow::buildMenus()
     m_sounds->setCheckable(true);
     connect(m_sounds, &QAction::triggered, this, &MainWindow::SoundsClick);
     m_menFile->addSeparator();
-    connect(action(m_menFile, "menFileExit"), &QAction::triggered, this, &QWidget::close);
+    connect(keys(action(m_menFile, "menFileExit"), Qt::CTRL | Qt::Key_Q), &QAction::triggered, this,
+            &QWidget::close);
 
     // Edit: undo and redo of the page's steps, named after the step.
     QMenu *edit = menuBar()->addMenu(LoadStr(9700));
@@ -582,13 +595,15 @@ void MainWindow::ShowRedPill(int stage)
         m_openingFromList = false;
     }
 
+    // Every way that ends in the choose or build stage drops the HTML text
+    // (the hand-off to the professional editor ends in the choose stage).
+    const bool dropsHTML =
+        stage == StageBuild || stage == StageChoose || (stage == StageSend && m_proEditorRunning);
     bool proceed = true;
-    if (stage == StageSend) {
+    if (stage == StageSend)
         proceed = SaveDocument();
-    } else if (stage == StageBuild && m_previewPanel->HTMLEditAccepted) {
-        proceed = Prompt::current().ask(this, PromptKind::Warning, PromptButtons::YesNo, LoadStr(102))
-                  == PromptAnswer::Yes;
-    }
+    if (proceed && dropsHTML)
+        proceed = m_previewPanel->mayDropHTMLEdits(LoadStr(102));
     if (!proceed)
         return;
 
@@ -658,7 +673,7 @@ void MainWindow::ChangeState(int stage)
         break;
     case StageBuild:
         if (m_document.fileName().isEmpty())
-            setWindowTitle(ApplicationTitle + QStringLiteral(" - ") + LoadStr(33));
+            showCaption(ApplicationTitle + QStringLiteral(" - ") + LoadStr(33));
         m_choosePanel->hide();
         m_previewPanel->hide();
         m_sendPanel->hide();
@@ -993,6 +1008,13 @@ void MainWindow::menHelpAboutClick()
 }
 
 // ---- the page's questions -------------------------------------------------
+
+void MainWindow::showCaption(const QString &caption)
+{
+    // Where the title shows that the page has changes.
+    setWindowTitle(caption + QStringLiteral("[*]"));
+    setWindowModified(m_document.isModified());
+}
 
 bool MainWindow::SaveDocument()
 {

@@ -77,6 +77,10 @@ public:
     // afterwards); what became of the styles' names when it saved them.
     QList<StyleNameChange> ShowStyleWizard();
 
+    // Shows `caption` in the title bar, marked while the page has changes
+    // that are not saved.
+    void showCaption(const QString &caption);
+
     // Questions about the page that the document commands answer.
     bool SaveDocument();
     PromptAnswer AskForSave();

@@ -21,7 +21,7 @@ QWidget *WindowFileHost::dialogParent()
 
 void WindowFileHost::setWindowCaption(const QString &caption)
 {
-    m_window.setWindowTitle(caption);
+    m_window.showCaption(caption);
 }
 
 void WindowFileHost::selectFirstBlock()
@@ -71,9 +71,14 @@ QImage WindowFileHost::renderThumbnail()
     return m_window.previewPanel()->RenderThumbnail();
 }
 
+bool WindowFileHost::mayDropHTMLEdits(const QString &question)
+{
+    return m_window.previewPanel()->mayDropHTMLEdits(question);
+}
+
 bool WindowFileHost::saveFromHTML(const QString &path, QString *error)
 {
-    if (m_window.previewPanel()->SaveFromHTML(path))
+    if (m_window.previewPanel()->SavePageFile(path))
         return true;
     if (error) {
         const QFileInfo folder(QFileInfo(path).absolutePath());

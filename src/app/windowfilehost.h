@@ -24,6 +24,7 @@ public:
     bool openingFromList() override;
     void showRedPill(int stage) override;
     QImage renderThumbnail() override;
+    bool mayDropHTMLEdits(const QString &question) override;
     bool saveFromHTML(const QString &path, QString *error) override;
     void refreshSendLists() override;
     void refreshPageList() override;

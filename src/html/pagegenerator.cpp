@@ -4,6 +4,7 @@
 #include "base/stringhelpers.h"
 #include "base/stringtable.h"
 #include "html/exportsink.h"
+#include "html/typedtext.h"
 #include "styles/stylechunk.h"
 
 #include <algorithm>
@@ -54,12 +55,23 @@ void append(QString &out, const Pieces &...pieces)
     (out.append(pieces), ...);
 }
 
+// Whether a typed text holds a character that is markup in a page.
+bool hasMarkupCharacter(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c == u'<' || c == u'>' || c == u'&'; });
+}
+
 void appendPara(QString &out, const TBlockPara &para, const AlignWords &words)
 {
     if (para.Align != 0)
         append(out, L1("<P ALIGN="), words[para.Align], L1(">\r\n"));
+    QString typed;
+    QStringView text(para.Text);
+    if (hasMarkupCharacter(text)) {
+        typed = TypedTextHTML(text);
+        text = typed;
+    }
     // Each CR LF line break of the text becomes <BR> CR LF.
-    const QStringView text(para.Text);
     qsizetype from = 0;
     for (qsizetype cr; (cr = text.indexOf(u'\r', from)) >= 0; from = cr + 1) {
         out += text.sliced(from, cr - from);
@@ -72,12 +84,24 @@ void appendPara(QString &out, const TBlockPara &para, const AlignWords &words)
         out += L1("<BR>\r\n");
 }
 
+// The text before the link, the link around its text, the text after it and
+// a line break: the line of a Link or an Email block.
+void appendLinkLine(QString &out, const QString &before, QLatin1String scheme, const QString &target,
+                    const QString &linkText, const QString &after)
+{
+    AppendTypedText(out, before);
+    append(out, L1(" <A HREF=\""), scheme, target, L1("\">"));
+    AppendTypedText(out, linkText);
+    out += L1("</A> ");
+    AppendTypedText(out, after);
+    out += L1("\r\n");
+}
+
 void appendLink(QString &out, const TBlockLink &link, const AlignWords &words)
 {
     if (link.Align != 0)
         append(out, L1("<DIV ALIGN="), words[link.Align], L1(">\r\n"));
-    append(out, link.PreText, L1(" <A HREF=\""), link.URL, L1("\">"), link.LinkText, L1("</A> "),
-           link.PostText, L1("\r\n"));
+    appendLinkLine(out, link.PreText, L1(""), link.URL, link.LinkText, link.PostText);
     if (link.Align != 0)
         out += L1("</DIV>\r\n");
     if (link.NewLine != 0)
@@ -88,8 +112,7 @@ void appendEmail(QString &out, const TBlockEmail &email, const AlignWords &words
 {
     if (email.Align != 0)
         append(out, L1("<DIV ALIGN="), words[email.Align], L1(">\r\n"));
-    append(out, email.PreText, L1(" <A HREF=\"mailto:"), email.Address, L1("\">"), email.LinkText,
-           L1("</A> "), email.PostText, L1("\r\n"));
+    appendLinkLine(out, email.PreText, L1("mailto:"), email.Address, email.LinkText, email.PostText);
     // Unlike a Link block, no line break follows the closing tag.
     if (email.Align != 0)
         out += L1("</DIV>");
@@ -117,8 +140,11 @@ void appendImage(QString &out, const TBlockImage &image, const AlignWords &words
         append(out, L1(" WIDTH="), image.Width);
     if (image.Align == AlignLeft || image.Align == AlignRight)
         append(out, L1(" ALIGN="), words[image.Align]);
-    if (!image.AltText.isEmpty())
-        append(out, L1(" ALT=\""), image.AltText, u'"');
+    if (!image.AltText.isEmpty()) {
+        out += L1(" ALT=\"");
+        AppendTypedAttribute(out, image.AltText);
+        out += u'"';
+    }
     out += L1(">\r\n");
     if (isLink)
         out += L1("</A>\r\n");
@@ -134,14 +160,21 @@ void appendHeading(QString &out, const TBlockHeading &heading, const AlignWords 
     append(out, L1("<H"), level);
     if (heading.Align != 0)
         append(out, L1(" ALIGN="), words[heading.Align]);
-    append(out, u'>', heading.Text, L1("</H"), level, L1(">\r\n"));
+    out += u'>';
+    AppendTypedText(out, heading.Text);
+    append(out, L1("</H"), level, L1(">\r\n"));
 }
 
 void appendLine(QString &out, const TBlockLine &line)
 {
     out += L1("<HR");
-    if (!line.Width.isEmpty())
-        append(out, L1(" WIDTH="), line.Width, u'%');
+    // The width is a percentage of the page, typed with its "%" or without.
+    const QStringView width = QStringView(line.Width).trimmed();
+    if (!width.isEmpty()) {
+        append(out, L1(" WIDTH="), width);
+        if (!width.endsWith(u'%'))
+            out += u'%';
+    }
     append(out, L1(" SIZE="), levelDigit(line.Thickness, DefaultLineThickness.at(0)), L1(">\r\n"));
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The HTML generator: turns the page (title, blocks, style, logo) into one
-// HTML text. Plain string building with fixed tags and CR LF line breaks;
-// the user's text is written unchanged, never escaped, so people who know
-// HTML can type it into any field.
+// HTML text. Plain string building with fixed tags and CR LF line breaks.
+// The texts of the blocks show as typed ("<", ">" and "&" become references),
+// but the inline tags people type by hand stay markup (see typedtext.h); web
+// addresses, picture names and the title are written unchanged.
 
 #include "model/webchunk.h"
 

@@ -25,32 +25,23 @@ QString DisplayHTML(const QString &html)
     return ReplaceAllNoCase(text, QStringLiteral("</DIV>"), QStringLiteral("</P>"));
 }
 
-
 bool IsBlankHTML(const QString &html)
 {
     return html.isEmpty() || html == QLatin1String("<BODY>");
 }
 
-HtmlTextAction HtmlTextOnStageChange(int fromStage, int toStage, const QString &html)
+HtmlTextAction HtmlTextOnStageChange(int toStage, bool textBelongsToPage)
 {
     switch (toStage) {
     case 0:
     case 1:
         return HtmlTextAction::Empty;
     case 2:
-        // A click on the preview stage while it shows keeps the user's hand
-        // edits too: only the way in from choose or build regenerates.
-        return fromStage == 0 || fromStage == 1 ? HtmlTextAction::Regenerate : HtmlTextAction::Keep;
     case 3:
-        return IsBlankHTML(html) ? HtmlTextAction::Regenerate : HtmlTextAction::Keep;
+        return textBelongsToPage ? HtmlTextAction::Keep : HtmlTextAction::Regenerate;
     default:
         return HtmlTextAction::Keep;
     }
-}
-
-bool StageChangeWritesPageFile(int toStage, HtmlTextAction action)
-{
-    return toStage == 3 && action == HtmlTextAction::Regenerate;
 }
 
 bool ExternalPreviewRegenerates(int stage)

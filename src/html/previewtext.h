@@ -28,16 +28,16 @@ enum class HtmlTextAction {
     Keep,        // kept as it stands, hand edits included
 };
 
-HtmlTextAction HtmlTextOnStageChange(int fromStage, int toStage, const QString &html);
+// `textBelongsToPage`: there is a text, made from the blocks as they are
+// now (the title, style and logo are put into it in place whenever they
+// change). The preview and send stages keep such a text, with any hand
+// edits; any other is made afresh, so an old page is never shown or sent.
+HtmlTextAction HtmlTextOnStageChange(int toStage, bool textBelongsToPage);
 
-// The stage change writes the page's HTML file: only when the send stage
-// had to generate the text.
-bool StageChangeWritesPageFile(int toStage, HtmlTextAction action);
-
-// The external preview: in the choose and build stages the text is
-// generated afresh (without its style) and handed over in the preview copy;
-// later stages hand over the current text, in the page's own HTML file when
-// the page has a document.
+// The external preview: in the choose and build stages the page is
+// generated afresh and handed over in the preview copy; later stages hand
+// over the current text, in the page's own HTML file when the page has a
+// document.
 bool ExternalPreviewRegenerates(int stage);
 QString ExternalPreviewFile(int stage, const QString &docFileName);
 

@@ -42,7 +42,8 @@ QString HandOffReport(const QString &target, const QString &editorFolder, const 
                      + shown(EditorPagesPath(editorFolder, QString::fromLatin1(EditorGraphicsFolder)))
                      + QStringLiteral(" directory.");
     if (style) {
-        report += QStringLiteral("\nThe backround image ") + style->Name + QStringLiteral(" has been copied to the ")
+        report += QStringLiteral("\nThe background image ") + style->Name
+                  + QStringLiteral(" has been copied to the ")
                   + shown(EditorPagesPath(editorFolder, QString::fromLatin1(EditorBackgroundsFolder)))
                   + QStringLiteral(" directory.");
     }

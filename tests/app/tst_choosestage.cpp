@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -145,7 +146,7 @@ private slots:
         startWindow();
         clickEntry(QStringLiteral("Club or Society"), true);
         QTRY_COMPARE(m_window->CurrentStage(), 1);
-        QCOMPARE(m_window->windowTitle(), QStringLiteral("Quomar Velmora - Untitled"));
+        QCOMPARE(m_window->windowHandle()->title(), QStringLiteral("Quomar Velmora - Untitled"));
         QCOMPARE(m_window->document().title(), QStringLiteral("Riverside Walking Club"));
         QCOMPARE(m_window->previewPanel()->lstStyles()->selectedText(), QStringLiteral("Marble Hall"));
         QVERIFY(m_window->document().fileName().isEmpty());
@@ -153,13 +154,13 @@ private slots:
         const QString home = QDir(DocumentFolder()).filePath("Home.qmp");
         m_prompt->saveFiles << home;
         menuItem("menFileSave")->trigger();
-        QCOMPARE(m_window->windowTitle(), QStringLiteral("Quomar Velmora - Home.qmp"));
+        QCOMPARE(m_window->windowHandle()->title(), QStringLiteral("Quomar Velmora - Home.qmp"));
         clickStage(0);
         QVERIFY(entry(QStringLiteral("Home")));
         clickEntry(QStringLiteral("Home"), true);
         QTRY_COMPARE(m_window->CurrentStage(), 1);
         QCOMPARE(m_window->document().fileName(), home);
-        QCOMPARE(m_window->windowTitle(), QStringLiteral("Quomar Velmora - Home.qmp"));
+        QCOMPARE(m_window->windowHandle()->title(), QStringLiteral("Quomar Velmora - Home.qmp"));
     }
 
     void leavingTheChooseStageOpensTheSelectedEntryOnce()
@@ -218,7 +219,7 @@ private slots:
         startWindow(path);
         QCOMPARE(m_window->CurrentStage(), 1);
         QCOMPARE(m_window->document().fileName(), path);
-        QCOMPARE(m_window->windowTitle(), QStringLiteral("Quomar Velmora - Given.qmp"));
+        QCOMPARE(m_window->windowHandle()->title(), QStringLiteral("Quomar Velmora - Given.qmp"));
         QVERIFY(!m_window->document().isLoadingPage());
         QCOMPARE(m_window->previewPanel()->lstStyles()->selectedText(), QStringLiteral("Midnight"));
         auto *text = m_window->findChild<QPlainTextEdit *>(QStringLiteral("txtParagraph"));
@@ -242,7 +243,7 @@ private slots:
         QVERIFY(m_window->choosePanel()->imgPreView()->isVisible());
         clickStage(1);
         QCOMPARE(m_window->CurrentStage(), 1);
-        QCOMPARE(m_window->windowTitle(), QStringLiteral("Quomar Velmora - Untitled"));
+        QCOMPARE(m_window->windowHandle()->title(), QStringLiteral("Quomar Velmora - Untitled"));
         QCOMPARE(firstText(), QStringLiteral("Welcome to My Home Page"));
         const int blocks = m_window->document().blockCount();
 
@@ -271,7 +272,7 @@ private slots:
         menuItem("menFileSaveAs")->trigger();
         const QString saved = index + QStringLiteral(".qmp");
         QCOMPARE(m_window->document().fileName(), saved);
-        QCOMPARE(m_window->windowTitle(), QStringLiteral("Quomar Velmora - Index.qmp"));
+        QCOMPARE(m_window->windowHandle()->title(), QStringLiteral("Quomar Velmora - Index.qmp"));
         QVERIFY(!m_window->document().isModified());
         QVERIFY(QFileInfo::exists(ThumbnailPath(saved)));
         QVERIFY(QFileInfo::exists(QDir(HTMLFolder()).filePath("Index.html")));

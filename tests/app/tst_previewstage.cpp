@@ -15,6 +15,7 @@
 #include "html/pagegenerator.h"
 #include "html/previewtext.h"
 #include "html/recordinglauncher.h"
+#include "html/ui/htmlwarnwindow.h"
 #include "html/ui/previewpanel.h"
 #include "html/ui/scriptedhtmlalert.h"
 #include "publish/ui/sendpanel.h"
@@ -23,7 +24,10 @@
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -235,13 +239,143 @@ private slots:
         QCOMPARE(m_alert->asked, 2);
         QCOMPARE(text(), generated + QStringLiteral("abc"));
 
-        // A refresh (a style chosen) makes the next edit ask again.
+        // The answer holds while the text keeps the edits: a style chosen
+        // or the full-window preview refresh the page but do not ask again.
         clickStyle(2);
-        QVERIFY(!panel()->HTMLEditAccepted);
-        m_alert->answers.enqueue(false);
+        clickImgView();
+        clickImgView();
+        QVERIFY(panel()->HTMLEditAccepted);
         typeIntoHTML(QStringLiteral("d"));
-        QCOMPARE(m_alert->asked, 3);
-        QVERIFY(text().endsWith(QLatin1String("abc")));
+        QCOMPARE(m_alert->asked, 2);
+        QVERIFY(text().endsWith(QLatin1String("abcd")));
+    }
+
+    // The real alert window, as the user meets it while typing: the box
+    // starts unticked (typing that goes on while it opens cannot tick it),
+    // and after Yes the key that opened it is in the text.
+    void realAlertStartsUntickedAndLetsTheKeyIn()
+    {
+        m_alert.reset();
+        m_window->ShowRedPill(2);
+        const QString generated = text();
+        bool tickedAtFirst = true;
+        bool tickedByTyping = true;
+        int shown = 0;
+        QTimer::singleShot(0, this, [&] {
+            auto *alert = qobject_cast<HtmlWarnWindow *>(QApplication::activeModalWidget());
+            QVERIFY(alert);
+            tickedAtFirst = alert->chkHTML()->isChecked();
+            // The window manager makes the alert the active window, which
+            // gives the keyboard to one of its controls; the user was typing
+            // "a b" and goes on for a moment: the keys go there.
+            QApplication::setActiveWindow(alert);
+            ++shown;
+            QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : alert;
+            QTest::keyClick(keys, Qt::Key_Space);
+            QTest::keyClick(keys, Qt::Key_B);
+            tickedByTyping = alert->chkHTML()->isChecked();
+            if (alert->isVisible())
+                QTest::mouseClick(alert->butYes(), Qt::LeftButton);
+        });
+        typeIntoHTML(QStringLiteral("a"));
+        QCOMPARE(shown, 1);
+        QVERIFY(!tickedAtFirst);
+        QVERIFY(!tickedByTyping);
+        QCOMPARE(text(), generated + u'a');
+        QVERIFY(panel()->HTMLEditAccepted);
+        QVERIFY(ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning")) != QLatin1String("No"));
+    }
+
+    // Every way out of an edited HTML text that would drop it asks first,
+    // once; No keeps the stage and the edits. Ways that keep the text (a
+    // style, the full-window preview, the title, the send stage) ask
+    // nothing and leave the question for when the text would go.
+    void everyWayOutOfHTMLEditsAsksOnce_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("to");
+        QTest::newRow("to build") << "" << 1;
+        QTest::newRow("to choose") << "" << 0;
+        QTest::newRow("style, then build") << "style" << 1;
+        QTest::newRow("full window twice, then build") << "full" << 1;
+        QTest::newRow("title, then choose") << "title" << 0;
+        QTest::newRow("send, then build") << "send" << 1;
+        QTest::newRow("send, back to preview, then build") << "send and back" << 1;
+    }
+
+    void everyWayOutOfHTMLEditsAsksOnce()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, to);
+        const QString document = JoinPath(DocumentFolder(), QStringLiteral("Mine.qmp"));
+        m_window->document().setFileName(document);
+        m_window->ShowRedPill(2);
+        m_alert->answers.enqueue(true);
+        typeIntoHTML(QStringLiteral("<!-- mine -->"));
+        m_window->document().setModified(false);
+        if (before == QLatin1String("style")) {
+            clickStyle(1);
+        } else if (before == QLatin1String("full")) {
+            clickImgView();
+            clickImgView();
+        } else if (before == QLatin1String("title")) {
+            panel()->txtTitle()->setFocus();
+            QTest::keyClicks(panel()->txtTitle(), QStringLiteral("!"));
+        } else if (before.startsWith(QLatin1String("send"))) {
+            m_window->ShowRedPill(3);
+            QCOMPARE(m_window->CurrentStage(), 3);
+            QVERIFY(test::ReadTestFile(PageHTMLFilePath(document)).contains("<!-- mine -->"));
+            if (before == QLatin1String("send and back"))
+                m_window->ShowRedPill(2);
+        }
+        const int stage = m_window->CurrentStage();
+        QVERIFY(text().contains(QLatin1String("<!-- mine -->")));
+        QVERIFY(m_prompt->questions.isEmpty());
+
+        m_prompt->answers.enqueue(PromptAnswer::No);
+        m_window->ShowRedPill(to);
+        QCOMPARE(m_window->CurrentStage(), stage);
+        QVERIFY(text().contains(QLatin1String("<!-- mine -->")));
+        m_prompt->answers.enqueue(PromptAnswer::Yes);
+        m_window->ShowRedPill(to);
+        QCOMPARE(m_window->CurrentStage(), to);
+        QCOMPARE(m_prompt->questionTexts(), QStringList({LoadStr(102), LoadStr(102)}));
+        QCOMPARE(m_alert->asked, 1);
+        QVERIFY(text().isEmpty());
+    }
+
+    // Closing the window with HTML edits asks about them once, after the
+    // save question; No keeps the window open with the edits.
+    void closingWithHTMLEditsAsksOnce()
+    {
+        m_window->ShowRedPill(2);
+        m_alert->answers.enqueue(true);
+        typeIntoHTML(QStringLiteral("<!-- mine -->"));
+        m_window->document().setModified(false);
+        m_prompt->answers.enqueue(PromptAnswer::No);
+        QVERIFY(!m_window->close());
+        QVERIFY(m_window->isVisible());
+        QVERIFY(text().contains(QLatin1String("<!-- mine -->")));
+        m_prompt->answers.enqueue(PromptAnswer::Yes);
+        QVERIFY(m_window->close());
+        QCOMPARE(m_prompt->questionTexts(), QStringList({LoadStr(10254), LoadStr(10254)}));
+    }
+
+    // What the user types into a block shows on the page as typed; the
+    // HTML tab shows the markup that makes it so.
+    void typedTextShowsAsTyped()
+    {
+        m_window->document().clearPage();
+        addParagraph(QStringLiteral("Press the <Enter> key & <b>smile</b>"));
+        m_window->ShowRedPill(2);
+        QVERIFY(text().contains(QLatin1String("Press the &lt;Enter&gt; key &amp; <b>smile</b>")));
+        QVERIFY(waitForPage());
+        const QVariant shown = evaluate(*panel()->ctlHTML(), QStringLiteral("document.body.innerText"));
+        QVERIFY2(shown.toString().contains(QLatin1String("Press the <Enter> key & smile")), qPrintable(shown.toString()));
+        const QVariant bold = evaluate(*panel()->ctlHTML(), QStringLiteral("document.getElementsByTagName('b').length"));
+        QCOMPARE(bold.toInt(), 1);
+        // The document keeps what was typed.
+        QCOMPARE(m_window->document().block(0)->Para()->Text, QStringLiteral("Press the <Enter> key & <b>smile</b>"));
     }
 
     void dontShowAgainHoldsWithEitherAnswer_data()
@@ -347,7 +481,10 @@ private slots:
         QVERIFY2(shown.toString().contains(QLatin1String("center")), qPrintable(shown.toString()));
     }
 
-    void externalPreviewInTheBuildStageHasNoStyle()
+    // The browser gets the page as it would be sent, with its style; the
+    // build stage keeps no HTML text that a later save or send could take
+    // for the page.
+    void externalPreviewInTheBuildStageShowsThePageAsItIs()
     {
         RecordingLauncher launcher;
         m_window->ShowRedPill(2);
@@ -358,9 +495,11 @@ private slots:
         QVERIFY(item->isEnabled());
         item->trigger();
         QCOMPARE(launcher.openedFiles, QStringList{PreviewCopyPath()});
-        const QString plain = BuildPageHTML(m_window->document().title(), m_window->document().blocks(), nullptr, true);
-        QCOMPARE(text(), plain);
-        QCOMPARE(test::ReadTestFile(PreviewCopyPath()), plain.toLatin1());
+        const TStyleChunk plum = plumStyle();
+        const QString styled = PutBodyTag(
+            BuildPageHTML(m_window->document().title(), m_window->document().blocks(), nullptr, true), &plum);
+        QVERIFY(text().isEmpty());
+        QCOMPARE(test::ReadTestFile(PreviewCopyPath()), styled.toLatin1());
         QVERIFY(m_prompt->questions.isEmpty());
 
         // Nothing to start it with: the user is told.

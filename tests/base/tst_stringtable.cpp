@@ -1,5 +1,8 @@
 #include "base/stringtable.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace velmora;
@@ -9,8 +12,8 @@ class TestStringTable : public QObject
     Q_OBJECT
 
 private slots:
-    // Texts are stored exactly as the interface shows them: doubled
-    // apostrophes, leading blanks and double blanks included.
+    // Texts are stored exactly as the interface shows them: leading blanks
+    // and double blanks included.
     void textIsExact_data()
     {
         QTest::addColumn<int>("id");
@@ -21,28 +24,27 @@ private slots:
         QTest::newRow("15 right") << 15 << "Right";
         QTest::newRow("17 thickest") << 17 << "6 (Thickest)";
         QTest::newRow("28 smallest") << 28 << "6 (Smallest)";
-        QTest::newRow("30 doubled apostrophe") << 30 << "Don''t show this screen again.";
+        QTest::newRow("30 apostrophe") << 30 << "Don't show this screen again.";
         QTest::newRow("31 none") << 31 << "[None]";
         QTest::newRow("32 font") << 32 << "Arial";
         QTest::newRow("104 default title") << 104 << "Quomar Velmora Version 1.0 Document";
         QTest::newRow("204 trailing blank") << 204 << "Connecting to ";
-        QTest::newRow("205 doubled apostrophe")
-            << 205 << "Couldn''t change to the specified directory.";
+        QTest::newRow("205 apostrophe") << 205 << "Couldn't change to the specified directory.";
         QTest::newRow("212 two blanks")
             << 212 << "Couldn't log in.  Please check that the Login and Password are correct.";
         QTest::newRow("503 two blanks") << 503 << "To add a style to your list, click  NEXT.";
-        QTest::newRow("625 leading apostrophe")
-            << 625 << "'Please enter the name of your GeoCities neighbourhood: (e.g. SoHo/Studios)";
+        QTest::newRow("625 question")
+            << 625 << "Please enter the name of your GeoCities neighbourhood: (e.g. SoHo/Studios)";
         QTest::newRow("699 wizard caption") << 699 << "Edit WWW Server List Wizard";
         QTest::newRow("1101 alert")
             << 1101
             << "If you make changes to your HTML directly, they will appear in your Web Page. "
-               "However, if you move back to ''Build Your Page'', these changes will be lost.";
+               "However, if you move back to 'Build Your Page', these changes will be lost.";
         QTest::newRow("5002 leading blank") << 5002 << " WWW Server to Upload to:";
         QTest::newRow("5008 choose text")
             << 5008
-            << "You can choose a pre-designed page template below, or skip straight to ''build your "
-               "page'' and design your page from scratch.  (You can change any page, any time, by "
+            << "You can choose a pre-designed page template below, or skip straight to 'build your "
+               "page' and design your page from scratch.  (You can change any page, any time, by "
                "moving WebBlocks.)";
         QTest::newRow("5019 trailing blank")
             << 5019
@@ -51,7 +53,7 @@ private slots:
         QTest::newRow("5054 preview text")
             << 5054
             << "Click the Web tab to preview your page.  You can change the look by returning to "
-               "''Build Your Page'', or click on HTML to see the code Quomar Velmora has created.  "
+               "'Build Your Page', or click on HTML to see the code Quomar Velmora has created.  "
                "If you know HTML, you can change the code to change your page.  If not - learn it "
                "right here!";
         QTest::newRow("5065 menu") << 5065 << "Save &As";
@@ -81,6 +83,33 @@ private slots:
             for (int id = first; id <= last; ++id)
                 QVERIFY2(!LoadStr(id).isEmpty(), qPrintable(QString::number(id)));
         }
+    }
+
+    // No text shows the doubled apostrophes or misspellings a reader would
+    // stumble over.
+    void everyTextReadsAsItShould()
+    {
+        QFile file(QStringLiteral(":/strings/strings.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject table = QJsonDocument::fromJson(file.readAll()).object();
+        QVERIFY(table.size() > 300);
+        const QStringList stumbles = {QStringLiteral("''"),        QStringLiteral("smaler"),
+                                      QStringLiteral("seperat"),   QStringLiteral("backround"),
+                                      QStringLiteral("this this"), QStringLiteral("tutorial creating")};
+        for (auto entry = table.begin(); entry != table.end(); ++entry) {
+            const QString text = entry.value().toString();
+            for (const QString &stumble : stumbles)
+                QVERIFY2(!text.contains(stumble, Qt::CaseInsensitive),
+                         qPrintable(entry.key() + QStringLiteral(": ") + text));
+            QVERIFY2(!text.startsWith(u'\''), qPrintable(entry.key() + QStringLiteral(": ") + text));
+        }
+    }
+
+    // The save tip names the file web servers look for.
+    void saveTipAdvisesIndexHtml()
+    {
+        QVERIFY(LoadStr(701).contains(QLatin1String("'index.html'")));
+        QCOMPARE(LoadStr(30), LoadStr(1103));
     }
 
     void missingNumberGivesEmptyText()

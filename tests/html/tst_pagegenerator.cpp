@@ -97,9 +97,22 @@ private slots:
             << "<P ALIGN=Center>\r\nHello<BR>\r\nWorld</P>\r\n<BR>\r\n";
         QTest::newRow("paragraph plain") << TWebChunk::Details(para("a\r\nb\r\n"))
                                          << "a<BR>\r\nb<BR>\r\n";
-        QTest::newRow("paragraph text unescaped")
+        // Typed text shows as typed; the inline tags people type stay markup.
+        QTest::newRow("paragraph markup kept, bare ampersand shown")
             << TWebChunk::Details(para("<B>bold</B> & \"so\"", AlignRight))
-            << "<P ALIGN=Right>\r\n<B>bold</B> & \"so\"</P>\r\n";
+            << "<P ALIGN=Right>\r\n<B>bold</B> &amp; \"so\"</P>\r\n";
+        QTest::newRow("paragraph with a key name over two lines")
+            << TWebChunk::Details(para("Press <Enter>\r\nthen <i>wait</i> &amp; see"))
+            << "Press &lt;Enter&gt;<BR>\r\nthen <i>wait</i> &amp; see";
+        QTest::newRow("heading shown as typed")
+            << TWebChunk::Details(TBlockHeading{"2 (Larger)", "Fish & Chips <today>", 0, 0})
+            << "<H2>Fish &amp; Chips &lt;today&gt;</H2>\r\n";
+        QTest::newRow("link texts shown as typed, address unchanged")
+            << TWebChunk::Details(TBlockLink{"1 < 2", "http://x.example/?a=1&b=2", "Q&A", "<b>new</b>", 0, 0})
+            << "1 &lt; 2 <A HREF=\"http://x.example/?a=1&b=2\">Q&amp;A</A> <b>new</b>\r\n";
+        QTest::newRow("email texts shown as typed")
+            << TWebChunk::Details(TBlockEmail{"Mail <me>", "a@b.example", "R&D", "", 0, 0})
+            << "Mail &lt;me&gt; <A HREF=\"mailto:a@b.example\">R&amp;D</A> \r\n";
 
         // Link and Email: an aligned Link closes its DIV with a line break,
         // an aligned Email does not.
@@ -140,6 +153,13 @@ private slots:
                    "HEIGHT=10>\r\n</A>\r\n</CENTER>\r\n<BR>\r\n";
         }
         {
+            TBlockImage described = image("graphics\\sun.gif");
+            described.AltText = "The \"big\" sun & <moon>";
+            QTest::newRow("image description shown as typed")
+                << TWebChunk::Details(described)
+                << "<IMG SRC=\"graphics/sun.gif\" ALT=\"The &quot;big&quot; sun &amp; &lt;moon&gt;\">\r\n";
+        }
+        {
             TBlockImage left = image("x.gif");
             left.LinkURL.clear();
             left.Align = AlignLeft;
@@ -159,6 +179,12 @@ private slots:
             << TWebChunk::Details(TBlockLine{"", "6 (Thickest)"}) << "<HR SIZE=6>\r\n";
         QTest::newRow("line with width")
             << TWebChunk::Details(TBlockLine{"50", "2 (Thinner)"}) << "<HR WIDTH=50% SIZE=2>\r\n";
+        QTest::newRow("line with width and percent sign")
+            << TWebChunk::Details(TBlockLine{"50%", "2 (Thinner)"}) << "<HR WIDTH=50% SIZE=2>\r\n";
+        QTest::newRow("line with width between blanks")
+            << TWebChunk::Details(TBlockLine{" 25 ", "3 (Thin)"}) << "<HR WIDTH=25% SIZE=3>\r\n";
+        QTest::newRow("line with blank width")
+            << TWebChunk::Details(TBlockLine{"  ", "3 (Thin)"}) << "<HR SIZE=3>\r\n";
 
         // A damaged Size or Thickness reads as the one a new block starts with.
         QTest::newRow("heading size empty")

@@ -51,39 +51,29 @@ void TestPreviewText::displayVersion()
 
 void TestPreviewText::stageChanges_data()
 {
-    QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
-    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("belongs");
     QTest::addColumn<int>("action");
-    QTest::addColumn<bool>("writesPageFile");
     const int empty = int(HtmlTextAction::Empty);
     const int keep = int(HtmlTextAction::Keep);
     const int regenerate = int(HtmlTextAction::Regenerate);
-    const QString page = QStringLiteral("<HTML><BODY>edited</BODY></HTML>");
-    QTest::newRow("preview to choose") << 2 << 0 << page << empty << false;
-    QTest::newRow("preview to build") << 2 << 1 << page << empty << false;
-    QTest::newRow("build to preview") << 1 << 2 << QString() << regenerate << false;
-    QTest::newRow("choose to preview") << 0 << 2 << QString() << regenerate << false;
-    QTest::newRow("preview again keeps the edits") << 2 << 2 << page << keep << false;
-    QTest::newRow("send back to preview") << 3 << 2 << page << keep << false;
-    QTest::newRow("sent back to preview") << 4 << 2 << page << keep << false;
-    QTest::newRow("send with text") << 2 << 3 << page << keep << false;
-    QTest::newRow("send with none") << 1 << 3 << QString() << regenerate << true;
-    QTest::newRow("send with bare body") << 1 << 3 << "<BODY>" << regenerate << true;
-    QTest::newRow("send with body and line break") << 1 << 3 << "<BODY>\r\n" << keep << false;
-    QTest::newRow("sent") << 3 << 4 << page << keep << false;
+    QTest::newRow("to choose") << 0 << true << empty;
+    QTest::newRow("to build") << 1 << true << empty;
+    QTest::newRow("to preview, the text of these blocks") << 2 << true << keep;
+    QTest::newRow("to preview, no text or an old one") << 2 << false << regenerate;
+    QTest::newRow("to send, the text of these blocks") << 3 << true << keep;
+    // An old text (left by the thumbnail, or from blocks since changed) is
+    // never what is sent.
+    QTest::newRow("to send, no text or an old one") << 3 << false << regenerate;
+    QTest::newRow("sent") << 4 << true << keep;
 }
 
 void TestPreviewText::stageChanges()
 {
-    QFETCH(int, from);
     QFETCH(int, to);
-    QFETCH(QString, html);
+    QFETCH(bool, belongs);
     QFETCH(int, action);
-    QFETCH(bool, writesPageFile);
-    const HtmlTextAction got = HtmlTextOnStageChange(from, to, html);
-    QCOMPARE(int(got), action);
-    QCOMPARE(StageChangeWritesPageFile(to, got), writesPageFile);
+    QCOMPARE(int(HtmlTextOnStageChange(to, belongs)), action);
 }
 
 void TestPreviewText::previewFiles()

@@ -104,7 +104,7 @@ private slots:
         QTest::newRow("no style: two lines") << false << lines;
         QTest::newRow("a style: three lines")
             << true
-            << lines + QStringLiteral("\nThe backround image Marble has been copied to the %1/HTMLFiles/backgrnd "
+            << lines + QStringLiteral("\nThe background image Marble has been copied to the %1/HTMLFiles/backgrnd "
                                       "directory.");
     }
     void reportNamesTheFolders()

@@ -1,5 +1,8 @@
 #include "base/ui/prompt.h"
 
+#include "base/stringtable.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -17,6 +20,7 @@ QMessageBox::StandardButtons standardButtons(PromptButtons buttons)
     case PromptButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case PromptButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
     case PromptButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case PromptButtons::SaveDontSaveCancel: return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -52,10 +56,18 @@ PromptAnswer DialogPrompt::ask(QWidget *parent, PromptKind kind, PromptButtons b
 {
     QMessageBox box(icon(kind), caption.isEmpty() ? QApplication::applicationName() : caption,
                     text, standardButtons(buttons), parent);
+    if (buttons == PromptButtons::SaveDontSaveCancel) {
+        box.button(QMessageBox::Save)->setText(LoadStr(12));
+        box.button(QMessageBox::Discard)->setText(LoadStr(10256));
+        box.button(QMessageBox::Cancel)->setText(LoadStr(7));
+        box.setDefaultButton(QMessageBox::Save);
+    }
     switch (box.exec()) {
     case QMessageBox::Ok: return PromptAnswer::Ok;
-    case QMessageBox::Yes: return PromptAnswer::Yes;
-    case QMessageBox::No: return PromptAnswer::No;
+    case QMessageBox::Yes:
+    case QMessageBox::Save: return PromptAnswer::Yes;
+    case QMessageBox::No:
+    case QMessageBox::Discard: return PromptAnswer::No;
     default: return PromptAnswer::Cancel;
     }
 }

@@ -14,7 +14,9 @@ class QWidget;
 namespace velmora {
 
 enum class PromptKind { Warning, Error, Information, Confirmation, Plain };
-enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// SaveDontSaveCancel asks Yes, No and Cancel with the buttons named "Save",
+// "Don't Save" and "Cancel".
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, SaveDontSaveCancel };
 enum class PromptAnswer { Ok, Cancel, Yes, No };
 
 // What a file chooser is asked for. `filter` uses the "Name|*.ext|Name|*.ext"

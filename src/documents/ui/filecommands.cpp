@@ -116,7 +116,7 @@ void FileCommands::LoadTemplate(const QString &path)
 void FileCommands::DoTemplate(const QString &path, bool asDocument)
 {
     m_page.setLoadingPage(true);
-    if (settleChanges()) {
+    if (settleChanges() && m_host.mayDropHTMLEdits(LoadStr(10255))) {
         // A file that names no style, or one not in the list, keeps the first.
         m_host.selectFirstStyle();
         if (asDocument)
@@ -147,7 +147,7 @@ void FileCommands::FileNew()
 
 void FileCommands::mnuFileNewClick()
 {
-    if (settleChanges())
+    if (settleChanges() && m_host.mayDropHTMLEdits(LoadStr(10255)))
         FileNew();
 }
 
@@ -165,7 +165,7 @@ PromptAnswer FileCommands::AskForSave()
     if (!m_page.isModified())
         return PromptAnswer::No;
     return Prompt::current().ask(m_host.dialogParent(), PromptKind::Confirmation,
-                                 PromptButtons::YesNoCancel, LoadStr(103));
+                                 PromptButtons::SaveDontSaveCancel, LoadStr(103));
 }
 
 bool FileCommands::settleChanges()
@@ -174,8 +174,11 @@ bool FileCommands::settleChanges()
     case PromptAnswer::Cancel:
         return false;
     case PromptAnswer::Yes:
+        // A page with a name is saved under it; a new one asks for a name.
         // A chooser the user cancels lets the changes go, as they chose; a
         // save that failed keeps the page, which exists nowhere else.
+        if (hasName())
+            return saveUnderItsName();
         return saveAs() != SaveOutcome::Failed;
     default:
         return true;
@@ -184,12 +187,18 @@ bool FileCommands::settleChanges()
 
 bool FileCommands::FormClose()
 {
-    return settleChanges();
+    // Saved or not, the document never holds the hand edits of the HTML.
+    return settleChanges() && m_host.mayDropHTMLEdits(LoadStr(10254));
 }
 
 // ---- saving -------------------------------------------------------------------
 
-bool FileCommands::SaveBuilder(const QString &path)
+bool FileCommands::hasName() const
+{
+    return !m_page.fileName().isEmpty() && QFileInfo(m_page.fileName()).isFile();
+}
+
+bool FileCommands::writePage(const QString &path)
 {
     const QImage thumbnail = m_host.renderThumbnail();
     const DocumentWriteResult result =
@@ -206,6 +215,13 @@ bool FileCommands::SaveBuilder(const QString &path)
     }
     if (!thumbnail.isNull() && !result.ThumbnailWritten)
         qWarning().noquote() << "The page's thumbnail was not written:" << result.ThumbnailError;
+    return true;
+}
+
+bool FileCommands::SaveBuilder(const QString &path)
+{
+    if (!writePage(path))
+        return false;
     m_page.setModified(false);
     m_page.setFileName(path);
     showCaption();
@@ -244,21 +260,33 @@ bool FileCommands::writeHTMLFile()
     return false;
 }
 
+bool FileCommands::saveUnderItsName()
+{
+    // The page's HTML file follows the document, so that it never shows an
+    // older page.
+    if (!SaveBuilder(m_page.fileName()))
+        return false;
+    writeHTMLFile();
+    return true;
+}
+
 void FileCommands::menFileSaveClick()
 {
-    if (!m_page.fileName().isEmpty() && QFileInfo(m_page.fileName()).isFile()) {
-        SaveBuilder(m_page.fileName());
+    if (hasName()) {
+        saveUnderItsName();
         return;
     }
     showSaveInfoIfWanted();
     const QString path = chooseDocumentPath(QString());
-    if (!path.isEmpty())
-        SaveBuilder(path);
+    if (!path.isEmpty() && SaveBuilder(path))
+        writeHTMLFile();
 }
 
 FileCommands::SaveOutcome FileCommands::saveAs()
 {
-    showSaveInfoIfWanted();
+    // The advice on naming is for a page's first name.
+    if (m_page.fileName().isEmpty())
+        showSaveInfoIfWanted();
     const QString path = chooseDocumentPath(m_page.fileName());
     if (path.isEmpty())
         return SaveOutcome::Cancelled;
@@ -277,6 +305,8 @@ void FileCommands::menFileSaveAsClick()
 
 bool FileCommands::SaveChanges()
 {
+    if (hasName())
+        return SaveBuilder(m_page.fileName());
     const QString path = chooseDocumentPath(m_page.fileName());
     if (path.isEmpty())
         return false;
@@ -311,8 +341,10 @@ void FileCommands::menFileMakeClick()
     choice.confirmOverwrite = true;
     const QString path = withExtension(
         Prompt::current().chooseSaveFile(m_host.dialogParent(), choice), TemplateExtension);
+    // The template is a copy: the open page keeps its name and its changes,
+    // so the next save goes where it went before.
     if (!path.isEmpty())
-        SaveBuilder(path);
+        writePage(path);
     m_host.refreshPageList();
 }
 

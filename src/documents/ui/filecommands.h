@@ -53,18 +53,23 @@ public:
     // Writes the page and its thumbnail to `path` and makes it the current
     // document. False (and the user told) when it was not written.
     bool SaveBuilder(const QString &path);
-    // Save under a name the user chooses, with the page's HTML file.
+    // Save under a name the user chooses, with the page's HTML file. The
+    // "File Save Information" window comes first for a page without a name.
     bool FileSaveAs() { return saveAs() == SaveOutcome::Saved; }
     SaveOutcome saveAs();
-    // The same with fewer side effects (the save before sending).
+    // The save before sending: under the page's name, or under one the user
+    // chooses for a page without one.
     bool SaveChanges();
     // The guard of the send stage: the page must be saved; then its HTML
     // file is written.
     bool SaveDocument();
 
-    // "Do you want to save the changes": No without asking when nothing changed.
+    // "Do you want to save the changes" (Save, Don't Save, Cancel as Yes,
+    // No, Cancel): No without asking when nothing changed.
     PromptAnswer AskForSave();
-    // The main window is being closed: true when it may close.
+    // The main window is being closed: true when it may close. Saving
+    // asks one question for a page with a name; HTML edits are asked about
+    // after it.
     bool FormClose();
 
     // The window caption for the current document.
@@ -77,6 +82,13 @@ private:
     // Asks AskForSave and saves on Yes; false when the page is to stay
     // (Cancel, or a save that failed).
     bool settleChanges();
+    // The page has a document file it was opened from or saved to.
+    bool hasName() const;
+    // Writes the page and its thumbnail to `path`; the user is told when
+    // it was not written.
+    bool writePage(const QString &path);
+    // Saves the page and its HTML file under its own name.
+    bool saveUnderItsName();
     // Runs the save-document chooser; "" when cancelled.
     QString chooseDocumentPath(const QString &fileName);
     void showSaveInfoIfWanted();

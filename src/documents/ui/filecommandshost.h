@@ -39,7 +39,11 @@ public:
     // The page as rendered, scaled to a thumbnail; a null image when there
     // is none to be had.
     virtual QImage renderThumbnail() = 0;
-    // Writes the page's HTML text to `path`; false with a reason when not.
+    // The page's HTML holds edits the user made by hand, which the way out
+    // the user took would drop: asks `question` first. True when the way
+    // out may go on (the edits are then let go).
+    virtual bool mayDropHTMLEdits(const QString &question) = 0;
+    // Writes the page's HTML to `path`; false with a reason when not.
     virtual bool saveFromHTML(const QString &path, QString *error) = 0;
     // The send screen's referenced files and its file list are made afresh.
     virtual void refreshSendLists() = 0;

@@ -4,6 +4,7 @@
 #include "base/stringtable.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -55,8 +56,37 @@ HtmlWarnWindow::HtmlWarnWindow(QWidget *parent) : QDialog(parent)
     layout->addStretch();
     layout->addLayout(buttons);
 
+    // The keyboard starts on Yes, and keys that come in the first moment
+    // are dropped: they were typed for the text before the alert showed, and
+    // must not tick "Don't show this again" or answer for the user.
+    m_butYes->setFocus();
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+
     connect(m_butYes, &QPushButton::clicked, this, [this] { answer(true); });
     connect(m_butNo, &QPushButton::clicked, this, [this] { answer(false); });
+}
+
+void HtmlWarnWindow::showEvent(QShowEvent *event)
+{
+    m_shown.start();
+    QDialog::showEvent(event);
+}
+
+bool HtmlWarnWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        if (!m_shown.isValid() || m_shown.elapsed() < KeysSettleMs)
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void HtmlWarnWindow::answer(bool yes)

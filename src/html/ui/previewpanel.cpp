@@ -5,6 +5,7 @@
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "base/ui/pageview.h"
+#include "base/ui/prompt.h"
 #include "html/htmledits.h"
 #include "html/pagegenerator.h"
 #include "html/previewtext.h"
@@ -18,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,6 +28,33 @@
 #include <QTabWidget>
 
 namespace velmora {
+
+namespace {
+
+// Whether a key typed into the HTML text would change it: a character, a
+// line break, a deletion, a cut or a paste. Moving about, selecting and
+// copying change nothing.
+bool ChangesText(const QKeyEvent &key)
+{
+    if (key.matches(QKeySequence::Paste) || key.matches(QKeySequence::Cut))
+        return true;
+    switch (key.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        return (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+    default:
+        break;
+    }
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+}  // namespace
 
 PreviewPanel::PreviewPanel(PageDocument &document, QWidget *parent) : QWidget(parent), m_document(document)
 {
@@ -67,6 +96,7 @@ PreviewPanel::PreviewPanel(PageDocument &document, QWidget *parent) : QWidget(pa
     m_memHTML->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_pagePreview->addTab(tabHTML, QString());
     connect(m_memHTML, &QPlainTextEdit::textChanged, this, &PreviewPanel::memHTMLChange);
+    m_memHTML->installEventFilter(this);
     connect(m_pagePreview, &QTabWidget::currentChanged, this, &PreviewPanel::pagePreviewChange);
 
     m_pnlTitle = new QLabel(this);
@@ -120,38 +150,89 @@ void PreviewPanel::clearHTML()
 {
     ++m_htmlSession;
     setHTMLText(QString());
+    HTMLEditAccepted = false;
+    m_editAgreed = false;
+}
+
+void PreviewPanel::makeTextFromBlocks(bool renderPage)
+{
+    SettingHTML = true;
+    setHTMLText(BuildPageHTML());
+    m_textBlocks = blocksSignature();
+    HTMLEditAccepted = false;
+    m_editAgreed = false;
+    refresh(renderPage);
+    SettingHTML = false;
+}
+
+QString PreviewPanel::blocksSignature() const
+{
+    // What the blocks alone make: the title, the style and the logo are
+    // kept up to date in the text in place.
+    return velmora::BuildPageHTML(QString(), m_document.blocks(), nullptr, false);
+}
+
+bool PreviewPanel::textBelongsToPage() const
+{
+    return !IsBlankHTML(HTMLText()) && m_textBlocks == blocksSignature();
+}
+
+bool PreviewPanel::holdsHTMLEdits() const
+{
+    return HTMLEditAccepted && textBelongsToPage();
+}
+
+bool PreviewPanel::mayDropHTMLEdits(const QString &question)
+{
+    if (!holdsHTMLEdits())
+        return true;
+    const PromptAnswer answer = Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::YesNo, question);
+    if (answer != PromptAnswer::Yes)
+        return false;
+    // Asked once: whatever comes next finds no edits to ask about.
+    clearHTML();
+    return true;
+}
+
+QString PreviewPanel::freshPageHTML()
+{
+    return PutBodyTag(BuildPageHTML(), m_lstStyles->selectedStyle());
+}
+
+QString PreviewPanel::pageHTML()
+{
+    return textBelongsToPage() ? HTMLText() : freshPageHTML();
+}
+
+bool PreviewPanel::SavePageFile(const QString &path)
+{
+    return WriteHtmlFile(path, pageHTML());
 }
 
 void PreviewPanel::enterStage(int fromStage)
 {
-    if (HtmlTextOnStageChange(fromStage, 2, HTMLText()) == HtmlTextAction::Keep) {
+    if (HtmlTextOnStageChange(2, textBelongsToPage()) == HtmlTextAction::Keep) {
         // Back from the send stages: the text is shown as it stands. Clicked
         // again while shown: the Web tab comes to the front showing the text
         // as that tab always does.
         render(fromStage == 2 ? DisplayHTML(HTMLText()) : HTMLText());
         return;
     }
-    // Made afresh from the blocks: earlier edits of the text are gone.
+    // Made afresh: earlier edits of the text are gone.
     ++m_htmlSession;
-    SettingHTML = true;
-    setHTMLText(BuildPageHTML());
-    refresh(true);
-    SettingHTML = false;
+    makeTextFromBlocks(true);
 }
 
 void PreviewPanel::prepareForSend(const QString &docFileName)
 {
-    const HtmlTextAction action = HtmlTextOnStageChange(2, 3, HTMLText());
-    if (!StageChangeWritesPageFile(3, action))
-        return;
-    SettingHTML = true;
-    setHTMLText(BuildPageHTML());
     // The engine is not started for a page nobody looks at.
-    refresh(m_ctlHTML != nullptr);
+    if (HtmlTextOnStageChange(3, textBelongsToPage()) == HtmlTextAction::Regenerate) {
+        ++m_htmlSession;
+        makeTextFromBlocks(m_ctlHTML != nullptr);
+    }
     const QString pageFile = PageHTMLFilePath(docFileName);
     if (!pageFile.isEmpty())
         SaveFromHTML(pageFile);
-    SettingHTML = false;
 }
 
 void PreviewPanel::showTitle(const QString &title)
@@ -191,7 +272,6 @@ void PreviewPanel::refresh(bool renderPage)
     SaveFromHTML(PreviewCopyPath());
     if (renderPage)
         render(DisplayHTML(HTMLText()));
-    HTMLEditAccepted = false;
     RefreshingPreview = false;
 }
 
@@ -252,6 +332,28 @@ void PreviewPanel::DeletePreviewFile()
         QFile::remove(PreviewCopyPath());
 }
 
+bool PreviewPanel::alertDue() const
+{
+    // Without the question an edit still counts: leaving asks before
+    // throwing it away.
+    if (HTMLEditAccepted || m_editAgreed)
+        return false;
+    return ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning")) != QLatin1String("No");
+}
+
+bool PreviewPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key that would change the text asks before it is let in, so that
+    // after Yes it goes into the text as typed, and after No nowhere.
+    if (watched == m_memHTML && event->type() == QEvent::KeyPress && alertDue()
+        && ChangesText(*static_cast<QKeyEvent *>(event))) {
+        if (!HtmlChangeAlert::current().ask(window()))
+            return true;
+        m_editAgreed = true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void PreviewPanel::memHTMLChange()
 {
     if (SettingHTML || UndoingHTML)
@@ -262,11 +364,9 @@ void PreviewPanel::memHTMLChange()
         // clears the undo history.
         if (!m_memHTML->document()->isUndoAvailable())
             return;
-        // Without the question the edit still counts: going back to the
-        // build stage asks before throwing it away.
-        const bool asked = ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning"))
-                           != QLatin1String("No");
-        if (asked && !HtmlChangeAlert::current().ask(window())) {
+        // A change that came another way (a paste or a drop by the mouse)
+        // asks once it is made, and No takes it back.
+        if (alertDue() && !HtmlChangeAlert::current().ask(window())) {
             UndoingHTML = true;
             m_memHTML->undo();
             UndoingHTML = false;
@@ -332,11 +432,8 @@ void PreviewPanel::followBlocks()
         return;
     // Undo takes the steps back in order, so the edits made to the text
     // after this change of the blocks are undone already: the text is made
-    // afresh as on entering the stage.
-    SettingHTML = true;
-    setHTMLText(BuildPageHTML());
-    refresh(m_ctlHTML != nullptr);
-    SettingHTML = false;
+    // afresh as on entering the stage, and they can be redone on it.
+    makeTextFromBlocks(m_ctlHTML != nullptr);
 }
 
 void PreviewPanel::btnEditStyleClick()
@@ -383,33 +480,34 @@ void PreviewPanel::titleChanged(const QString &title)
 
 void PreviewPanel::chkLogoClick(bool ticked, const QString &docFileName)
 {
-    SettingHTML = true;
     const QString text = HTMLText();
     setHTMLText(ticked ? InsertLogo(text) : RemoveLogo(text));
-    // A page without a document has no HTML file of its own yet.
+    // A page being opened ticks the box for itself: the file of the page it
+    // replaces is left alone. A page without a document has no HTML file of
+    // its own yet.
     const QString pageFile = PageHTMLFilePath(docFileName);
-    if (!pageFile.isEmpty())
-        SaveFromHTML(pageFile);
-    SettingHTML = false;
+    if (m_document.isLoadingPage() || pageFile.isEmpty())
+        return;
+    SavePageFile(pageFile);
     emit pageFileWritten();
 }
 
 void PreviewPanel::ExternalPreview(int stage)
 {
-    if (ExternalPreviewRegenerates(stage))
-        setHTMLText(BuildPageHTML());
+    // The choose and build stages have no text: the page is made for the
+    // browser as it would be sent, and the text stays as it is.
     const QString file = ExternalPreviewFile(stage, m_document.fileName());
-    SaveFromHTML(file);
+    if (ExternalPreviewRegenerates(stage))
+        WriteHtmlFile(file, freshPageHTML());
+    else
+        SavePageFile(file);
     ShowFileInBrowser(file, window());
 }
 
 QImage PreviewPanel::RenderThumbnail()
 {
-    if (HTMLText().isEmpty()) {
-        setHTMLText(BuildPageHTML());
-        refresh(m_ctlHTML != nullptr);
-    }
-    return velmora::RenderThumbnail(DisplayHTML(HTMLText()), PreviewCopyPath());
+    // The document keeps the blocks, not the hand edits: so does its picture.
+    return velmora::RenderThumbnail(DisplayHTML(freshPageHTML()), PreviewCopyPath());
 }
 
 // ---- the full-window preview -------------------------------------------------

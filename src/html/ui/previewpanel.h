@@ -3,11 +3,18 @@
 // (`ctlHTML`), its HTML text on the HTML tab (`memHTML`, the page's working
 // HTML), the style list and the page title.
 //
-// From the moment it is generated, the text in memHTML, not the block list,
-// is the page's HTML: it is rendered, written to the page's HTML file and
-// uploaded. The rendering view is made the first time a page is shown, or
-// earlier when the program asks for it once idle, so that start-up does not
-// pay for the browser engine.
+// The text in memHTML is made from the blocks on entering the stage; the
+// title, style and logo are put into it in place as they change, and the
+// user may edit it by hand. While it belongs to the blocks as they are, it
+// is the page's HTML: rendered, written to the page's HTML file and
+// uploaded. Otherwise (in the choose and build stages, or once the blocks
+// changed) the page is made afresh from the blocks whenever it is needed,
+// so an old page is never written or sent. Every way out that would drop
+// the user's edits asks first.
+//
+// The rendering view is made the first time a page is shown, or earlier
+// when the program asks for it once idle, so that start-up does not pay for
+// the browser engine.
 
 #include "styles/stylerenames.h"
 
@@ -38,8 +45,9 @@ public:
     // Raised while the program itself changes memHTML: its change handler
     // stands still.
     bool SettingHTML = false;
-    // The user has edited the HTML text (and agreed to the warning); no
-    // further alerts until the next refresh.
+    // The user has edited the HTML text (and agreed to the warning): no
+    // further alerts, and leaving asks first, until the text is thrown away
+    // or made afresh from the blocks.
     bool HTMLEditAccepted = false;
     // The alert's No is undoing the user's edit.
     bool UndoingHTML = false;
@@ -58,13 +66,25 @@ public:
     void prepareView();
     // Empties memHTML (leaving the preview or build stage behind).
     void clearHTML();
+    // The text holds edits the user stood by, made on the blocks as they are.
+    bool holdsHTMLEdits() const;
+    // Before a way out that drops the text: with edits in it, asks
+    // `question` (Yes lets them go, and then they are gone, so nothing asks
+    // again); true when the way out may go on.
+    bool mayDropHTMLEdits(const QString &question);
+    // The page as it is written to its HTML file and sent: the text while
+    // it belongs to the blocks as they are, edits included; otherwise made
+    // afresh from the blocks, the title, the logo box and the chosen style.
+    QString pageHTML();
+    // Writes pageHTML() to `path` (replaced whole); false when it could not.
+    bool SavePageFile(const QString &path);
     // The preview stage was entered from `fromStage`: the text is generated
     // afresh when the user comes from the choose or build stage; coming back
     // from the send stages, or clicking the preview stage again, keeps any
     // HTML edit.
     void enterStage(int fromStage);
-    // Before the send stage: generates the text when there is none yet and
-    // writes the page's HTML file for `docFileName`.
+    // Before the send stage: makes the text afresh unless it belongs to the
+    // blocks as they are, and writes the page's HTML file for `docFileName`.
     void prepareForSend(const QString &docFileName);
     // Shows `title` in txtTitle without counting it as an edit.
     void showTitle(const QString &title);
@@ -113,8 +133,8 @@ public:
     // The "External Preview" menu item in `stage`.
     void ExternalPreview(int stage);
 
-    // The page as a thumbnail for a saved document: generated (with its
-    // style) first when the text is empty.
+    // The page as a thumbnail for a saved document: made from the blocks as
+    // they are, with the chosen style (the document keeps no hand edits).
     QImage RenderThumbnail();
 
     // The preview-size picture: only the Web tab can be enlarged.
@@ -141,8 +161,21 @@ signals:
     // The page's HTML file was written by the logo box.
     void pageFileWritten();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The HTML change alert is to be asked before the next edit.
+    bool alertDue() const;
     void setHTMLText(const QString &text);
+    // The text is made afresh from the blocks and refreshed (and rendered
+    // with `renderPage`); no edit of it is held.
+    void makeTextFromBlocks(bool renderPage);
+    // What the blocks alone generate: the text belongs to the page while
+    // this is what it was made from.
+    QString blocksSignature() const;
+    bool textBelongsToPage() const;
+    QString freshPageHTML();
     void refresh(bool render);
     void render(const QString &html);
     PageView *ensureView();
@@ -171,6 +204,10 @@ private:
     bool m_settingTab = false;
     // The HTML text as it was before the change memHTMLChange is told of.
     QString m_lastHTML;
+    // blocksSignature() when the text was last made from the blocks.
+    QString m_textBlocks;
+    // The user said Yes to the alert for a key not yet in the text.
+    bool m_editAgreed = false;
     int m_htmlSession = 0;
     int m_bottomBarHeight = 49;
 };

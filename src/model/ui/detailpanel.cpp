@@ -95,15 +95,44 @@ QLabel *DetailPanel::addLabel(const char *name, int textId, int topic)
     return label;
 }
 
-QLineEdit *DetailPanel::addEdit(const char *name, int helpNumber)
+QLineEdit *DetailPanel::makeEdit(const char *name, int helpNumber, QWidget *parent)
 {
-    auto *edit = new QLineEdit(m_body->parentWidget());
+    auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setProperty("Tag", helpNumber);
     edit->setProperty("HelpContext", helpNumber);
     edit->setFixedHeight(EditHeight);
+    return edit;
+}
+
+QLineEdit *DetailPanel::addEdit(const char *name, int helpNumber)
+{
+    QLineEdit *edit = makeEdit(name, helpNumber, m_body->parentWidget());
     m_body->addWidget(edit);
     return edit;
+}
+
+CheckedField *DetailPanel::addCheckedEdit(const char *name, int helpNumber, bool (*check)(const QString &),
+                                          int hintTextId, int hintTipId)
+{
+    auto *row = new QWidget(m_body->parentWidget());
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(4);
+    QLineEdit *edit = makeEdit(name, helpNumber, row);
+    rowLayout->addWidget(edit, 1);
+    // Quiet: small, dark amber, no frame; the tip says what is wanted.
+    auto *hint = new QLabel(LoadStr(hintTextId), row);
+    hint->setObjectName(QLatin1String(name) + QStringLiteral("Hint"));
+    hint->setToolTip(LoadStr(hintTipId));
+    hint->setWordWrap(true);
+    QFont font = hint->font();
+    font.setPixelSize(10);
+    hint->setFont(font);
+    hint->setStyleSheet(QStringLiteral("color: #7a4c00;"));
+    rowLayout->addWidget(hint);
+    m_body->addWidget(row);
+    return new CheckedField(edit, hint, check, this);
 }
 
 QComboBox *DetailPanel::addCombo(const char *name, const QStringList &items, int helpNumber)

@@ -13,6 +13,7 @@
 // being opened, what the user types is not taken.
 
 #include "model/pagedocument.h"
+#include "model/ui/checkedfield.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -27,6 +28,7 @@ class QVBoxLayout;
 namespace velmora {
 
 class AlignmentButtons;
+class CheckedField;
 
 class DetailPanel : public QFrame
 {
@@ -70,6 +72,11 @@ protected:
     QLabel *addTitle(const char *name, const QString &art);
     QLabel *addLabel(const char *name, int textId, int topic);
     QLineEdit *addEdit(const char *name, int helpNumber);
+    // A one-line edit whose value the block takes only while it passes
+    // `check`, with the hint `hintTextId` (explained by `hintTipId`) beside
+    // it otherwise; the edit is the field's edit().
+    CheckedField *addCheckedEdit(const char *name, int helpNumber, bool (*check)(const QString &),
+                                 int hintTextId, int hintTipId);
     QComboBox *addCombo(const char *name, const QStringList &items, int helpNumber);
     // A line of three labels with the texts from `firstTextId` on, showing
     // how the parts of a link sit in the page; the middle one looks like a
@@ -110,9 +117,15 @@ protected:
         });
     }
 
+    // The good values typed into `field` are edits of the text field
+    // `member` of the record, called `name`.
+    template <class Record>
+    void storeCheckedText(CheckedField *field, const QString &name, QString Record::*member);
+
     PageDocument &m_document;
 
 private:
+    QLineEdit *makeEdit(const char *name, int helpNumber, QWidget *parent);
     void alignmentClicked(int align);
     void newLineClicked(bool down);
 
@@ -121,5 +134,13 @@ private:
     AlignmentButtons *m_buttons = nullptr;
     bool m_newLineFollowsBlock = true;
 };
+
+template <class Record>
+void DetailPanel::storeCheckedText(CheckedField *field, const QString &name, QString Record::*member)
+{
+    connect(field, &CheckedField::goodValueTyped, this, [this, name, member](const QString &text) {
+        edit<Record>(name, [&](Record &record) { record.*member = text; });
+    });
+}
 
 }  // namespace velmora

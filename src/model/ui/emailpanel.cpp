@@ -1,5 +1,7 @@
 #include "model/ui/emailpanel.h"
 
+#include "model/fieldchecks.h"
+
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -11,7 +13,8 @@ EmailPanel::EmailPanel(PageDocument &document, QWidget *buildPanel)
     addTitle("imgEmailT", QStringLiteral("Email_T"));
     addLabel("lblEmailDesc", 5051, 16);
     addLabel("lblEmailAddr", 5044, 62);
-    m_txtEmail = addEdit("txtEmail", 62);
+    m_address = addCheckedEdit("txtEmail", 62, IsEmailAddress, 10250, 10251);
+    m_txtEmail = m_address->edit();
     addLabel("lblEmailPre", 5047, 61);
     m_txtEmailPre = addEdit("txtEmailPre", 61);
     addLabel("lblEmailLink", 5045, 63);
@@ -29,7 +32,7 @@ EmailPanel::EmailPanel(PageDocument &document, QWidget *buildPanel)
     addButtons("spdEmail");
     body()->addStretch(1);
 
-    storeText(m_txtEmail, QStringLiteral("Address"), &TBlockEmail::Address);
+    storeCheckedText(m_address, QStringLiteral("Address"), &TBlockEmail::Address);
     storeText(m_txtEmailPre, QStringLiteral("PreText"), &TBlockEmail::PreText);
     storeText(m_txtEmailLink, QStringLiteral("LinkText"), &TBlockEmail::LinkText);
     storeText(m_txtEmailPost, QStringLiteral("PostText"), &TBlockEmail::PostText);
@@ -44,7 +47,7 @@ void EmailPanel::fill(const TWebChunk &chunk, Fill how)
 {
     if (const TBlockEmail *record = chunk.Email()) {
         showText(m_txtEmailPre, record->PreText, how);
-        showText(m_txtEmail, record->Address, how);
+        m_address->show(record->Address, how == Fill::Changes);
         showText(m_txtEmailLink, record->LinkText, how);
         showText(m_txtEmailPost, record->PostText, how);
     }

@@ -18,6 +18,9 @@ public:
     void fill(const TWebChunk &chunk, Fill how) override;
 
 private:
+    // The address box, whose value the block takes only while it looks
+    // like an address.
+    CheckedField *m_address = nullptr;
     QLineEdit *m_txtEmail = nullptr;
     QLineEdit *m_txtEmailPre = nullptr;
     QLineEdit *m_txtEmailLink = nullptr;

@@ -1,6 +1,7 @@
 #include "model/ui/linepanel.h"
 
 #include "model/blockitems.h"
+#include "model/fieldchecks.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,13 +17,14 @@ LinePanel::LinePanel(PageDocument &document, QWidget *buildPanel)
     auto *desc = addLabel("lblLineDesc1", 5015, 17);
     desc->setContentsMargins(0, 4, 0, 6);
     addLabel("lblLineWidth", 5016, 47);
-    m_txtLineWidth = addEdit("txtLineWidth", 47);
+    m_width = addCheckedEdit("txtLineWidth", 47, IsLineWidth, 10252, 10253);
+    m_txtLineWidth = m_width->edit();
     m_txtLineWidth->setMaximumWidth(80);
     addLabel("lblLineThick", 5017, 48);
     m_cmbLineThick = addCombo("cmbLineThick", LineThicknessItems(), 48);
     body()->addStretch(1);
 
-    storeText(m_txtLineWidth, QStringLiteral("Width"), &TBlockLine::Width);
+    storeCheckedText(m_width, QStringLiteral("Width"), &TBlockLine::Width);
     connect(m_cmbLineThick, &QComboBox::currentIndexChanged, this, &LinePanel::cmbLineThickChange);
 }
 
@@ -34,7 +36,7 @@ QWidget *LinePanel::firstControl() const
 void LinePanel::fill(const TWebChunk &chunk, Fill how)
 {
     if (const TBlockLine *record = chunk.Line()) {
-        showText(m_txtLineWidth, record->Width, how);
+        m_width->show(record->Width, how == Fill::Changes);
         showItem(m_cmbLineThick, record->Thickness);
     }
 }

@@ -22,6 +22,8 @@ public:
 private:
     void cmbLineThickChange();
 
+    // The width box, whose value the block takes only while it is a width.
+    CheckedField *m_width = nullptr;
     QLineEdit *m_txtLineWidth = nullptr;
     QComboBox *m_cmbLineThick = nullptr;
 };

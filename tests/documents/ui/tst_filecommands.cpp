@@ -54,6 +54,11 @@ public:
     int pageListRefreshes = 0;
     int sendListRefreshes = 0;
     QStringList htmlWritten;
+    // The page's HTML holds hand edits; the questions about dropping them,
+    // and the answer given.
+    bool holdsHTMLEdits = false;
+    bool dropHTMLEdits = true;
+    QStringList htmlQuestions;
 
     QWidget *dialogParent() override { return nullptr; }
     void setWindowCaption(const QString &text) override { caption = text; }
@@ -82,6 +87,14 @@ public:
         QImage picture(ThumbnailWidth, ThumbnailHeight, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
         return picture;
+    }
+    bool mayDropHTMLEdits(const QString &question) override
+    {
+        if (!holdsHTMLEdits)
+            return true;
+        htmlQuestions << question;
+        holdsHTMLEdits = !dropHTMLEdits;
+        return dropHTMLEdits;
     }
     bool saveFromHTML(const QString &path, QString *error) override
     {
@@ -203,7 +216,7 @@ private slots:
         m_commands->mnuFileNewClick();
 
         QCOMPARE(prompt.questionTexts().value(0), LoadStr(103));
-        QCOMPARE(prompt.questions.value(0).buttons, PromptButtons::YesNoCancel);
+        QCOMPARE(prompt.questions.value(0).buttons, PromptButtons::SaveDontSaveCancel);
         QCOMPARE(m_page->blockCount() == 0, pageCleared);
         const bool yes = answer == PromptAnswer::Yes;
         QCOMPARE(m_host->saveInfoShown, yes ? 1 : 0);
@@ -257,14 +270,30 @@ private slots:
         QVERIFY(QFileInfo::exists(QDir(DocumentFolder()).filePath("Third.qmp")));
     }
 
-    void untickedInformationShowsEveryTime()
+    // The advice on naming comes before each first save of a new page, not
+    // once the page has a name.
+    void untickedInformationShowsForEveryFirstSave()
     {
+        makeChangedPage(*m_page);
         ScriptedPrompt prompt;
-        prompt.saveFiles << QDir(DocumentFolder()).filePath("A.qmp") << QString();
+        prompt.saveFiles << QString() << QDir(DocumentFolder()).filePath("A.qmp")
+                         << QDir(DocumentFolder()).filePath("B.qmp");
         m_commands->menFileSaveAsClick();
+        QCOMPARE(m_host->saveInfoShown, 1);
         m_commands->menFileSaveAsClick();
         QCOMPARE(m_host->saveInfoShown, 2);
-        QCOMPARE(m_host->pageListRefreshes, 2);
+        QCOMPARE(m_page->fileName(), QDir(DocumentFolder()).filePath("A.qmp"));
+
+        // Named: Save As goes straight to the chooser, Save asks nothing.
+        m_commands->menFileSaveAsClick();
+        QCOMPARE(m_page->fileName(), QDir(DocumentFolder()).filePath("B.qmp"));
+        editFirstParagraph(*m_page, QStringLiteral("more"));
+        m_commands->menFileSaveClick();
+        m_commands->menFileSaveClick();
+        QCOMPARE(m_host->saveInfoShown, 2);
+        QCOMPARE(prompt.fileChoices.size(), 3);
+        QVERIFY(prompt.questions.isEmpty());
+        QCOMPARE(m_host->pageListRefreshes, 3);
     }
 
     void saveOverwritesADocumentButNamesATemplatePage()
@@ -296,24 +325,38 @@ private slots:
         QCOMPARE(ReadTestFile(templ), templateBytes);
     }
 
-    void makeTemplateBecomesTheCurrentDocument()
+    // The template is a copy: the open page keeps its name and its changes,
+    // and the next Save goes to the page, never over the template.
+    void makeTemplateLeavesThePageAsItWas()
     {
-        makeChangedPage(*m_page);
+        const QString index = writeDocument(QDir(DocumentFolder()).filePath("Index.qmp"), "saved");
+        m_commands->DoTemplate(index, true);
+        editFirstParagraph(*m_page, QStringLiteral("for the template"));
+        const QString caption = m_host->caption;
         ScriptedPrompt prompt;
         const QString templ = QDir(TemplateFolder()).filePath("Mine.qmt");
         prompt.saveFiles << templ;
         m_commands->menFileMakeClick();
         QCOMPARE(prompt.fileChoices[0].folder, TemplateFolder());
         QCOMPARE(prompt.fileChoices[0].filter, QStringLiteral("Quomar Velmora Template (*.qmt)|*.qmt"));
-        QCOMPARE(m_page->fileName(), templ);
-        QCOMPARE(m_host->caption, QStringLiteral("Quomar Velmora - Mine.qmt"));
+        PageState made;
+        ReadDocument(templ, made);
+        QCOMPARE(firstParagraph(made), QStringLiteral("for the template"));
+        QVERIFY(QFileInfo::exists(ThumbnailPath(templ)));
+        QCOMPARE(m_page->fileName(), index);
+        QVERIFY(m_page->isModified());
+        QCOMPARE(m_host->caption, caption);
         QCOMPARE(m_host->pageListRefreshes, 1);
 
-        editFirstParagraph(*m_page, QStringLiteral("changed"));
+        editFirstParagraph(*m_page, QStringLiteral("for the page"));
         m_commands->menFileSaveClick();
-        PageState reread;
-        ReadDocument(templ, reread);
-        QCOMPARE(firstParagraph(reread), QStringLiteral("changed"));
+        PageState page;
+        ReadDocument(index, page);
+        QCOMPARE(firstParagraph(page), QStringLiteral("for the page"));
+        PageState templateAgain;
+        ReadDocument(templ, templateAgain);
+        QCOMPARE(firstParagraph(templateAgain), QStringLiteral("for the template"));
+        QVERIFY(prompt.questions.isEmpty());
     }
 
     void openingGivesUntitledOrTheName_data()
@@ -417,6 +460,8 @@ private slots:
 
         QCOMPARE(m_commands->SaveDocument(), proceeds);
         QCOMPARE(prompt.questionTexts(), asked);
+        // A page with a name is saved under it, without a chooser.
+        QCOMPARE(prompt.fileChoices.size(), named ? 0 : 1);
         QCOMPARE(QFileInfo::exists(PageHTMLPath(HTMLFolder(), index)), proceeds);
         if (documentRewritten)
             QVERIFY(ReadTestFile(index) != before);
@@ -481,6 +526,82 @@ private slots:
         QVERIFY(m_host->stagesShown.isEmpty());
         QVERIFY(!m_commands->FormClose());
         QCOMPARE(prompt.questions.size(), 4);
+    }
+
+    // Closing a changed page that has a name asks one question; Save writes
+    // it under its name, with its HTML file, and nothing else is shown.
+    void closingAChangedNamedPage_data()
+    {
+        QTest::addColumn<PromptAnswer>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("Save") << PromptAnswer::Yes << true << true;
+        QTest::newRow("Don't Save") << PromptAnswer::No << true << false;
+        QTest::newRow("Cancel") << PromptAnswer::Cancel << false << false;
+    }
+
+    void closingAChangedNamedPage()
+    {
+        QFETCH(PromptAnswer, answer);
+        QFETCH(bool, closes);
+        QFETCH(bool, saved);
+        const QString index = writeDocument(QDir(DocumentFolder()).filePath("Index.qmp"), "saved");
+        m_commands->DoTemplate(index, true);
+        editFirstParagraph(*m_page, QStringLiteral("changed"));
+        ScriptedPrompt prompt;
+        prompt.answers << answer;
+        QCOMPARE(m_commands->FormClose(), closes);
+        QCOMPARE(prompt.questionTexts(), QStringList{LoadStr(103)});
+        QCOMPARE(prompt.questions[0].buttons, PromptButtons::SaveDontSaveCancel);
+        QVERIFY(prompt.fileChoices.isEmpty());
+        QCOMPARE(m_host->saveInfoShown, 0);
+        PageState reread;
+        ReadDocument(index, reread);
+        QCOMPARE(firstParagraph(reread), saved ? QStringLiteral("changed") : QStringLiteral("saved"));
+        QCOMPARE(m_host->htmlWritten, saved ? QStringList{PageHTMLPath(HTMLFolder(), index)} : QStringList{});
+        QCOMPARE(m_page->isModified(), !saved);
+    }
+
+    // Hand edits of the HTML are asked about once, after the save
+    // question; No keeps the page and the edits.
+    void waysOutAskBeforeDroppingHTMLEdits_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("question");
+        QTest::newRow("close") << "close" << 10254;
+        QTest::newRow("new") << "new" << 10255;
+        QTest::newRow("open") << "open" << 10255;
+    }
+
+    void waysOutAskBeforeDroppingHTMLEdits()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, question);
+        const QString other = writeDocument(QDir(DocumentFolder()).filePath("Other.qmp"), "other");
+        makeChangedPage(*m_page, QStringLiteral("mine"));
+        const auto takeWay = [&] {
+            if (way == QLatin1String("close"))
+                return m_commands->FormClose();
+            if (way == QLatin1String("new"))
+                m_commands->mnuFileNewClick();
+            else
+                m_commands->DoTemplate(other, true);
+            return firstParagraph(*m_page) != QLatin1String("mine");
+        };
+        ScriptedPrompt prompt;
+        m_host->holdsHTMLEdits = true;
+        m_host->dropHTMLEdits = false;
+        prompt.answers << PromptAnswer::No;
+        QVERIFY(!takeWay());
+        QCOMPARE(m_host->htmlQuestions, QStringList{LoadStr(question)});
+        QVERIFY(m_host->holdsHTMLEdits);
+        QCOMPARE(firstParagraph(*m_page), QStringLiteral("mine"));
+
+        m_host->dropHTMLEdits = true;
+        prompt.answers << PromptAnswer::No;
+        QVERIFY(takeWay());
+        QCOMPARE(m_host->htmlQuestions.size(), 2);
+        QCOMPARE(prompt.questionTexts(), QStringList({LoadStr(103), LoadStr(103)}));
     }
 
     void closeAsksOnlyWhenChanged()

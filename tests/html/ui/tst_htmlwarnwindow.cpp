@@ -8,6 +8,7 @@
 #include "html/ui/htmlwarnwindow.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -24,6 +25,7 @@ private slots:
     void answers_data();
     void answers();
     void escapeAnswersNo();
+    void typingInFlightNeitherTicksNorAnswers();
     void openAddressHandsOverARefreshPage();
     void refusedOrFailedOpeningTellsTheUser_data();
     void refusedOrFailedOpeningTellsTheUser();
@@ -82,10 +84,38 @@ void TestHtmlWarnWindow::escapeAnswersNo()
     HtmlWarnWindow window;
     window.show();
     window.chkHTML()->setChecked(true);
+    QTest::qWait(HtmlWarnWindow::KeysSettleMs + 100);
     QTest::keyClick(&window, Qt::Key_Escape);
     QVERIFY(!window.isVisible());
     QVERIFY(!window.answeredYes());
     // Only an answer stores the choice.
+    QCOMPARE(ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning")), QStringLiteral("ERROR"));
+}
+
+// Keys typed for the HTML text that arrive as the window opens (a blank, a
+// letter, Enter) change nothing: the box stays unticked and nothing is
+// answered. Keys pressed once it has shown work: Space presses Yes, which
+// has the keyboard.
+void TestHtmlWarnWindow::typingInFlightNeitherTicksNorAnswers()
+{
+    test::TempHome home;
+    OpenAppSubKey(QString(), true);
+    HtmlWarnWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(QApplication::focusWidget(), window.butYes());
+    for (QWidget *target : {static_cast<QWidget *>(window.chkHTML()), static_cast<QWidget *>(window.butYes())}) {
+        QTest::keyClick(target, Qt::Key_Space);
+        QTest::keyClick(target, Qt::Key_B);
+        QTest::keyClick(target, Qt::Key_Return);
+    }
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.chkHTML()->isChecked());
+
+    QTest::qWait(HtmlWarnWindow::KeysSettleMs + 100);
+    QTest::keyClick(window.butYes(), Qt::Key_Space);
+    QVERIFY(!window.isVisible());
+    QVERIFY(window.answeredYes());
     QCOMPARE(ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning")), QStringLiteral("ERROR"));
 }
 

@@ -688,6 +688,76 @@ private slots:
         QCOMPARE(page->block(2)->Para()->Text, QString("one\r\ntwo"));
     }
 
+    // The e-mail address and the line width take any typing; a value that
+    // is not an address or a width shows a quiet hint beside the box and
+    // the block (so the page) keeps its last good value.
+    void checkedFieldsKeepTheLastGoodValue_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("good");
+        QTest::addColumn<QString>("bad");
+        QTest::addColumn<QString>("otherField");
+        QTest::newRow("e-mail") << int(bkEmail) << "txtEmail" << "me@example.org" << "not an email"
+                                << "txtEmailLink";
+        QTest::newRow("line width") << int(bkLine) << "txtLineWidth" << "50%" << "abc150%" << "";
+    }
+
+    void checkedFieldsKeepTheLastGoodValue()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, field);
+        QFETCH(QString, good);
+        QFETCH(QString, bad);
+        QFETCH(QString, otherField);
+        loadBlock(NewChunk(TBlockKind(kind)));
+        canvas().HighLightBlock(0);
+        auto *box = control<QLineEdit>(field);
+        QWidget *hint = control(field + QStringLiteral("Hint"));
+        const auto stored = [&] {
+            const TWebChunk *chunk = page->block(0);
+            return chunk->Email() ? chunk->Email()->Address : chunk->Line()->Width;
+        };
+        QVERIFY(hint->isHidden());
+        const QRect boxPlace = box->geometry();
+
+        box->setFocus();
+        QTest::keyClicks(box, good);
+        QCOMPARE(stored(), good);
+        QVERIFY(hint->isHidden());
+
+        // Typing goes on whatever the box holds; the page keeps the good value.
+        box->selectAll();
+        QTest::keyClicks(box, bad);
+        QCOMPARE(box->text(), bad);
+        QCOMPARE(stored(), good);
+        QVERIFY(!hint->isHidden());
+        QCOMPARE(box->geometry(), boxPlace);
+        QCOMPARE(BuildPageHTML(QString(), page->blocks(), nullptr, false).count(bad), 0);
+
+        // Another field of the block changes: the box keeps what was typed.
+        if (!otherField.isEmpty()) {
+            QTest::keyClicks(control<QLineEdit>(otherField), QStringLiteral("me"));
+            QCOMPARE(box->text(), bad);
+            QVERIFY(!hint->isHidden());
+        }
+
+        // Shown again, the box holds the block's value.
+        loadBlock(NewChunk(TBlockKind(kind)));
+        canvas().HighLightBlock(0);
+        QVERIFY(box->text() != bad);
+        QVERIFY(hint->isHidden());
+
+        // A good value typed over a bad one is taken.
+        box->setFocus();
+        QTest::keyClicks(box, bad);
+        QVERIFY(!hint->isHidden());
+        box->selectAll();
+        QTest::keyClicks(box, good);
+        QCOMPARE(stored(), good);
+        QVERIFY(hint->isHidden());
+    }
+
     // Typing in the middle of a field: the panel follows the page's change
     // without putting the cursor back at the end.
     void typingKeepsTheCursor()

@@ -359,7 +359,9 @@ void TestSecurePublish::messagesNameTheCause()
     QString expected = LoadStr(message).arg(scheme + hostPort);
     for (const QString &other : suggested)
         expected = expected.arg(other + hostPort);
-    QCOMPARE(result.messages, QStringList{expected});
+    // The cause, and below it what the server said, if it said anything.
+    QCOMPARE(result.messages.size(), 1);
+    QCOMPARE(result.messages.first().section('\n', 0, 0), expected);
     QCOMPARE(result.outcome, LoadStr(9327).arg(expected));
     if (server == "ftp")
         QCOMPARE(ftp.loginCount(), 0);
@@ -385,9 +387,8 @@ void TestSecurePublish::fileFailuresNameTheCause()
     const Run result = run(makeJob(server.address(), server.user(), server.password()));
     QCOMPARE(result.failure, UploadEngine::Failure::Transfer);
     QVERIFY(!result.results.isEmpty());
-    const QString text = LoadStr(detail);
-    const QString expected = text.contains("%2") ? text.arg(server.address(), fault.section(':', 2))
-                                                 : text.arg(server.address());
+    // The cause, then the server's own reply.
+    const QString expected = LoadStr(detail).arg(server.address()) + ' ' + LoadStr(10602).arg(fault.section(':', 2));
     QCOMPARE(result.results.first().Detail, expected);
 }
 

@@ -615,7 +615,7 @@ bool LibsshSftpSession::failStatus(SftpMessage &status, const QString &path)
     case SftpMessage::QuotaExceeded:
         return fail(RequestRefused, LoadStr(TextDiskFull).arg(m_host) + answer);
     default:
-        return fail(RequestRefused, LoadStr(TextRequestRefused).arg(path + QStringLiteral(": ") + message));
+        return fail(RequestRefused, LoadStr(TextRequestRefused).arg(path) + answer);
     }
 }
 

@@ -161,8 +161,6 @@ private slots:
                         statuses << status;
                     bar << shown.pbProgress()->value();
                 }
-                if (statuses.size() == 2)
-                    shown.grab().save(QDir::tempPath() + "/velmora-upload-progress.png");
             }
         });
         QVERIFY(window.run());

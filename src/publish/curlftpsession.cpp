@@ -454,8 +454,9 @@ CURLcode CurlFtpSession::run()
         if (!done && !m_cancelled && !m_speaksSsh && !m_speaksOther)
             curl_multi_poll(m_multi, nullptr, 0, LongestWaitMs, nullptr);
         if (m_transfer && m_transfer->heldAtEnd) {
-            // The server has taken every byte so far (or the wait is up):
-            // curl may have the end.
+            // Once the server has taken every byte so far, curl may have
+            // the last piece. (A server that takes none ends the transfer
+            // as a stall.)
             curl_off_t sent = 0;
             curl_easy_getinfo(m_curl, CURLINFO_SIZE_UPLOAD_T, &sent);
             if (m_progress)

@@ -33,7 +33,7 @@ const CliCommand kCommands[] = {
     {"version", "", RunVersion},
     {"art-sheet", "OUT.png", FULL_ONLY(RunArtSheet)},
     {"server", "add NAME --address ADDRESS [--directory D] [--user U] [--key FILE] [--password-stdin] [--url U] [--flat] [--isp PRESET] | list | remove NAME | trust NAME FINGERPRINT", FULL_ONLY(RunServer)},
-    {"publish", "DOC.qmp --server NAME [--no-logo] [--timeout SECONDS]", FULL_ONLY(RunPublish)},
+    {"publish", "DOC.qmp --server NAME [--no-logo] [--timeout SECONDS] [--progress]", FULL_ONLY(RunPublish)},
     {"html", "(--json PAGE.json | DOC.qmp) [--no-logo] [--style NAME] [--styles FILE] [--home DIR]", RunHtml},
 };
 

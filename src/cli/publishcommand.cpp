@@ -1,5 +1,5 @@
 // velmora-cli publish DOC.qmp --server NAME [--no-logo] [--timeout SECONDS]
-//                     [--home DIR] [--settings FILE]
+//                     [--progress] [--home DIR] [--settings FILE]
 //
 // Does what the send stage does: writes the page's HTML file into the HTML
 // folder under the page name (the page generated with the document's style
@@ -10,13 +10,17 @@
 // its reason; exits 0 only when the upload succeeded. A document that
 // cannot be read whole is not published. A key or certificate the
 // upload refused is shown with its fingerprint and the command that trusts
-// it.
+// it. --progress adds a line for the file under way and how much of it has
+// gone ("progress: Sending big1.jpg, 1.2 of 2.6 MB") as it changes, at
+// most four times a second. Ctrl+C or SIGTERM stops the upload as Cancel
+// does: it ends cleanly, says so and exits 1.
 #include "base/appfolders.h"
 #include "base/htmlfilewriter.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "cli/clicommand.h"
 #include "cli/clifolders.h"
+#include "cli/interruptwatch.h"
 #include "documents/documentformat.h"
 #include "html/htmledits.h"
 #include "html/pagegenerator.h"
@@ -29,6 +33,7 @@
 #include "publish/uploadengine.h"
 #include "styles/stylefile.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 
 namespace velmora::cli {
@@ -39,7 +44,10 @@ namespace {
 
 const char PublishUsage[] =
     "usage: velmora-cli publish DOC.qmp --server NAME [--no-logo] [--timeout SECONDS]\n"
-    "                           [--home DIR] [--settings FILE]\n";
+    "                           [--progress] [--home DIR] [--settings FILE]\n";
+
+// Progress lines come at most this often.
+constexpr qint64 ProgressLineMs = 250;
 
 int usageError(QTextStream &err, const QString &why)
 {
@@ -68,6 +76,7 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return usageError(err, why);
     QString document, serverName;
     bool logo = true;
+    bool progress = false;
     int timeout = 0;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -85,6 +94,8 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
             }
         } else if (arg == QLatin1String("--no-logo")) {
             logo = false;
+        } else if (arg == QLatin1String("--progress")) {
+            progress = true;
         } else if (arg.startsWith(QLatin1String("--")) || !document.isEmpty()) {
             return usageError(err, QStringLiteral("unknown argument \"%1\"").arg(arg));
         } else {
@@ -157,7 +168,27 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
                          out << '\n';
                          out.flush();
                      });
+    QElapsedTimer sinceProgressLine;
+    QString lastProgressLine, lastProgressName;
+    if (progress)
+        QObject::connect(&engine, &UploadEngine::fileProgress, &loop, [&](const QString &name, qint64 sent, qint64 total) {
+            // Each file's start, then a line whenever the figure changed
+            // and the last line is old enough.
+            const QString line = SendingText(name, sent, total);
+            const bool due = name != lastProgressName || sinceProgressLine.elapsed() >= ProgressLineMs;
+            if (line == lastProgressLine || !due)
+                return;
+            out << "progress: " << line << '\n';
+            out.flush();
+            lastProgressLine = line;
+            lastProgressName = name;
+            sinceProgressLine.start();
+        });
     QObject::connect(&engine, &UploadEngine::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    // Interrupted, the upload is cancelled and ends as it would after
+    // Cancel: the connection closed, nothing left behind here.
+    InterruptWatch interrupt;
+    QObject::connect(&interrupt, &InterruptWatch::interrupted, &engine, &UploadEngine::cancel);
     engine.start();
     loop.exec();
     if (const ServerIdentity refused = engine.refusedIdentity(); !refused.isEmpty())

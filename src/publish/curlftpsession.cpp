@@ -8,8 +8,12 @@
 #include <QUrl>
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cerrno>
+#include <linux/sockios.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -50,6 +54,12 @@ enum Text {
     TextKeyRefused = 9617,
     TextKeyUnreadable = 9618,
     TextNoIdentity = 9619,
+    TextTurnedAway = 10600,
+    TextNotFtp = 10601,
+    TextServerAnswered = 10602,
+    TextNotTaken = 10604,
+    TextUnknownDataCertificate = 10605,
+    TextChangedDataCertificate = 10606,
 };
 
 // A server stored without a login name is logged in to as anonymous, with
@@ -138,6 +148,19 @@ QString keyTypeOf(const QByteArray &key)
     return QString::fromLatin1(key.mid(4, qsizetype(length)));
 }
 
+// An FTP reply line begins with its three-digit code.
+bool isFtpReply(const QByteArray &line)
+{
+    return line.size() >= 3 && std::isdigit(uchar(line[0])) && std::isdigit(uchar(line[1]))
+           && std::isdigit(uchar(line[2])) && (line.size() == 3 || line[3] == ' ' || line[3] == '-');
+}
+
+// A reply that says no: 4xx for now, 5xx for good.
+bool isNegativeReply(const QByteArray &line)
+{
+    return isFtpReply(line) && (line.startsWith('4') || line.startsWith('5'));
+}
+
 // A server's reply that says it takes logins only over TLS.
 bool asksForTls(const QByteArray &reply)
 {
@@ -151,9 +174,11 @@ bool asksForTls(const QByteArray &reply)
 }  // namespace
 
 struct CurlFtpSession::Transfer {
+    CurlFtpSession *session = nullptr;
     QFile *file = nullptr;
     QByteArray data;
     qsizetype offset = 0;
+    bool heldAtEnd = false;  // the end is held back until the data has arrived
 };
 
 CurlFtpSession::CurlFtpSession(const FtpOptions &options) : m_options(options)
@@ -210,19 +235,48 @@ int CurlFtpSession::progressCallback(void *self, qint64, qint64, qint64 ulTotal,
     if (session->m_cancelled)
         return 1;  // curl aborts the running operation
     if (session->m_progress && ulTotal > 0)
-        session->m_progress(ulNow, ulTotal);
+        session->m_progress(qMax<qint64>(0, ulNow - session->bytesNotYetReceived()), ulTotal);
     return 0;
 }
+
+qint64 CurlFtpSession::bytesNotYetReceived()
+{
+    // curl counts a byte as sent once the kernel took it; the kernel may
+    // hold megabytes of a file for a slow server. What it holds unconfirmed
+    // on the file connections has not arrived yet.
+    QMutexLocker lock(&m_socketsLock);
+    qint64 queued = 0;
+    for (const curl_socket_t socket : std::as_const(m_sockets)) {
+        // A connection the server closed holds nothing that will arrive.
+        tcp_info info{};
+        socklen_t length = sizeof info;
+        int bytes = 0;
+        if (!m_controlSockets.contains(socket) && ::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) == 0
+            && info.tcpi_state == TCP_ESTABLISHED && ::ioctl(socket, SIOCOUTQ, &bytes) == 0)
+            queued += bytes;
+    }
+    return queued;
+}
+
 
 size_t CurlFtpSession::readCallback(char *buffer, size_t size, size_t count, void *userData)
 {
     auto *transfer = static_cast<Transfer *>(userData);
     const qint64 room = qint64(size * count);
+    const qint64 left = transfer->file ? transfer->file->size() - transfer->file->pos()
+                                       : transfer->data.size() - transfer->offset;
+    if (left > 0 && left <= room && transfer->session->bytesNotYetReceived() > 0) {
+        // Once it has the last piece, curl waits for the server's reply
+        // reporting progress only once a second, while the kernel may still
+        // hold much of the file: the last piece waits until the rest has
+        // arrived (run() resumes the transfer).
+        transfer->heldAtEnd = true;
+        return CURL_READFUNC_PAUSE;
+    }
     if (transfer->file) {
         const qint64 got = transfer->file->read(buffer, room);
         return got < 0 ? CURL_READFUNC_ABORT : size_t(got);
     }
-    const qint64 left = transfer->data.size() - transfer->offset;
     const qint64 n = qMin(room, left);
     memcpy(buffer, transfer->data.constData() + transfer->offset, size_t(n));
     transfer->offset += n;
@@ -261,8 +315,11 @@ int CurlFtpSession::debugCallback(CURL *, curl_infotype type, char *data, size_t
     const QByteArray line = QByteArray(data, qsizetype(size)).trimmed();
     if (session->m_firstReply.isEmpty()) {
         session->m_firstReply = line;
+        // Either waits for more: stop at once.
         if (line.startsWith("SSH-"))
-            session->m_speaksSsh = true;  // it waits for our greeting: stop at once
+            session->m_speaksSsh = true;  // it waits for our greeting
+        else if (!isFtpReply(line))
+            session->m_speaksOther = true;
     }
     session->m_lastReply = line;
     return 0;
@@ -319,6 +376,7 @@ bool CurlFtpSession::perform(const QString &url, bool countsAsLogin)
     m_curlError[0] = 0;
     m_loggingIn = countsAsLogin;
     m_reconnected = false;
+    m_lastReply.clear();  // a reply to an earlier request says nothing of this one
     curl_easy_setopt(m_curl, CURLOPT_URL, url.toUtf8().constData());
     const CURLcode result = run();
     {
@@ -335,8 +393,12 @@ bool CurlFtpSession::perform(const QString &url, bool countsAsLogin)
     if (!m_refused.isEmpty()) {
         m_broken = true;
         const bool certificate = m_refused.IdentityKind == ServerIdentity::Kind::Certificate;
-        const int id = certificate ? (m_refused.Changed ? TextChangedCertificate : TextUnknownCertificate)
-                                   : (m_refused.Changed ? TextChangedHostKey : TextUnknownHostKey);
+        // After the login only a file connection can show one: the password
+        // had gone through the connection checked before.
+        const int id = certificate && !countsAsLogin
+                           ? (m_refused.Changed ? TextChangedDataCertificate : TextUnknownDataCertificate)
+                       : certificate ? (m_refused.Changed ? TextChangedCertificate : TextUnknownCertificate)
+                                     : (m_refused.Changed ? TextChangedHostKey : TextUnknownHostKey);
         QString text = LoadStr(id).arg(m_address.hostAndPort());
         if (certificate && !m_tlsCheck.problem().isEmpty())
             text += u' ' + LoadStr(9620).arg(m_tlsCheck.problem());
@@ -345,6 +407,11 @@ bool CurlFtpSession::perform(const QString &url, bool countsAsLogin)
     if (m_speaksSsh) {
         m_broken = true;
         return fail(WrongProtocol, LoadStr(TextSpeaksSftp).arg(m_host, addressAs(QStringLiteral("sftp://"))));
+    }
+    if (m_speaksOther) {
+        m_broken = true;
+        return fail(WrongProtocol, LoadStr(TextNotFtp).arg(m_host) + u'\n'
+                                       + LoadStr(TextServerAnswered).arg(QString::fromUtf8(m_firstReply)));
     }
     if (m_reconnected) {
         m_broken = true;
@@ -364,7 +431,7 @@ CURLcode CurlFtpSession::run()
         return CURLE_FAILED_INIT;
     CURLcode result = CURLE_ABORTED_BY_CALLBACK;
     bool done = false;
-    while (!done && !m_cancelled && !m_speaksSsh) {
+    while (!done && !m_cancelled && !m_speaksSsh && !m_speaksOther) {
         // Two turns of curl before each wait. Curl 7.88 can end a turn right
         // after reading the reply to EPSV (or PASV) without having started
         // the data connection; it then has no socket to wait on, and a wait
@@ -384,8 +451,21 @@ CURLcode CurlFtpSession::run()
                 }
             }
         }
-        if (!done && !m_cancelled && !m_speaksSsh)
+        if (!done && !m_cancelled && !m_speaksSsh && !m_speaksOther)
             curl_multi_poll(m_multi, nullptr, 0, LongestWaitMs, nullptr);
+        if (m_transfer && m_transfer->heldAtEnd) {
+            // Once the server has taken every byte so far, curl may have
+            // the last piece. (A server that takes none ends the transfer
+            // as a stall.)
+            curl_off_t sent = 0;
+            curl_easy_getinfo(m_curl, CURLINFO_SIZE_UPLOAD_T, &sent);
+            if (m_progress)
+                m_progress(qMax<qint64>(0, sent - bytesNotYetReceived()), sent);
+            if (bytesNotYetReceived() == 0) {
+                m_transfer->heldAtEnd = false;
+                curl_easy_pause(m_curl, CURLPAUSE_CONT);
+            }
+        }
     }
     curl_multi_remove_handle(m_multi, m_curl);
     return result;
@@ -409,8 +489,16 @@ QString CurlFtpSession::describe(CURLcode code) const
         return LoadStr(TextUnreachable).arg(m_host, osError ? qt_error_string(int(osError)) : curlText);
     }
     case CURLE_OPERATION_TIMEDOUT:
-    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT: {
+        // curl counts a 421 reply as a time-out; it is the server closing.
+        if (m_lastReply.startsWith("421"))
+            return LoadStr(TextTurnedAway).arg(m_host);
+        curl_off_t connectedAfter = 0;
+        curl_easy_getinfo(m_curl, CURLINFO_CONNECT_TIME_T, &connectedAfter);
+        if (connectedAfter == 0 && m_firstReply.isEmpty() && m_loggingIn)
+            return LoadStr(TextNotTaken).arg(m_host).arg(m_options.connectTimeoutSeconds);
         return LoadStr(TextTimedOut).arg(m_host);
+    }
     case CURLE_LOGIN_DENIED:
         if (sftp() && !m_options.privateKeyFile.isEmpty())
             return LoadStr(TextKeyRefused).arg(m_host, m_options.privateKeyFile);
@@ -432,10 +520,10 @@ QString CurlFtpSession::describe(CURLcode code) const
         if (reply == 452 || reply == 552)
             return LoadStr(TextDiskFull).arg(m_host);
         if (reply == 550 || reply == 553)
-            return LoadStr(TextPermissionDenied).arg(m_host, QString::fromUtf8(m_lastReply));
+            return LoadStr(TextPermissionDenied).arg(m_host);
         return LoadStr(TextRequestRefused).arg(curlText);
     case CURLE_REMOTE_ACCESS_DENIED:
-        return LoadStr(TextPermissionDenied).arg(m_host, sftp() ? curlText : QString::fromUtf8(m_lastReply));
+        return LoadStr(TextPermissionDenied).arg(m_host) + (sftp() ? u' ' + curlText : QString());
     default:
         return LoadStr(isRefusal(code) ? TextRequestRefused : TextTransferFailed).arg(curlText);
     }
@@ -459,12 +547,24 @@ bool CurlFtpSession::describeFailure(CURLcode code, bool loggingIn)
     }
     if (loggingIn && m_address.Protocol == ServerProtocol::Ftp && m_lastReply.size() > 3
         && (m_lastReply.startsWith('4') || m_lastReply.startsWith('5')) && asksForTls(m_lastReply))
-        return fail(TlsUnavailable, LoadStr(TextTlsRequired).arg(m_host, addressAs(QStringLiteral("ftpes://"))));
+        return fail(TlsUnavailable,
+                    LoadStr(TextTlsRequired).arg(m_host, addressAs(QStringLiteral("ftpes://"))) + serverAnswer());
     if (loggingIn && sftp() && code != CURLE_LOGIN_DENIED && code != CURLE_COULDNT_CONNECT
         && code != CURLE_COULDNT_RESOLVE_HOST && serverSpeaksFtp())
         return fail(WrongProtocol, LoadStr(TextSpeaksFtp).arg(m_host, addressAs(QStringLiteral("ftpes://")),
                                                             addressAs(QStringLiteral("ftp://"))));
-    return fail(int(code), describe(code));
+    // A server that says no at once, before any login, turned us away.
+    if (loggingIn && isNegativeReply(m_firstReply) && m_firstReply == m_lastReply)
+        return fail(int(code), LoadStr(TextTurnedAway).arg(m_host) + serverAnswer());
+    return fail(int(code), describe(code) + serverAnswer());
+}
+
+QString CurlFtpSession::serverAnswer() const
+{
+    // The server's own words below ours, when it said no.
+    if (!isNegativeReply(m_lastReply))
+        return {};
+    return u'\n' + LoadStr(TextServerAnswered).arg(QString::fromUtf8(m_lastReply));
 }
 
 bool CurlFtpSession::serverSpeaksFtp() const
@@ -519,6 +619,7 @@ bool CurlFtpSession::open(const QString &address, const QString &userName, const
     m_firstReply.clear();
     m_lastReply.clear();
     m_speaksSsh = false;
+    m_speaksOther = false;
     m_onlyIdentity = onlyIdentity;
     if (m_cancelled)
         return fail(CURLE_ABORTED_BY_CALLBACK, LoadStr(TextCancelled));
@@ -780,6 +881,7 @@ bool CurlFtpSession::sendFile(const QString &localFile, const QString &remoteNam
     if (!file.open(QIODevice::ReadOnly))
         return fail(LocalFileUnreadable, LoadStr(TextUnreadable).arg(localFile));
     Transfer transfer;
+    transfer.session = this;
     qint64 size = 0;
     if (binary || sftp()) {
         transfer.file = &file;
@@ -797,7 +899,9 @@ bool CurlFtpSession::sendFile(const QString &localFile, const QString &remoteNam
     curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
     const QString url = directoryUrl(components, absolute)
                         + QString::fromLatin1(QUrl::toPercentEncoding(fileName));
+    m_transfer = &transfer;
     const bool ok = perform(url);
+    m_transfer = nullptr;
     resetRequest();
     return ok;
 }

@@ -86,6 +86,8 @@ private:
     bool sftp() const { return m_address.Protocol == ServerProtocol::Sftp; }
     QString remotePath(const QStringList &components, bool absolute) const;
     bool describeFailure(CURLcode code, bool loggingIn);
+    QString serverAnswer() const;
+    qint64 bytesNotYetReceived();
     QString addressAs(const QString &scheme) const;
     bool serverSpeaksFtp() const;
 
@@ -109,8 +111,9 @@ private:
     bool m_onlyIdentity = false;
     ServerIdentity m_refused;
     QByteArray m_firstReply;  // the server's first line (FTP), for telling protocols apart
-    QByteArray m_lastReply;   // its last reply line (FTP)
+    QByteArray m_lastReply;   // its last reply line to the current request (FTP)
     std::atomic_bool m_speaksSsh{false};
+    std::atomic_bool m_speaksOther{false};  // its first line was no FTP reply
     bool m_tlsHandshakeFailed = false;
     QString m_baseUrl;
     QStringList m_cwd;
@@ -124,6 +127,7 @@ private:
     bool m_loggingIn = false;
     int m_controlPort = 0;
     ProgressHandler m_progress;
+    Transfer *m_transfer = nullptr;  // the file being sent, during sendFile()
     char m_curlError[CURL_ERROR_SIZE] = {};
 
     // The sockets curl has open for this session; cancel() reaches them from

@@ -6,7 +6,10 @@
 // Every operation blocks until it is done, failed, timed out or cancelled.
 // Failures are kept in error() until clearError(), as the upload checks the
 // state after a group of steps; errorText() says what went wrong in words
-// for the user. cancel() may be called from any thread at any moment and
+// for the user: its first line names the cause (the server cannot be
+// reached, turned us away, refused the login, has no room, did not answer
+// in time, ...), the lines below give the server's own reply or the
+// fingerprint of a key it showed. cancel() may be called from any thread at any moment and
 // makes the running and every later operation fail quickly; disconnecting a
 // cancelled or broken session does not wait for the server.
 //

@@ -51,6 +51,7 @@ enum Text {
     TextNoSftp = 10101,
     TextTooLarge = 10102,
     TextNotADirectory = 10103,
+    TextServerAnswered = 10602,
 };
 
 // A file goes in pieces of 32 KB, the size every server takes, with up to
@@ -605,15 +606,16 @@ bool LibsshSftpSession::failStatus(SftpMessage &status, const QString &path)
     if (code == SftpMessage::Ok)
         return true;
     const QString message = QString::fromUtf8(status.takeString());
+    // The server's own words go below ours.
+    const QString answer = u'\n' + LoadStr(TextServerAnswered).arg(path + QStringLiteral(": ") + message);
     switch (code) {
     case SftpMessage::PermissionDenied:
-        return fail(RequestRefused,
-                    LoadStr(TextPermissionDenied).arg(m_host, path + QStringLiteral(": ") + message));
+        return fail(RequestRefused, LoadStr(TextPermissionDenied).arg(m_host) + answer);
     case SftpMessage::NoSpace:
     case SftpMessage::QuotaExceeded:
-        return fail(RequestRefused, LoadStr(TextDiskFull).arg(m_host));
+        return fail(RequestRefused, LoadStr(TextDiskFull).arg(m_host) + answer);
     default:
-        return fail(RequestRefused, LoadStr(TextRequestRefused).arg(path + QStringLiteral(": ") + message));
+        return fail(RequestRefused, LoadStr(TextRequestRefused).arg(path) + answer);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
+#include <optional>
 
 namespace velmora {
 
@@ -26,14 +27,11 @@ namespace {
 enum Text {
     TextCancelled = 203,
     TextConnecting = 204,
-    TextNoDirectory = 205,
-    TextCheckDirectory = 206,
     TextUploading = 207,
     TextUploadError = 208,
     TextDisconnecting = 209,
     TextDisconnected = 210,
     TextCompleted = 211,
-    TextNoLogin = 212,
     TextFileCancelled = 9300,
     TextMissing = 9320,
     TextOutside = 9321,
@@ -45,6 +43,11 @@ enum Text {
     TextFailed = 9327,
     TextFilesNotSent = 9328,
     TextNotTried = 9329,
+    TextFolderNotMade = 10603,
+    TextSending = 10607,
+    TextBytes = 10608,
+    TextKilobytes = 10609,
+    TextMegabytes = 10610,
 };
 
 const QByteArray GeoCitiesFooter =
@@ -55,6 +58,22 @@ const QByteArray GeoCitiesFooter =
 
 // Progress reaches the caller's thread at most this often during a file.
 constexpr qint64 ProgressIntervalMs = 100;
+constexpr qint64 Kilobyte = 1000;
+constexpr qint64 Megabyte = 1000 * Kilobyte;
+
+// The lines of a session's error text below its first, which names the
+// cause: the server's reply.
+QString detailLines(const QString &errorText)
+{
+    const qsizetype end = errorText.indexOf(u'\n');
+    return end < 0 ? QString() : errorText.mid(end + 1);
+}
+
+// A file's reason among others in one line.
+QString oneLine(QString text)
+{
+    return text.replace(u'\n', u' ');
+}
 
 QString withoutBlanks(QString name)
 {
@@ -137,6 +156,20 @@ QByteArray AddGeoCitiesFooter(const QByteArray &page)
     }
     out += page.mid(from);
     return out;
+}
+
+QString SendingText(const QString &name, qint64 sent, qint64 total)
+{
+    // Both figures in the unit of the whole: "1.2 of 2.6 MB".
+    const auto figure = [total](qint64 bytes) {
+        if (total >= Megabyte)
+            return QString::number(double(bytes) / Megabyte, 'f', 1);
+        if (total >= Kilobyte)
+            return QString::number((bytes + Kilobyte / 2) / Kilobyte);
+        return QString::number(bytes);
+    };
+    const int unit = total >= Megabyte ? TextMegabytes : total >= Kilobyte ? TextKilobytes : TextBytes;
+    return LoadStr(TextSending).arg(name, figure(qBound<qint64>(0, sent, total)), LoadStr(unit).arg(figure(total)));
 }
 
 QByteArray FlattenPageLinks(const QByteArray &page)
@@ -321,6 +354,18 @@ void UploadEngine::reportProgress(qint64 currentFileBytes, bool force)
         return;
     m_lastProgressAt = now;
     emit progressChanged(m_filesDone, m_filesTotal, m_bytesDone + currentFileBytes, m_bytesTotal);
+    // Only while a file goes: a forced report comes at a file's end.
+    if (!force && !cancelled())
+        emit fileProgress(m_currentFile, qMin(currentFileBytes, m_currentFileSize), m_currentFileSize);
+}
+
+void UploadEngine::beginFile(const QString &name, const QString &localFile)
+{
+    m_currentFile = name;
+    m_currentFileSize = QFileInfo(localFile).size();
+    reportProgress(0, true);
+    if (!cancelled())
+        emit fileProgress(m_currentFile, 0, m_currentFileSize);
 }
 
 bool UploadEngine::SetTransferType(const QString &localFile)
@@ -368,29 +413,42 @@ bool UploadEngine::ConnectToServer()
     m_session->connectToHost(server.Address, server.UserName, server.Password);
     if (m_session->error() > 0 || cancelled()) {
         if (!cancelled()) {
-            // A refused login gets the login message; a server the session
-            // would not trust, or one that speaks another protocol, its own.
+            // The session's words name the cause (a server not there, one
+            // that turned us away, a refused login, a key not trusted...)
+            // with the server's reply or the key's fingerprint below.
             const int error = m_session->error();
             const QString text = m_session->errorText();
             m_refused = m_session->refusedIdentity();
             setFailure(error == UntrustedServer ? Failure::Trust : Failure::Login, text.section(u'\n', 0, 0));
-            ShowMessage(ExplainsItself(error) ? text : LoadStr(TextNoLogin));
+            ShowMessage(text);
         }
         m_session->clearError();
         return false;
     }
     ShowStatus(TextConnecting, server.Address);
+    QString madeError;  // why the folder could not be made, when it could not
     if (!server.Directory.isEmpty() && !cancelled()) {
         if (!server.FlatDir) {
-            // It usually exists already: its error is no error.
+            // It usually exists already: its error alone is no error.
             m_session->makeDirectory(server.Directory);
+            madeError = m_session->errorText();
             m_session->clearError();
         }
         m_session->changeDirectory(server.Directory);
     }
     if (m_session->error() > 0 && !cancelled()) {
-        setFailure(Failure::Directory, m_session->errorText());
-        ShowMessage(LoadStr(TextNoDirectory) + CRLF + LoadStr(TextCheckDirectory));
+        QString text = m_session->errorText();
+        if (ExplainsItself(m_session->error())) {
+            // Its own words say it all (a folder on a stick not plugged in).
+        } else if (m_session->isConnected()) {
+            // The server said no: to making the folder, when it was not made.
+            const QString reply = detailLines(madeError.isEmpty() ? text : madeError);
+            text = LoadStr(TextFolderNotMade).arg(server.Directory) + (reply.isEmpty() ? QString() : u'\n' + reply);
+        } else if (!madeError.isEmpty()) {
+            text = madeError;  // the connection went while the folder was made
+        }
+        setFailure(Failure::Directory, text.section(u'\n', 0, 0));
+        ShowMessage(text);
         m_session->cancel();
         return false;
     }
@@ -420,7 +478,9 @@ bool UploadEngine::SendFiles()
     // The page as it goes to the server. Its own file is left as it is: the
     // copies are made afresh for each upload, so nothing is added twice.
     QString fileToSend = pageFile;
-    QTemporaryDir sendCopyFolder;
+    // Made only for the copy that needs one; it goes with this function,
+    // however the upload ends.
+    std::optional<QTemporaryDir> sendCopyFolder;
     const bool geoCities = m_job.Preset.Name.toLower() == QLatin1String("geocities");
     if (server.FlatDir || geoCities) {
         QFile page(pageFile);
@@ -436,7 +496,7 @@ bool UploadEngine::SendFiles()
             fileToSend = JoinPath(QFileInfo(pageFile).absolutePath(),
                                   StripExtension(pageName) + QStringLiteral(".nodir.html"));
         else
-            fileToSend = JoinPath(sendCopyFolder.path(), pageName);
+            fileToSend = JoinPath(sendCopyFolder.emplace().path(), pageName);
         if (!ok || !WriteFileAtomically(fileToSend, text)) {
             ShowMessage(LoadStr(TextUploadError));
             setFailure(Failure::Transfer, LoadStr(TextCopyUnwritable).arg(fileToSend));
@@ -454,16 +514,17 @@ bool UploadEngine::SendFiles()
     FileResult page;
     page.LocalFile = fileToSend;
     page.RemoteName = withoutBlanks(pageName);
+    beginFile(page.RemoteName, fileToSend);
     m_session->sendFile(fileToSend, page.RemoteName, SetTransferType(fileToSend));
     m_filesDone = 1;
     m_bytesDone += QFileInfo(pageFile).size();
     reportProgress(0, true);
     if (m_session->error() != 0) {
         page.Result = Outcome::Failed;
-        page.Detail = cancelled() ? LoadStr(TextFileCancelled) : m_session->errorText();
+        page.Detail = cancelled() ? LoadStr(TextFileCancelled) : oneLine(m_session->errorText());
         record(page);
         setFailure(Failure::Transfer);
-        ShowMessage(LoadStr(TextUploadError));
+        ShowMessage(m_session->errorText());
     } else {
         record(page);
         // One file that cannot be sent stops nothing, but the upload then
@@ -474,10 +535,11 @@ bool UploadEngine::SendFiles()
                 break;
             if (file.Result == Outcome::Sent) {
                 m_session->clearError();
+                beginFile(file.RemoteName, file.LocalFile);
                 m_session->sendFile(file.LocalFile, file.RemoteName, SetTransferType(file.LocalFile));
                 if (m_session->error() != 0) {
                     file.Result = Outcome::Failed;
-                    file.Detail = cancelled() ? LoadStr(TextFileCancelled) : m_session->errorText();
+                    file.Detail = cancelled() ? LoadStr(TextFileCancelled) : oneLine(m_session->errorText());
                     anyFailed = true;
                 }
                 m_bytesDone += QFileInfo(file.LocalFile).size();

@@ -57,6 +57,10 @@ struct UploadJob {
 // directories may be made, no login flag, no texts.
 ISPDetails PresetForServer(const ISPList &presets, const tWWWServerType1 &server);
 
+// The status during a file: "Sending big1.jpg, 1.2 of 2.6 MB", both
+// figures in the unit of the file's size.
+QString SendingText(const QString &name, qint64 sent, qint64 total);
+
 // True for the extensions sent as text: html, htm, txt, doc, shtml.
 bool IsTextTransfer(const QString &localFile);
 
@@ -73,7 +77,9 @@ class UploadEngine : public QObject
 public:
     enum class Outcome { Sent, Failed, Missing, Outside };
     Q_ENUM(Outcome)
-    // Trust: the server's key or certificate is not trusted (refusedIdentity()).
+    // Login: the server could not be reached or refused the login (the
+    // message says which). Trust: the server's key or certificate is not
+    // trusted (refusedIdentity()).
     enum class Failure { None, Login, Directory, Transfer, Cancelled, Password, Trust };
     Q_ENUM(Failure)
 
@@ -120,7 +126,10 @@ public:
 signals:
     void statusChanged(const QString &text);
     void messageRaised(const QString &text);
+    // At most every tenth of a second while data flows, and at each file's
+    // start and end: every file's bytes, and those of the file under way.
     void progressChanged(int filesDone, int filesTotal, qint64 bytesDone, qint64 bytesTotal);
+    void fileProgress(const QString &name, qint64 sent, qint64 total);
     // `name`: the file as it is named on the server; for a file that was
     // not sent for want of a usable local file, the page's reference.
     void fileFinished(const QString &name, velmora::UploadEngine::Outcome outcome,
@@ -137,6 +146,8 @@ private:
     void record(const FileResult &result);
     void setFailure(Failure failure, const QString &reason = QString());
     void reportProgress(qint64 currentFileBytes, bool force);
+    // The file `name` (as on the server) is sent from `localFile` next.
+    void beginFile(const QString &name, const QString &localFile);
     bool cancelled() const { return m_cancelled; }
 
     UploadJob m_job;
@@ -157,6 +168,8 @@ private:
     qint64 m_bytesDone = 0;
     qint64 m_bytesTotal = 0;
     qint64 m_lastProgressAt = 0;
+    QString m_currentFile;  // as named on the server
+    qint64 m_currentFileSize = 0;
 };
 
 }  // namespace velmora

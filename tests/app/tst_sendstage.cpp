@@ -622,7 +622,9 @@ private slots:
         QCOMPARE(ended.first().first().toBool(), false);
         QCOMPARE(m_prompt->questions.size(), 1);
         const QString said = m_prompt->questions.first().text;
-        QVERIFY2(said.contains(LoadStr(212)) && said.contains(m_server->address()), qPrintable(said));
+        // What happened, not a login problem that was none.
+        QVERIFY2(said.startsWith(LoadStr(9303).arg(m_server->address())) && !said.contains(LoadStr(212)),
+                 qPrintable(said));
         QCOMPARE(m_window->CurrentStage(), 3);
         QCOMPARE(m_joys, 0);
         QVERIFY(panel()->imgUpload()->isVisible());

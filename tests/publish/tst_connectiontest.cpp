@@ -144,6 +144,38 @@ private slots:
         QCOMPARE(entriesUnder(root), before);
     }
 
+    // The same words as an upload: the cause, and the server's reply below.
+    void failureNamesItsCause_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("password");  // "" for the right one
+        QTest::addColumn<QString>("expected");  // HOST stands for the server's address
+        QTest::newRow("nothing listens") << "none" << "" << LoadStr(9303).arg("HOST");
+        QTest::newRow("turned away") << "greeting:421 Too many users" << ""
+                                     << LoadStr(10600).arg("HOST") + '\n' + LoadStr(10602).arg("421 Too many users");
+        QTest::newRow("not an FTP server") << "garbage" << ""
+                                           << LoadStr(10601).arg("HOST") + '\n'
+                                                  + LoadStr(10602).arg("HTTP/1.1 400 Bad Request");
+        QTest::newRow("login refused") << "" << "wrong"
+                                       << LoadStr(9306) + '\n' + LoadStr(10602).arg("530 Authentication failed.");
+    }
+    void failureNamesItsCause()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, password);
+        QFETCH(QString, expected);
+        FtpServerFixture ftp(fault);
+        QVERIFY2(ftp.start(), qPrintable(ftp.errorString()));
+        tWWWServerType1 server;
+        server.Name = "Test";
+        server.Address = ftp.address();
+        server.UserName = ftp.user();
+        server.Password = password.isEmpty() ? ftp.password() : password;
+        const ConnectionTestResult result = testServer(server);
+        QVERIFY(!result.LoggedIn);
+        QCOMPARE(result.Text, LoadStr(10160).arg(expected.replace("HOST", server.Address)));
+    }
+
     // A certificate this computer cannot vouch for: the test stops before
     // the password goes and shows the fingerprint to check.
     void untrustedCertificateShowsItsFingerprint()

@@ -7,15 +7,19 @@
 #include "model/pagestate.h"
 #include "model/webchunk.h"
 #include "publish/passwordprotection.h"
+#include "publish/uploadengine.h"
 #include "support/clirunner.h"
 #include "support/ftpserverfixture.h"
 #include "support/secureserverfixture.h"
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -36,6 +40,9 @@ private slots:
     void publishesIntoAFolder();
     void damagedDocumentIsNotPublished_data();
     void damagedDocumentIsNotPublished();
+    void progressLinesNameTheFile();
+    void interruptedPublishLeavesNothingBehind_data();
+    void interruptedPublishLeavesNothingBehind();
 
 private:
     QString writeDocument(const QString &home, const QString &picture, bool pictureExists);
@@ -68,7 +75,6 @@ void TestPublishCommand::lastLineStatesOutcomeAndReason_data()
     QTest::addColumn<QStringList>("lines");  // among the lines, in this order
     QTest::addColumn<QString>("lastLine");   // ADDRESS stands for the server's
     const QString failed = LoadStr(9327);
-    const QString loginMessage = "message: " + LoadStr(212);
     // The web address is made from the host alone, not the FTP port.
     QTest::newRow("all sent") << "" << "" << true << 0
         << QStringList{"sent: MyGarden.html", "sent: graphics/planet.gif", "status: " + LoadStr(211),
@@ -77,12 +83,21 @@ void TestPublishCommand::lastLineStatesOutcomeAndReason_data()
     QTest::newRow("a picture missing") << "" << "" << false << 1
         << QStringList{"sent: MyGarden.html", "missing: graphics/Planet.GIF (" + LoadStr(9320) + ")"}
         << failed.arg(LoadStr(9328).arg("1", "2", "graphics/Planet.GIF (" + LoadStr(9320) + ")"));
-    QTest::newRow("connection refused") << "none" << "" << true << 1 << QStringList{loginMessage}
-        << failed.arg(LoadStr(9303).arg("ADDRESS"));
-    QTest::newRow("host not found") << "none" << "no-such-host.invalid" << true << 1 << QStringList{loginMessage}
-        << failed.arg(LoadStr(9302).arg("no-such-host.invalid"));
-    QTest::newRow("no answer") << "silent" << "" << true << 1 << QStringList{loginMessage}
-        << failed.arg(LoadStr(9305).arg("ADDRESS"));
+    // The cause, and the server's reply on the line below it.
+    QTest::newRow("connection refused") << "none" << "" << true << 1
+        << QStringList{"message: " + LoadStr(9303).arg("ADDRESS")} << failed.arg(LoadStr(9303).arg("ADDRESS"));
+    QTest::newRow("host not found") << "none" << "no-such-host.invalid" << true << 1
+        << QStringList{"message: " + LoadStr(9302).arg("ADDRESS")} << failed.arg(LoadStr(9302).arg("ADDRESS"));
+    QTest::newRow("no answer") << "silent" << "" << true << 1
+        << QStringList{"message: " + LoadStr(9305).arg("ADDRESS")} << failed.arg(LoadStr(9305).arg("ADDRESS"));
+    QTest::newRow("turned away") << "greeting:421 Too many users" << "" << true << 1
+        << QStringList{"message: " + LoadStr(10600).arg("ADDRESS"), LoadStr(10602).arg("421 Too many users")}
+        << failed.arg(LoadStr(10600).arg("ADDRESS"));
+    QTest::newRow("disk full") << "answer:STOR:452 No room" << "" << true << 1
+        << QStringList{"message: " + LoadStr(9615).arg("ADDRESS"), LoadStr(10602).arg("452 No room")}
+        << failed.arg(LoadStr(9328).arg("0", "2", "MyGarden.html (" + LoadStr(9615).arg("ADDRESS") + ' '
+                                                 + LoadStr(10602).arg("452 No room") + ")"))
+               + ' ' + LoadStr(9329).arg(1);
 }
 
 void TestPublishCommand::lastLineStatesOutcomeAndReason()
@@ -110,8 +125,8 @@ void TestPublishCommand::lastLineStatesOutcomeAndReason()
     QVERIFY(!out.isEmpty());
     QCOMPARE(out.last(), lastLine.replace("ADDRESS", serverAddress));
     qsizetype from = 0;
-    for (const QString &line : lines) {
-        from = out.indexOf(line, from);
+    for (QString line : lines) {
+        from = out.indexOf(line.replace("ADDRESS", serverAddress), from);
         QVERIFY2(from >= 0, qPrintable(line + "\nin:\n" + out.join('\n')));
     }
     // Only an upload that worked says it completed, and where the page is.
@@ -375,6 +390,88 @@ void TestPublishCommand::damagedDocumentIsNotPublished()
     QVERIFY(run.out.isEmpty());
     QCOMPARE(server.loginCount(), 1);
     QCOMPARE(ReadTestFile(server.root() + "/site/MyGarden.html"), wholePage);
+}
+
+// The lines --progress adds while a large picture goes to a slow server.
+void TestPublishCommand::progressLinesNameTheFile()
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath("home");
+    FtpServerFixture server("throttle:300000");
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QCOMPARE(RunCli({"server", "add", "Local", "--address", server.address(), "--directory", "site", "--user",
+                     server.user(), "--password-stdin"},
+                    home, server.password().toUtf8() + "\n")
+                 .exitCode,
+             0);
+    const QString document = writeDocument(home, "Planet.GIF", true);
+    WriteTestFile(home + "/HTMLFiles/graphics/Planet.GIF", QByteArray(900'000, 'p'));
+
+    const CliRun run = RunCli({"publish", document, "--server", "Local", "--no-logo", "--progress"}, home);
+    QVERIFY2(run.exitCode == 0, run.out + run.err);
+    QStringList progress;
+    for (const QString &line : QString::fromUtf8(run.out).split('\n'))
+        if (line.startsWith("progress: Sending graphics/planet.gif"))
+            progress << line;
+    // "0 of 900 KB" first, then figures that grow.
+    QVERIFY2(progress.size() >= 2, run.out.constData());
+    QCOMPARE(progress.first(), "progress: " + SendingText("graphics/planet.gif", 0, 900'000));
+    QList<int> figures;
+    const QRegularExpression pattern("^progress: Sending graphics/planet.gif, (\\d+) of 900 KB$");
+    for (const QString &line : std::as_const(progress)) {
+        const QRegularExpressionMatch match = pattern.match(line);
+        QVERIFY2(match.hasMatch(), qPrintable(line));
+        figures << match.captured(1).toInt();
+    }
+    QVERIFY(std::is_sorted(figures.begin(), figures.end()));
+    QVERIFY(figures.last() > 0);
+}
+
+void TestPublishCommand::interruptedPublishLeavesNothingBehind_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("Ctrl+C") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+}
+
+// Stopped in the middle of a picture, the command cancels the upload, says
+// so and exits 1, leaving no temporary folder behind.
+void TestPublishCommand::interruptedPublishLeavesNothingBehind()
+{
+    QFETCH(int, signal);
+    QTemporaryDir dir;
+    const QString home = dir.filePath("home");
+    FtpServerFixture server("throttle:200000");
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QCOMPARE(RunCli({"server", "add", "Local", "--address", server.address(), "--directory", "site", "--user",
+                     server.user(), "--password-stdin"},
+                    home, server.password().toUtf8() + "\n")
+                 .exitCode,
+             0);
+    const QString document = writeDocument(home, "Planet.GIF", true);
+    WriteTestFile(home + "/HTMLFiles/graphics/Planet.GIF", QByteArray(4'000'000, 'p'));
+    QTemporaryDir temp;  // the command's temporary folders, and nothing else's
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELMORA_HOME", home);
+    env.insert("VELMORA_SETTINGS", home + "/settings.ini");
+    env.insert("TMPDIR", temp.path());
+    process.setProcessEnvironment(env);
+    process.start(qEnvironmentVariable("VELMORA_CLI"),
+                  {"publish", document, "--server", "Local", "--no-logo", "--progress"});
+    QVERIFY(process.waitForStarted(30000));
+    QByteArray out;
+    QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("progress: Sending graphics/planet.gif"),
+                             20000);
+    ::kill(pid_t(process.processId()), signal);
+    QVERIFY(process.waitForFinished(10000));
+    out += process.readAllStandardOutput();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QStringList lines = QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.last(), LoadStr(9327).arg(LoadStr(203)));
+    QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestPublishCommand)

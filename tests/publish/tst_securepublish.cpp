@@ -68,6 +68,8 @@ private slots:
     void messagesNameTheCause();
     void fileFailuresNameTheCause_data();
     void fileFailuresNameTheCause();
+    void sftpFailuresNameTheCause_data();
+    void sftpFailuresNameTheCause();
 
 private:
     UploadJob makeJob(const QString &address, const QString &user, const QString &password);
@@ -359,7 +361,9 @@ void TestSecurePublish::messagesNameTheCause()
     QString expected = LoadStr(message).arg(scheme + hostPort);
     for (const QString &other : suggested)
         expected = expected.arg(other + hostPort);
-    QCOMPARE(result.messages, QStringList{expected});
+    // The cause, and below it what the server said, if it said anything.
+    QCOMPARE(result.messages.size(), 1);
+    QCOMPARE(result.messages.first().section('\n', 0, 0), expected);
     QCOMPARE(result.outcome, LoadStr(9327).arg(expected));
     if (server == "ftp")
         QCOMPARE(ftp.loginCount(), 0);
@@ -385,10 +389,60 @@ void TestSecurePublish::fileFailuresNameTheCause()
     const Run result = run(makeJob(server.address(), server.user(), server.password()));
     QCOMPARE(result.failure, UploadEngine::Failure::Transfer);
     QVERIFY(!result.results.isEmpty());
-    const QString text = LoadStr(detail);
-    const QString expected = text.contains("%2") ? text.arg(server.address(), fault.section(':', 2))
-                                                 : text.arg(server.address());
+    // The cause, then the server's own reply.
+    const QString expected = LoadStr(detail).arg(server.address()) + ' ' + LoadStr(10602).arg(fault.section(':', 2));
     QCOMPARE(result.results.first().Detail, expected);
+}
+
+void TestSecurePublish::sftpFailuresNameTheCause_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<UploadEngine::Failure>("failure");
+    QTest::addColumn<QString>("cause");  // the start of the first line; ADDRESS stands for the server's
+    QTest::addColumn<bool>("replyBelow");
+    using F = UploadEngine::Failure;
+    QTest::newRow("login refused") << "password" << F::Login << LoadStr(9306) << false;
+    // This library speaks none of the server's ways to agree on keys: no
+    // key is seen, so none can be trusted.
+    QTest::newRow("no key exchange in common") << "kex" << F::Login
+                                               << LoadStr(10100).arg("ADDRESS").section('(', 0, 0) << false;
+    QTest::newRow("folder cannot be made") << "folder" << F::Directory << LoadStr(10603).arg("blocked/site") << true;
+    QTest::newRow("nothing listening") << "none" << F::Login << LoadStr(9303).arg("ADDRESS") << false;
+}
+
+void TestSecurePublish::sftpFailuresNameTheCause()
+{
+    QFETCH(QString, fault);
+    QFETCH(UploadEngine::Failure, failure);
+    QFETCH(QString, cause);
+    QFETCH(bool, replyBelow);
+    SecureServerFixture server(Kind::Sftp);
+    server.allowPasswordLogins();
+    if (fault == "kex")
+        server.addServerOption("KexAlgorithms sntrup761x25519-sha512@openssh.com");
+    START_SERVER(server)
+    UploadJob job = makeJob(server.address(), server.user(), fault == "password" ? "not it" : server.password());
+    if (fault == "folder") {
+        WriteTestFile(server.root() + "/blocked", "a file where a folder should be");
+        job.Server.Directory = "blocked/site";
+    }
+    if (fault != "kex") {
+        const Run first = run(job);  // learns the host key
+        QVERIFY(TrustHostKey(knownHostsFile(), "[127.0.0.1]:" + server.plainAddress().section(':', 1),
+                             first.refused.KeyType, first.refused.Key));
+    }
+    if (fault == "none")
+        job.Server.Address = "sftp://" + FtpServerFixture::unusedAddress();
+
+    const Run result = run(job);
+    QVERIFY(!result.succeeded);
+    QCOMPARE(result.failure, failure);
+    QCOMPARE(result.messages.size(), 1);
+    const QStringList lines = result.messages.first().split('\n');
+    cause.replace("ADDRESS", job.Server.Address);
+    QVERIFY2(lines.first().startsWith(cause), qPrintable(result.messages.first()));
+    QCOMPARE(lines.size() > 1 && lines.at(1).startsWith(LoadStr(10602).arg(QString())), replyBelow);
+    QVERIFY2(!result.messages.first().contains(LoadStr(212)), qPrintable(result.messages.first()));
 }
 
 QTEST_GUILESS_MAIN(TestSecurePublish)

@@ -229,7 +229,7 @@ void TestServerCommands::publishFailsOnWrongPassword()
                   "--password-stdin"}, "wrong\n").exitCode, 0);
     const Run run = cli({"publish", writeDocument(), "--server", "Local", "--timeout", "5"});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY(run.out.contains("message: " + LoadStr(212)));
+    QVERIFY(run.out.contains("message: " + LoadStr(9306)));
     QVERIFY(run.out.contains("Upload failed."));
 }
 

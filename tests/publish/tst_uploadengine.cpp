@@ -9,6 +9,9 @@
 #include "support/testsupport.h"
 
 #include <QDeadlineTimer>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -158,6 +161,11 @@ private slots:
     void referencesLeavingTheFolderAreNotSent();
     void pictureInAnotherLetterCaseIsSentUnderItsLink();
     void unsentFilesAreReportedByName();
+    void eachFaultNamesItsCause_data();
+    void eachFaultNamesItsCause();
+    void progressFollowsTheBytes();
+    void temporaryFolderOnlyWhenNeeded_data();
+    void temporaryFolderOnlyWhenNeeded();
 
 private:
     UploadJob makeJob(const QString &address, const QString &directory = QString());
@@ -329,7 +337,8 @@ void TestUploadEngine::wrongPasswordIsReported()
     QVERIFY(result.finished);
     QVERIFY(!result.succeeded);
     QCOMPARE(result.failure, UploadEngine::Failure::Login);
-    QCOMPARE(result.messages, QStringList{LoadStr(212)});
+    QCOMPARE(result.messages.size(), 1);
+    QCOMPARE(result.messages.first().section('\n', 0, 0), LoadStr(9306));
     QVERIFY(QDir(server.root()).isEmpty());
     for (const QString &text : result.statuses + result.messages)
         QVERIFY(!text.contains(job.Server.Password));
@@ -355,7 +364,8 @@ void TestUploadEngine::unusableDirectoryStopsBeforeSending()
     const Run result = run(job);
     QVERIFY(!result.succeeded);
     QCOMPARE(result.failure, UploadEngine::Failure::Directory);
-    QCOMPARE(result.messages, QStringList{LoadStr(205) + CRLF + LoadStr(206)});
+    QCOMPARE(result.messages.size(), 1);
+    QCOMPARE(result.messages.first().section('\n', 0, 0), LoadStr(10603).arg(job.Server.Directory));
     QCOMPARE(QDir(server.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"blocked"});
     QVERIFY(result.results.isEmpty());
 }
@@ -384,8 +394,9 @@ void TestUploadEngine::droppedConnectionFailsTheUpload()
     QVERIFY(result.finished);
     QVERIFY(!result.succeeded);
     QCOMPARE(result.failure, UploadEngine::Failure::Transfer);
-    // A failed page is reported at once; a failed picture by its result.
-    QCOMPARE(result.messages, pageFails ? QStringList{LoadStr(208)} : QStringList());
+    // A failed page is reported at once, with the cause; a failed picture
+    // by its result.
+    QCOMPARE(result.messages, pageFails ? QStringList{LoadStr(9307).arg(server.address())} : QStringList());
     if (!pageFails) {
         QCOMPARE(result.results.size(), 4);
         QCOMPARE(result.results.at(1).Reference, QStringLiteral("graphics/photo.gif"));
@@ -417,7 +428,7 @@ void TestUploadEngine::deadServerEndsWithinTimeout()
     const Run result = run(makeJob(address, "site"));
     QVERIFY(result.finished);
     QVERIFY(!result.succeeded);
-    QCOMPARE(result.messages, QStringList{LoadStr(212)});
+    QCOMPARE(result.messages, QStringList{fault.isEmpty() ? LoadStr(9303).arg(address) : LoadStr(9305).arg(address)});
     QVERIFY2(result.elapsedMs < 15000, qPrintable(QString::number(result.elapsedMs)));
 }
 
@@ -448,9 +459,10 @@ void TestUploadEngine::cancelDuringLargeFile()
     bool midFile = false;
     const Run result = run(makeJob(server.address(), "site"), [&](UploadEngine &engine) {
         qint64 sent = 0;
-        connect(&engine, &UploadEngine::progressChanged, &engine,
-                [&](int done, int, qint64 bytes, qint64) { if (done == 1) sent = bytes; });
+        const auto watch = connect(&engine, &UploadEngine::progressChanged, &engine,
+                                   [&](int done, int, qint64 bytes, qint64) { if (done == 1) sent = bytes; });
         QTRY_VERIFY_WITH_TIMEOUT(sent > 300000, 15000);
+        disconnect(watch);
         midFile = true;
         engine.cancel();
     });
@@ -585,9 +597,10 @@ void TestUploadEngine::cancelEndsTheRunAtOnce()
             QTRY_VERIFY_WITH_TIMEOUT(server.muted(), 15000);
         } else if (fault.startsWith("throttle")) {
             qint64 sent = 0;
-            connect(&engine, &UploadEngine::progressChanged, &engine,
-                    [&](int done, int, qint64 bytes, qint64) { if (done == 1) sent = bytes; });
+            const auto watch = connect(&engine, &UploadEngine::progressChanged, &engine,
+                                       [&](int done, int, qint64 bytes, qint64) { if (done == 1) sent = bytes; });
             QTRY_VERIFY_WITH_TIMEOUT(sent > 300000, 15000);
+            disconnect(watch);
         }
         QTest::qWait(300);
         cancelledAt = monotonicMs();
@@ -775,6 +788,160 @@ void TestUploadEngine::givenSessionCarriesTheUpload()
     QCOMPARE(calls, (QStringList{"connect " + server.user(), "mkdir site", "cd site", "mkdir graphics",
                                  "mkdir backgrnd", "text MyPage.html", "binary graphics/photo.gif",
                                  "binary graphics/button.gif", "binary backgrnd/waves.jpg", "disconnect"}));
+}
+
+void TestUploadEngine::eachFaultNamesItsCause_data()
+{
+    // ADDRESS stands for the server's address. `reply`: what the server
+    // said, on the line below the cause; empty when it said nothing.
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("wrongPassword");
+    QTest::addColumn<UploadEngine::Failure>("failure");
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("reply");
+    using F = UploadEngine::Failure;
+    QTest::newRow("nothing listening") << "none" << false << F::Login << LoadStr(9303) << "";
+    QTest::newRow("connection never taken") << "unreachable" << false << F::Login << LoadStr(10604).arg("ADDRESS").arg(3) << "";
+    QTest::newRow("no greeting") << "silent" << false << F::Login << LoadStr(9305) << "";
+    QTest::newRow("421 greeting") << "greeting:421 Too many connections from your address" << false << F::Login
+                                  << LoadStr(10600) << "421 Too many connections from your address";
+    QTest::newRow("530 greeting") << "greeting:530 Not from your address" << false << F::Login << LoadStr(10600)
+                                  << "530 Not from your address";
+    QTest::newRow("replies that are not FTP") << "garbage" << false << F::Login << LoadStr(10601)
+                                              << "HTTP/1.1 400 Bad Request";
+    QTest::newRow("login refused") << "" << true << F::Login << LoadStr(9306) << "530 Authentication failed.";
+    QTest::newRow("login unanswered") << "mute:PASS" << false << F::Login << LoadStr(9305) << "";
+    QTest::newRow("folder refused") << "answer:MKD,CWD:550 Not allowed here." << false << F::Directory
+                                    << LoadStr(10603).arg("site") << "550 Not allowed here.";
+    QTest::newRow("folder unanswered") << "mute:MKD" << false << F::Directory << LoadStr(9305) << "";
+    QTest::newRow("disk full, 452") << "answer:STOR:452 Insufficient storage space" << false << F::Transfer
+                                    << LoadStr(9615) << "452 Insufficient storage space";
+    QTest::newRow("disk full, 552") << "answer:STOR:552 Quota exceeded" << false << F::Transfer << LoadStr(9615)
+                                    << "552 Quota exceeded";
+    QTest::newRow("writing refused") << "answer:STOR:553 Permission denied" << false << F::Transfer
+                                     << LoadStr(9616) << "553 Permission denied";
+    QTest::newRow("passive mode refused") << "answer:EPSV,PASV:502 Not here" << false << F::Transfer
+                                          << LoadStr(9614) << "502 Not here";
+    QTest::newRow("no reply after a file") << "mute-after:photo.gif" << false << F::Transfer << LoadStr(9305) << "";
+}
+
+void TestUploadEngine::eachFaultNamesItsCause()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, wrongPassword);
+    QFETCH(UploadEngine::Failure, failure);
+    QFETCH(QString, cause);
+    QFETCH(QString, reply);
+    FtpServerFixture server(fault);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    UploadJob job = makeJob(server.address(), "site");
+    if (wrongPassword)
+        job.Server.Password = "not the password";
+    cause.replace("ADDRESS", server.address());
+    if (cause.contains("%1"))
+        cause = cause.arg(server.address());
+
+    const Run result = run(job);
+    QVERIFY(result.finished);
+    QVERIFY(!result.succeeded);
+    QCOMPARE(result.failure, failure);
+    // All the user is told: the messages, then the outcome.
+    const QString told = (result.messages + QStringList{result.outcome}).join('\n');
+    QVERIFY2(told.contains(cause), qPrintable(told));
+    const QString answered = LoadStr(10602).arg(reply);
+    QVERIFY2(reply.isEmpty() ? !told.contains(LoadStr(10602).arg(QString())) : told.contains(answered),
+             qPrintable(told));
+    // One cause, and no other in front of it.
+    if (!result.messages.isEmpty())
+        QCOMPARE(result.messages.first().section('\n', 0, 0), cause);
+    QVERIFY2(!told.contains(LoadStr(212)), qPrintable(told));
+    if (!cause.contains(LoadStr(9305).arg(server.address())))
+        QVERIFY2(!told.contains(LoadStr(9305).arg(server.address())), qPrintable(told));
+}
+
+void TestUploadEngine::progressFollowsTheBytes()
+{
+    // About four seconds at the server's pace: the kernel alone would take
+    // much of it at once.
+    const int size = 1'000'000;
+    WriteTestFile(HTMLFolder() + "/graphics/photo.gif", binaryBytes(size));
+    FtpServerFixture server("throttle:250000");
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const UploadJob job = makeJob(server.address(), "site");
+    UploadEngine engine(job);
+    QList<qint64> sent;  // during the picture, as reported
+    QStringList names;
+    connect(&engine, &UploadEngine::fileProgress, &engine, [&](const QString &name, qint64 bytes, qint64 total) {
+        if (!names.contains(name))
+            names << name;
+        if (name == QLatin1String("graphics/photo.gif")) {
+            QCOMPARE(total, qint64(size + 4));
+            sent << bytes;
+        }
+    });
+    QList<qint64> overall;
+    connect(&engine, &UploadEngine::progressChanged, &engine,
+            [&](int, int, qint64 bytes, qint64) { overall << bytes; });
+    QSignalSpy finished(&engine, &UploadEngine::finished);
+    engine.start();
+    QVERIFY(WaitForSignal(finished, 60000));
+    QVERIFY(engine.uploadSucceeded());
+    QCOMPARE(names, (QStringList{"MyPage.html", "graphics/photo.gif", "graphics/button.gif", "backgrnd/waves.jpg"}));
+    // The figures grow step by step while the data goes, and never back.
+    QVERIFY(std::is_sorted(sent.begin(), sent.end()));
+    QVERIFY(std::is_sorted(overall.begin(), overall.end()));
+    // Reports keep coming while the picture goes (a second at a time
+    // would be about four), and the figure moves with the server's reads,
+    // which this server does in bursts once a second.
+    QSet<qint64> between;
+    for (const qint64 bytes : std::as_const(sent))
+        if (bytes > 0 && bytes < size)
+            between << bytes;
+    const QString seen = QString::number(sent.size()) + " reports, " + QString::number(between.size()) + " figures";
+    QVERIFY2(sent.size() >= 10 && between.size() >= 2, qPrintable(seen));
+    QCOMPARE(SendingText("big1.jpg", 1'234'567, 2'600'000), QStringLiteral("Sending big1.jpg, 1.2 of 2.6 MB"));
+}
+
+void TestUploadEngine::temporaryFolderOnlyWhenNeeded_data()
+{
+    QTest::addColumn<QString>("provider");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("no copy of the page") << "" << false;
+    QTest::newRow("a copy with the provider's footer") << "GeoCities" << false;
+    QTest::newRow("a copy, upload cancelled") << "GeoCities" << true;
+}
+
+void TestUploadEngine::temporaryFolderOnlyWhenNeeded()
+{
+    QFETCH(QString, provider);
+    QFETCH(bool, cancel);
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    // The engine's temporary folders go here, and nothing else's.
+    QTemporaryDir temp;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });
+    UploadJob job = makeJob(server.address(), "site");
+    job.Preset.Name = provider;
+    const auto tempEntries = [&] { return QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); };
+
+    QStringList duringPicture;  // written on the engine's thread, read once it is done
+    const Run result = run(job, [&](UploadEngine &engine) {
+        // On the engine's thread, as the picture starts: the upload is
+        // still under way.
+        connect(&engine, &UploadEngine::fileProgress, &engine, [&](const QString &name, qint64 bytes, qint64) {
+            if (name != QLatin1String("graphics/photo.gif") || bytes != 0)
+                return;
+            duringPicture = tempEntries();
+            if (cancel)
+                engine.cancel();
+        }, Qt::DirectConnection);
+    });
+    QVERIFY(result.finished);
+    QCOMPARE(result.succeeded, !cancel);
+    QCOMPARE(duringPicture.size(), provider.isEmpty() ? 0 : 1);
+    QCOMPARE(tempEntries(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestUploadEngine)

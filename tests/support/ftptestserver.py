@@ -10,6 +10,10 @@ until it is killed.
                                      waiting in the kernel's queue: a client
                                      never gets past connecting
   --fault silent                     accept connections and never answer
+  --fault greeting:REPLY             greet every connection with REPLY
+                                     ("421 Too many users") and close it
+  --fault garbage                    greet every connection with lines
+                                     that are not FTP, then answer nothing
   --fault mute:COMMAND               serve normally until the client sends
                                      COMMAND (USER, PASS, MKD, QUIT, ...),
                                      then answer nothing more
@@ -19,7 +23,8 @@ until it is killed.
   --fault drop:NAME:BYTES            while receiving a file called NAME, drop
                                      the data and control connections after
                                      BYTES bytes
-  --fault throttle:BYTES_PER_SECOND  receive files slowly
+  --fault throttle:BYTES_PER_SECOND  receive files slowly, through a small
+                                     window
   --fault answer:COMMANDS:REPLY      answer each of the COMMANDS (joined by
                                      ",") with REPLY ("452 No room") and do
                                      nothing else
@@ -49,6 +54,19 @@ def serve_silent():
     while True:
         connection, _ = listener.accept()
         held.append(connection)  # never answered, never closed
+
+
+def serve_greeting(reply, close):
+    listener = listen(16)
+    print("PORT %d" % listener.getsockname()[1], flush=True)
+    held = []
+    while True:
+        connection, _ = listener.accept()
+        connection.sendall(reply)
+        if close:
+            connection.close()
+        else:
+            held.append(connection)  # never answered again, never closed
 
 
 def serve_unreachable():
@@ -82,6 +100,12 @@ def main():
 
     if args.fault == "silent":
         serve_silent()
+        return
+    if args.fault.startswith("greeting:"):
+        serve_greeting(args.fault.split(":", 1)[1].encode() + b"\r\n", close=True)
+        return
+    if args.fault == "garbage":
+        serve_greeting(b"HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n", close=False)
         return
     if args.fault == "unreachable":
         serve_unreachable()
@@ -173,6 +197,12 @@ def main():
     elif args.fault.startswith("throttle:"):
         class SlowDTP(ThrottledDTPHandler):
             read_limit = int(args.fault.split(":", 1)[1])
+
+            def __init__(self, sock, cmd_channel):
+                # A small window, as a busy server far away gives: the
+                # kernel does not take megabytes ahead of the reader.
+                sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)
+                super().__init__(sock, cmd_channel)
 
         Handler.dtp_handler = SlowDTP
 

@@ -59,6 +59,8 @@ bool SecureServerFixture::start()
         arguments << QStringLiteral("--password-login");
     if (!m_hostKeyKind.isEmpty())
         arguments << QStringLiteral("--host-key") << m_hostKeyKind;
+    for (const QString &line : std::as_const(m_serverOptions))
+        arguments << QStringLiteral("--option") << line;
     m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!m_process.waitForStarted(5000)) {

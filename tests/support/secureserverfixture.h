@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace velmora::test {
@@ -27,6 +28,9 @@ public:
     // SFTP: the kind of the server's only host key, "ed25519" (the
     // default), "ecdsa" or "rsa" (before start()).
     void setHostKeyKind(const QString &kind) { m_hostKeyKind = kind; }
+    // A line added to the server's configuration ("KexAlgorithms ...";
+    // before start()).
+    void addServerOption(const QString &line) { m_serverOptions << line; }
 
     // Starts the server and waits (at most 30 s) until it accepts
     // connections. False, with errorString(), when it does not come up;
@@ -63,6 +67,7 @@ private:
     bool m_tlsOnly;
     bool m_passwordLogins = false;
     QString m_hostKeyKind;
+    QStringList m_serverOptions;
     QTemporaryDir m_work;
     QTemporaryDir m_root;
     QProcess m_process;

@@ -11,6 +11,8 @@
   --host-key KIND (sftp) the kind of the server's only host key: ed25519
                   (the default), ecdsa or rsa
   --lifetime S    stop after S seconds at the latest (default 600)
+  --option LINE   (sftp) add LINE to the server's configuration, as often
+                  as needed
 
 Makes a throwaway local user with a random password, whose home is ROOT,
 and a certificate or host key of its own; for sftp also the user's keys:
@@ -104,7 +106,7 @@ def sshd_config(args, port, user):
         "KbdInteractiveAuthentication no", "PubkeyAuthentication yes", "AuthorizedKeysFile " + keys,
         "PermitRootLogin no", "AllowUsers " + user, "Subsystem sftp internal-sftp",
         "ForceCommand internal-sftp", "LogLevel ERROR",
-    ]
+    ] + args.option
     path = os.path.join(args.work, "sshd_config")
     with open(path, "w") as config:
         config.write("\n".join(lines) + "\n")
@@ -129,6 +131,8 @@ def main():
     parser.add_argument("--password-login", action="store_true")
     parser.add_argument("--host-key", choices=["ed25519", "ecdsa", "rsa"], default="ed25519")
     parser.add_argument("--lifetime", type=float, default=600)
+    parser.add_argument("--option", action="append", default=[],
+                        help="a line added to the server's configuration")
     args = parser.parse_args()
 
     if os.geteuid() != 0:

@@ -94,6 +94,8 @@ TfrmUpload::TfrmUpload(const UploadJob &job, QWidget *parent)
     connect(m_engine.get(), &UploadEngine::statusChanged, this, &TfrmUpload::ShowStatus);
     connect(m_engine.get(), &UploadEngine::messageRaised, this, [this](const QString &text) { m_messages << text; });
     connect(m_engine.get(), &UploadEngine::progressChanged, this, &TfrmUpload::progressChanged);
+    connect(m_engine.get(), &UploadEngine::fileProgress, this,
+            [this](const QString &name, qint64 sent, qint64 total) { ShowStatus(SendingText(name, sent, total)); });
     connect(m_engine.get(), &UploadEngine::finished, this, &TfrmUpload::engineFinished);
 
     m_timInit = new QTimer(this);

@@ -9,7 +9,9 @@
 #include "support/ftpserverfixture.h"
 #include "support/testsupport.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -137,14 +139,55 @@ private slots:
         QVERIFY(m_prompt->questions.isEmpty());
     }
 
+    // While a large file goes, the status names it and how much of it has
+    // gone, and the figure grows with the bytes.
+    void statusNamesTheFileAndHowMuchHasGone()
+    {
+        WriteTestFile(HTMLFolder() + "/graphics/photo.gif", PatternBytes(1'000'000));
+        FtpServerFixture server("throttle:250000");
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        TfrmUpload window(makeJob(server));
+        QStringList statuses;
+        QList<int> bar;
+        TfrmUpload::setRunner([&](TfrmUpload &shown) {
+            shown.show();
+            QElapsedTimer clock;
+            clock.start();
+            while (!shown.finished() && clock.elapsed() < 30000) {
+                QTest::qWait(50);
+                const QString status = shown.lblFTPStatus()->text().trimmed();
+                if (status.startsWith(SendingText("graphics/photo.gif", 0, 1'000'000).section(',', 0, 0))) {
+                    if (statuses.isEmpty() || statuses.last() != status)
+                        statuses << status;
+                    bar << shown.pbProgress()->value();
+                }
+            }
+        });
+        QVERIFY(window.run());
+        // "Sending graphics/photo.gif, 0.0 of 1.0 MB", then more as the
+        // server reads (this one in bursts, once a second).
+        QVERIFY2(statuses.size() >= 2, qPrintable(statuses.join(" | ")));
+        for (const QString &status : std::as_const(statuses))
+            QVERIFY2(QRegularExpression("^Sending graphics/photo.gif, [01]\\.\\d of 1\\.0 MB$").match(status).hasMatch(),
+                     qPrintable(status));
+        QVERIFY(std::is_sorted(bar.begin(), bar.end()));
+        QVERIFY(bar.first() < bar.last());
+    }
+
     // One message, naming what went wrong, then the window closes.
     void failureSaysWhy_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("change");
         QTest::addColumn<QStringList>("said");
-        QTest::newRow("no server there") << "none" << "" << QStringList{LoadStr(212), "refused"};
-        QTest::newRow("wrong password") << "" << "password" << QStringList{LoadStr(212), LoadStr(9306)};
+        // ADDRESS stands for the server's address.
+        QTest::newRow("no server there") << "none" << "" << QStringList{LoadStr(9303).arg("ADDRESS")};
+        QTest::newRow("wrong password") << "" << "password"
+                                        << QStringList{LoadStr(9306), LoadStr(10602).arg("530 Authentication failed.")};
+        QTest::newRow("421 greeting") << "greeting:421 Too many users" << ""
+                                      << QStringList{LoadStr(10600).arg("ADDRESS"), LoadStr(10602).arg("421 Too many users")};
+        QTest::newRow("disk full") << "answer:STOR:452 No room" << ""
+                                   << QStringList{LoadStr(9615).arg("ADDRESS"), LoadStr(10602).arg("452 No room")};
         QTest::newRow("password unreadable") << "" << "unreadable"
                                              << QStringList{LoadStr(9323).arg("Test server", LoadStr(9207))};
         QTest::newRow("picture missing") << "" << "missing"
@@ -172,8 +215,13 @@ private slots:
         QVERIFY(!window.isVisible());
         QCOMPARE(m_prompt->questions.size(), 1);
         QCOMPARE(m_prompt->questions.first().kind, PromptKind::Error);
-        for (const QString &words : said)
-            QVERIFY2(m_prompt->questions.first().text.contains(words), qPrintable(m_prompt->questions.first().text));
+        const QString text = m_prompt->questions.first().text;
+        for (QString words : said)
+            QVERIFY2(text.contains(words.replace("ADDRESS", server.address())), qPrintable(text));
+        // The cause comes first, and a login message only for a refused login.
+        if (change != "missing")
+            QVERIFY2(text.startsWith(said.first().section('\n', 0, 0).replace("ADDRESS", server.address())), qPrintable(text));
+        QVERIFY2(!text.contains(LoadStr(212)), qPrintable(text));
         // A cause the engine's own message names already is not said twice.
         if (change == "unreadable")
             QCOMPARE(m_prompt->questions.first().text, said.first());

@@ -1,5 +1,5 @@
-// velmora-cli publish DOC.qmp --server NAME [--no-logo] [--timeout SECONDS]
-//                     [--home DIR] [--settings FILE]
+// velmora-cli publish DOC.qmp --server NAME [--all] [--dry-run] [--no-logo]
+//                     [--timeout SECONDS] [--home DIR] [--settings FILE]
 //
 // Does what the send stage does: writes the page's HTML file into the HTML
 // folder under the page name (the page generated with the document's style
@@ -11,6 +11,10 @@
 // cannot be read whole is not published. A key or certificate the
 // upload refused is shown with its fingerprint and the command that trusts
 // it.
+//
+// Only files the server does not have as they are here are sent (see
+// publishmanifest.h); --all sends every file. --dry-run logs in, looks and
+// prints for each file whether it would be sent and why, sending nothing.
 #include "base/appfolders.h"
 #include "base/htmlfilewriter.h"
 #include "base/settingsstore.h"
@@ -38,8 +42,8 @@ QString TrustCommandLine(const QString &serverName, const QString &fingerprint);
 namespace {
 
 const char PublishUsage[] =
-    "usage: velmora-cli publish DOC.qmp --server NAME [--no-logo] [--timeout SECONDS]\n"
-    "                           [--home DIR] [--settings FILE]\n";
+    "usage: velmora-cli publish DOC.qmp --server NAME [--all] [--dry-run] [--no-logo]\n"
+    "                           [--timeout SECONDS] [--home DIR] [--settings FILE]\n";
 
 int usageError(QTextStream &err, const QString &why)
 {
@@ -54,6 +58,7 @@ QString outcomeWord(UploadEngine::Outcome outcome)
     case UploadEngine::Outcome::Failed: return QStringLiteral("failed");
     case UploadEngine::Outcome::Missing: return QStringLiteral("missing");
     case UploadEngine::Outcome::Outside: return QStringLiteral("skipped");
+    case UploadEngine::Outcome::Unchanged: return QStringLiteral("unchanged");
     }
     return {};
 }
@@ -68,6 +73,8 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return usageError(err, why);
     QString document, serverName;
     bool logo = true;
+    bool everyFile = false;
+    bool dryRun = false;
     int timeout = 0;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -85,6 +92,10 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
             }
         } else if (arg == QLatin1String("--no-logo")) {
             logo = false;
+        } else if (arg == QLatin1String("--all")) {
+            everyFile = true;
+        } else if (arg == QLatin1String("--dry-run")) {
+            dryRun = true;
         } else if (arg.startsWith(QLatin1String("--")) || !document.isEmpty()) {
             return usageError(err, QStringLiteral("unknown argument \"%1\"").arg(arg));
         } else {
@@ -135,6 +146,8 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
     job.PageFile = pageFile;
     for (const ResourceDetail &resource : CollectResources(pageFile, HTMLFolder()))
         job.Resources << UploadFile{resource.Reference, resource.LocalPath};
+    job.SendEveryFile = everyFile;
+    job.DryRun = dryRun;
     if (timeout > 0)
         job.Options.connectTimeoutSeconds = job.Options.responseTimeoutSeconds =
             job.Options.stallSeconds = timeout;
@@ -157,11 +170,24 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
                          out << '\n';
                          out.flush();
                      });
+    int planned = 0;
+    int wouldSend = 0;
+    QObject::connect(&engine, &UploadEngine::filePlanned, &loop,
+                     [&](const QString &name, bool send, const QString &why) {
+                         ++planned;
+                         wouldSend += send ? 1 : 0;
+                         out << (send ? "would send: " : "would not send: ") << name << " (" << why << ")\n";
+                         out.flush();
+                     });
     QObject::connect(&engine, &UploadEngine::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     engine.start();
     loop.exec();
     if (const ServerIdentity refused = engine.refusedIdentity(); !refused.isEmpty())
         out << LoadStr(9628).arg(TrustCommandLine(server->Name, refused.Fingerprint)) << '\n';
+    if (dryRun && engine.uploadSucceeded()) {
+        out << "dry run: " << wouldSend << " of " << planned << " files would be sent; nothing was sent\n";
+        return ExitOk;
+    }
     if (engine.uploadSucceeded())
         out << "address: " << UploadedPageAddress(SiteAddress(*server), document) << '\n';
     out << engine.outcomeText() << '\n';

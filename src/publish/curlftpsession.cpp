@@ -859,9 +859,12 @@ size_t CurlFtpSession::collectCallback(char *data, size_t size, size_t count, vo
 {
     auto *session = static_cast<CurlFtpSession *>(self);
     const qsizetype bytes = qsizetype(size * count);
-    if (session->m_received.size() + bytes > session->m_receiveLimit) {
+    // The rest of a file that is too large is read and dropped: stopping
+    // the transfer would leave the control connection out of step.
+    if (session->m_receivedTooMuch || session->m_received.size() + bytes > session->m_receiveLimit) {
         session->m_receivedTooMuch = true;
-        return 0;  // curl stops the transfer
+        session->m_received.clear();
+        return size_t(bytes);
     }
     session->m_received.append(data, bytes);
     return size_t(bytes);
@@ -878,10 +881,10 @@ bool CurlFtpSession::receive(const QString &url, qint64 maxBytes, QByteArray &da
     curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
     const bool ok = perform(url);
     resetRequest();
-    data = ok ? m_received : QByteArray();
+    data = ok && !m_receivedTooMuch ? m_received : QByteArray();
     m_received.clear();
-    if (!ok && m_receivedTooMuch)
-        return fail(BadRemoteName, LoadStr(TextTooLarge).arg(url.section(u'/', -1)));
+    if (ok && m_receivedTooMuch)
+        return fail(BadRemoteName, LoadStr(TextTooLarge).arg(QUrl::fromPercentEncoding(url.section(u'/', -1).toUtf8())));
     return ok;
 }
 

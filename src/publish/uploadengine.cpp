@@ -499,8 +499,22 @@ bool UploadEngine::SendFiles()
     // counts as failed: a later file that goes through does not hide it.
     // The page alone waits for its pictures: it is not sent when one of
     // them did not arrive.
+    // Files about to be replaced leave the manifest first: should the upload
+    // stop once one of them is in place, the manifest must not vouch for
+    // what was there before.
     PublishManifest manifest = survey.manifest;
+    bool forgotten = false;
+    for (qsizetype i = 0; i < order.size(); ++i)
+        if (WillSend(reasons.at(i)) && order.at(i).Result == Outcome::Sent)
+            forgotten = manifest.remove(order.at(i).RemoteName) > 0 || forgotten;
+    if (forgotten && !cancelled())
+        WriteManifest(manifest, {});
     QSet<QString> folders = survey.folders;
+    // The site's layout is there even before a page uses all of it.
+    if (!server.FlatDir) {
+        MakeFolder(QStringLiteral("graphics"), folders);
+        MakeFolder(QStringLiteral("backgrnd"), folders);
+    }
     QStringList textFilesSent;
     bool anyFailed = false;
     bool pictureFailed = false;
@@ -518,7 +532,7 @@ bool UploadEngine::SendFiles()
             file.Result = Outcome::Unchanged;
             file.Detail = SendReasonText(reasons.at(i));
         } else {
-            MakeFolderFor(file.RemoteName, folders);
+            MakeFolder(file.RemoteName.section(u'/', 0, -2), folders);
             const bool binary = SetTransferType(file.LocalFile);
             QString why;
             if (PutInPlace(file.LocalFile, file.RemoteName, binary, why)) {
@@ -575,9 +589,8 @@ void UploadEngine::MakeEveryLevel(const QString &path)
     }
 }
 
-void UploadEngine::MakeFolderFor(const QString &remoteName, QSet<QString> &folders)
+void UploadEngine::MakeFolder(const QString &folder, QSet<QString> &folders)
 {
-    const QString folder = remoteName.section(u'/', 0, -2);
     if (folder.isEmpty() || folders.contains(folder))
         return;
     MakeEveryLevel(folder);

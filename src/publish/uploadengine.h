@@ -170,7 +170,8 @@ private:
     bool SendFiles();
     bool SetTransferType(const QString &localFile);
     void MakeEveryLevel(const QString &path);
-    void MakeFolderFor(const QString &remoteName, QSet<QString> &folders);
+    // Makes `folder` unless `folders` (those known to be there) has it.
+    void MakeFolder(const QString &folder, QSet<QString> &folders);
     ServerSurvey SurveyServer(const QList<FileResult> &files);
     // Sends the file under its temporary name and renames it into place;
     // on failure `why` says why and nothing of it is left on the server.

@@ -796,11 +796,11 @@ void TestUploadEngine::givenSessionCarriesTheUpload()
     const QString part = ".velmora-part";
     QCOMPARE(calls, (QStringList{"connect " + server.user(), "mkdir site", "cd site",
                                  "get velmora-manifest.json", "list ", "list graphics", "list backgrnd",
-                                 "mkdir graphics", "binary graphics/photo.gif" + part,
+                                 "mkdir graphics", "mkdir backgrnd", "binary graphics/photo.gif" + part,
                                  "rename graphics/photo.gif" + part + " graphics/photo.gif",
                                  "binary graphics/button.gif" + part,
                                  "rename graphics/button.gif" + part + " graphics/button.gif",
-                                 "mkdir backgrnd", "binary backgrnd/waves.jpg" + part,
+                                 "binary backgrnd/waves.jpg" + part,
                                  "rename backgrnd/waves.jpg" + part + " backgrnd/waves.jpg",
                                  "text MyPage.html" + part, "rename MyPage.html" + part + " MyPage.html",
                                  "list ", "binary velmora-manifest.json" + part,

@@ -29,7 +29,7 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir -p "$work/server" "$work/home" "$work/A" "$work/B"
-python3 tests/support/ftptestserver.py --root "$work/server" --user web --password pass >"$work/server.out" 2>&1 &
+/usr/bin/python3 tests/support/ftptestserver.py --root "$work/server" --user web --password pass >"$work/server.out" 2>&1 &
 server_pid=$!
 for _ in $(seq 100); do
   grep -q '^PORT ' "$work/server.out" 2>/dev/null && break
@@ -38,7 +38,7 @@ done
 port=$(sed -n 's/^PORT //p' "$work/server.out")
 [[ -n "$port" ]] || { echo "the FTP server did not start" >&2; exit 2; }
 
-home=(--home "$work/home")
+home=(--home "$work/home" --settings "$work/settings.ini")
 echo pass | "$cli" server add Local --address "127.0.0.1:$port" --directory www/site --user web \
   --password-stdin "${home[@]}" >/dev/null
 
@@ -60,7 +60,7 @@ for version in A B; do
 done
 
 site="$work/server/www/site"
-publish() { "$cli" publish "$work/$1/Page.qmp" --server Local --no-logo --timeout 10 "${home[@]}"; }
+publish() { "$cli" publish "$work/$1/Page.qmp" --server Local --no-logo --timeout 10 "${home[@]}" "${@:2}"; }
 
 # The page each version sends and the pictures it shows, as the server
 # keeps them (LF line ends: the page goes as text).
@@ -106,7 +106,11 @@ for round in $(seq "$kills"); do
   # An unchanged page would send nothing: every other round sends every file.
   extra=()
   (( round % 2 == 0 )) && extra=(--all)
-  publish "$next" "${extra[@]}" >/dev/null 2>&1 &
+  # Started straight from here, not through publish(): a function put in
+  # the background is a subshell of its own, and killing it would leave the
+  # upload running.
+  "$cli" publish "$work/$next/Page.qmp" --server Local --no-logo --timeout 10 "${home[@]}" "${extra[@]}" \
+    >/dev/null 2>&1 &
   pid=$!
   sleep "$(awk "BEGIN { print $delay_ms / 1000 }")"
   if kill -9 "$pid" 2>/dev/null; then

@@ -495,10 +495,6 @@ bool UploadEngine::SendFiles()
     ShowStatus(TextUploading);
     reportProgress(0, true);
 
-    // One file that cannot be sent stops nothing, but the upload then
-    // counts as failed: a later file that goes through does not hide it.
-    // The page alone waits for its pictures: it is not sent when one of
-    // them did not arrive.
     // Files about to be replaced leave the manifest first: should the upload
     // stop once one of them is in place, the manifest must not vouch for
     // what was there before.
@@ -509,12 +505,17 @@ bool UploadEngine::SendFiles()
             forgotten = manifest.remove(order.at(i).RemoteName) > 0 || forgotten;
     if (forgotten && !cancelled())
         WriteManifest(manifest, {});
+
     QSet<QString> folders = survey.folders;
     // The site's layout is there even before a page uses all of it.
     if (!server.FlatDir) {
         MakeFolder(QStringLiteral("graphics"), folders);
         MakeFolder(QStringLiteral("backgrnd"), folders);
     }
+    // One file that cannot be sent stops nothing, but the upload then
+    // counts as failed: a later file that goes through does not hide it.
+    // The page alone waits for its pictures: it is not sent when one of
+    // them did not arrive.
     QStringList textFilesSent;
     bool anyFailed = false;
     bool pictureFailed = false;

@@ -9,7 +9,9 @@
 //   bench_upload [RUNS] [CASES] [ONLY]   (defaults: 3, "200,1000,big", all)
 //
 // CASES names what is sent, separated by commas: a number N for N pictures
-// of 20 KB, "big" for one picture of 50 MB. ONLY keeps the protocols whose
+// of 20 KB, "big" for one picture of 50 MB, "againN" for a page with N
+// pictures of 20 KB published twice to the same folder, the second time
+// unchanged (the time and the files sent of each, no tools). ONLY keeps the protocols whose
 // row names contain it ("TLS", "SFTP", "folder", ...). Each upload (the page and its
 // pictures, into a folder of its own) runs RUNS times; printed are the best
 // wall time of each side, its processor time (user and system, the upload's
@@ -91,6 +93,8 @@ struct Timing {
     double seconds = 0;
     double processor = 0;
     int pauses = 0;
+    int filesSent = 0;  // the engine's: files it reported as sent
+    int files = 0;      // the engine's: files it reported on
 };
 
 // One page with its pictures, in a folder of its own.
@@ -154,6 +158,14 @@ Timing runEngine(const Server &server, const Upload &upload, const QString &dire
     // happens, not when the report reaches this one.
     QObject::connect(&engine, &UploadEngine::progressChanged, &engine, mark, Qt::DirectConnection);
     QObject::connect(&engine, &UploadEngine::fileFinished, &engine, mark, Qt::DirectConnection);
+    int files = 0;
+    int filesSent = 0;
+    QObject::connect(&engine, &UploadEngine::fileFinished, &engine,
+                     [&](const QString &, UploadEngine::Outcome outcome) {
+                         ++files;
+                         filesSent += outcome == UploadEngine::Outcome::Sent ? 1 : 0;
+                     },
+                     Qt::DirectConnection);
     QObject::connect(&engine, &UploadEngine::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     const double processor = processorSeconds();
     clock.start();
@@ -162,6 +174,8 @@ Timing runEngine(const Server &server, const Upload &upload, const QString &dire
     Timing timing;
     timing.seconds = clock.nsecsElapsed() / 1e9;
     timing.processor = processorSeconds() - processor;
+    timing.files = files;
+    timing.filesSent = filesSent;
     for (qsizetype i = 1; i < moments.size(); ++i)
         timing.pauses += moments.at(i) - moments.at(i - 1) > PauseSeconds ? 1 : 0;
     if (!engine.uploadSucceeded())
@@ -413,7 +427,27 @@ int main(int argc, char *argv[])
     servers << folder;
 
     QList<Row> rows;
+    QList<Row> againRows;  // tools: the first publish, then the second
     for (const QString &what : cases) {
+        if (what.startsWith(QLatin1String("again"))) {
+            const QString count = what.mid(5);
+            const Upload upload = makeUpload(local.path(), count);
+            for (const Server &server : std::as_const(servers)) {
+                if (!server.name.contains(only))
+                    continue;
+                Row row;
+                row.protocol = server.name;
+                row.what = QStringLiteral("%1 x 20 KB").arg(count);
+                const QString directory = QStringLiteral("again-%1-%2").arg(count).arg(againRows.size());
+                row.tools << qMakePair(QStringLiteral("first"), runEngine(server, upload, directory));
+                row.tools << qMakePair(QStringLiteral("again"), best(runs, [&](int) {
+                                           return runEngine(server, upload, directory);
+                                       }));
+                againRows << row;
+                std::fprintf(stderr, "bench_upload: %s, published again, done\n", qPrintable(row.protocol));
+            }
+            continue;
+        }
         const Upload upload = makeUpload(local.path(), what);
         const QString label = what == QLatin1String("big") ? QStringLiteral("1 x 50 MB")
                                                            : QStringLiteral("%1 x 20 KB").arg(what);
@@ -472,5 +506,17 @@ int main(int argc, char *argv[])
                     row.engine.seconds / bestTool);
     }
     std::printf("ratio: the engine's time over the best tool's; the goal is at most 1.20\n");
+    if (againRows.isEmpty())
+        return 0;
+    std::printf("\nthe same page published twice to the same folder; the second time (the best of %d) "
+                "nothing changed\n", runs);
+    std::printf("%-16s %-12s %24s %24s\n", "protocol", "pictures", "first s (files sent)", "again s (files sent)");
+    for (const Row &row : std::as_const(againRows)) {
+        const Timing &first = row.tools.at(0).second;
+        const Timing &again = row.tools.at(1).second;
+        std::printf("%-16s %-12s %11.3f (%4d of %4d) %11.3f (%4d of %4d)\n", qPrintable(row.protocol),
+                    qPrintable(row.what), first.seconds, first.filesSent, first.files, again.seconds,
+                    again.filesSent, again.files);
+    }
     return 0;
 }

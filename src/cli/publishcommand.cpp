@@ -1,5 +1,5 @@
-// velmora-cli publish DOC.qmp --server NAME [--no-logo] [--timeout SECONDS]
-//                     [--progress] [--home DIR] [--settings FILE]
+// velmora-cli publish DOC.qmp --server NAME [--all] [--dry-run] [--no-logo]
+//                     [--timeout SECONDS] [--progress] [--home DIR] [--settings FILE]
 //
 // Does what the send stage does: writes the page's HTML file into the HTML
 // folder under the page name (the page generated with the document's style
@@ -14,6 +14,10 @@
 // gone ("progress: Sending big1.jpg, 1.2 of 2.6 MB") as it changes, at
 // most four times a second. Ctrl+C or SIGTERM stops the upload as Cancel
 // does: it ends cleanly, says so and exits 1.
+//
+// Only files the server does not have as they are here are sent (see
+// publishmanifest.h); --all sends every file. --dry-run logs in, looks and
+// prints for each file whether it would be sent and why, sending nothing.
 #include "base/appfolders.h"
 #include "base/htmlfilewriter.h"
 #include "base/settingsstore.h"
@@ -43,8 +47,8 @@ QString TrustCommandLine(const QString &serverName, const QString &fingerprint);
 namespace {
 
 const char PublishUsage[] =
-    "usage: velmora-cli publish DOC.qmp --server NAME [--no-logo] [--timeout SECONDS]\n"
-    "                           [--progress] [--home DIR] [--settings FILE]\n";
+    "usage: velmora-cli publish DOC.qmp --server NAME [--all] [--dry-run] [--no-logo]\n"
+    "                           [--timeout SECONDS] [--progress] [--home DIR] [--settings FILE]\n";
 
 // Progress lines come at most this often.
 constexpr qint64 ProgressLineMs = 250;
@@ -62,6 +66,7 @@ QString outcomeWord(UploadEngine::Outcome outcome)
     case UploadEngine::Outcome::Failed: return QStringLiteral("failed");
     case UploadEngine::Outcome::Missing: return QStringLiteral("missing");
     case UploadEngine::Outcome::Outside: return QStringLiteral("skipped");
+    case UploadEngine::Outcome::Unchanged: return QStringLiteral("unchanged");
     }
     return {};
 }
@@ -77,6 +82,8 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
     QString document, serverName;
     bool logo = true;
     bool progress = false;
+    bool everyFile = false;
+    bool dryRun = false;
     int timeout = 0;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
@@ -96,6 +103,10 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
             logo = false;
         } else if (arg == QLatin1String("--progress")) {
             progress = true;
+        } else if (arg == QLatin1String("--all")) {
+            everyFile = true;
+        } else if (arg == QLatin1String("--dry-run")) {
+            dryRun = true;
         } else if (arg.startsWith(QLatin1String("--")) || !document.isEmpty()) {
             return usageError(err, QStringLiteral("unknown argument \"%1\"").arg(arg));
         } else {
@@ -146,6 +157,8 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
     job.PageFile = pageFile;
     for (const ResourceDetail &resource : CollectResources(pageFile, HTMLFolder()))
         job.Resources << UploadFile{resource.Reference, resource.LocalPath};
+    job.SendEveryFile = everyFile;
+    job.DryRun = dryRun;
     if (timeout > 0)
         job.Options.connectTimeoutSeconds = job.Options.responseTimeoutSeconds =
             job.Options.stallSeconds = timeout;
@@ -184,6 +197,15 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
             lastProgressName = name;
             sinceProgressLine.start();
         });
+    int planned = 0;
+    int wouldSend = 0;
+    QObject::connect(&engine, &UploadEngine::filePlanned, &loop,
+                     [&](const QString &name, bool send, const QString &why) {
+                         ++planned;
+                         wouldSend += send ? 1 : 0;
+                         out << (send ? "would send: " : "would not send: ") << name << " (" << why << ")\n";
+                         out.flush();
+                     });
     QObject::connect(&engine, &UploadEngine::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     // Interrupted, the upload is cancelled and ends as it would after
     // Cancel: the connection closed, nothing left behind here.
@@ -193,6 +215,10 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
     loop.exec();
     if (const ServerIdentity refused = engine.refusedIdentity(); !refused.isEmpty())
         out << LoadStr(9628).arg(TrustCommandLine(server->Name, refused.Fingerprint)) << '\n';
+    if (dryRun && engine.uploadSucceeded()) {
+        out << "dry run: " << wouldSend << " of " << planned << " files would be sent; nothing was sent\n";
+        return ExitOk;
+    }
     if (engine.uploadSucceeded())
         out << "address: " << UploadedPageAddress(SiteAddress(*server), document) << '\n';
     out << engine.outcomeText() << '\n';

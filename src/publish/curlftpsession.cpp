@@ -60,7 +60,11 @@ enum Text {
     TextNotTaken = 10604,
     TextUnknownDataCertificate = 10605,
     TextChangedDataCertificate = 10606,
+    TextTooLarge = 10102,
 };
+
+// A directory's listing is read whole; one larger than this is no web folder.
+constexpr qint64 ListingLimit = 16 * 1024 * 1024;
 
 // A server stored without a login name is logged in to as anonymous, with
 // the customary stand-in for an e-mail address when no password was typed.
@@ -334,6 +338,8 @@ void CurlFtpSession::resetRequest()
     curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(m_curl, CURLOPT_READDATA, nullptr);
     curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(-1));
+    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &CurlFtpSession::discardCallback);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, nullptr);
 }
 
 curl_socket_t CurlFtpSession::openSocketCallback(void *self, curlsocktype,
@@ -906,10 +912,152 @@ bool CurlFtpSession::sendFile(const QString &localFile, const QString &remoteNam
     return ok;
 }
 
-// Not offered yet: the upload does not ask for these so far.
-bool CurlFtpSession::renameFile(const QString &, const QString &) { return fail(1, QStringLiteral("rename is not offered")); }
-bool CurlFtpSession::removeFile(const QString &) { return fail(1, QStringLiteral("remove is not offered")); }
-bool CurlFtpSession::listDirectory(const QString &, QList<RemoteEntry> &) { return fail(1, QStringLiteral("listing is not offered")); }
-bool CurlFtpSession::receiveFile(const QString &, QByteArray &, qint64) { return fail(1, QStringLiteral("reading is not offered")); }
+bool CurlFtpSession::runCommands(const QList<QByteArray> &commands)
+{
+    // Sent on the control connection after the current directory is
+    // entered; curl stops at the first one the server refuses.
+    curl_slist *list = nullptr;
+    for (const QByteArray &command : commands)
+        list = curl_slist_append(list, command.constData());
+    resetRequest();
+    curl_easy_setopt(m_curl, sftp() ? CURLOPT_QUOTE : CURLOPT_POSTQUOTE, list);
+    const bool ok = perform(directoryUrl(m_cwd, m_cwdAbsolute));
+    resetRequest();
+    curl_slist_free_all(list);
+    return ok;
+}
+
+bool CurlFtpSession::fileInCurrentDirectory(const QString &remoteName, QString &path)
+{
+    QStringList components;
+    bool absolute = false;
+    if (remoteName.isEmpty() || !resolve(remoteName, components, absolute, false) || components.isEmpty())
+        return fail(BadRemoteName, LoadStr(TextBadName).arg(remoteName));
+    // FTP names files from the current directory; SFTP has none.
+    if (sftp())
+        path = remotePath(components, absolute);
+    else
+        path = components.mid(m_cwd.size()).join(u'/');
+    return true;
+}
+
+bool CurlFtpSession::renameFile(const QString &from, const QString &to)
+{
+    QString source, target;
+    if (!failUnlessConnected() || !fileInCurrentDirectory(from, source) || !fileInCurrentDirectory(to, target))
+        return false;
+    if (sftp())
+        return runCommands({"rename " + quoted(source) + ' ' + quoted(target)});
+    return runCommands({("RNFR " + source).toUtf8(), ("RNTO " + target).toUtf8()});
+}
+
+bool CurlFtpSession::removeFile(const QString &remoteName)
+{
+    QString target;
+    if (!failUnlessConnected() || !fileInCurrentDirectory(remoteName, target))
+        return false;
+    return runCommands({sftp() ? "rm " + quoted(target) : ("DELE " + target).toUtf8()});
+}
+
+size_t CurlFtpSession::collectCallback(char *data, size_t size, size_t count, void *self)
+{
+    auto *session = static_cast<CurlFtpSession *>(self);
+    const qsizetype bytes = qsizetype(size * count);
+    // The rest of a file that is too large is read and dropped: stopping
+    // the transfer would leave the control connection out of step.
+    if (session->m_receivedTooMuch || session->m_received.size() + bytes > session->m_receiveLimit) {
+        session->m_receivedTooMuch = true;
+        session->m_received.clear();
+        return size_t(bytes);
+    }
+    session->m_received.append(data, bytes);
+    return size_t(bytes);
+}
+
+bool CurlFtpSession::receive(const QString &url, qint64 maxBytes, QByteArray &data)
+{
+    m_received.clear();
+    m_receiveLimit = maxBytes;
+    m_receivedTooMuch = false;
+    resetRequest();
+    curl_easy_setopt(m_curl, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &CurlFtpSession::collectCallback);
+    curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
+    const bool ok = perform(url);
+    resetRequest();
+    data = ok && !m_receivedTooMuch ? m_received : QByteArray();
+    m_received.clear();
+    if (ok && m_receivedTooMuch)
+        return fail(BadRemoteName, LoadStr(TextTooLarge).arg(QUrl::fromPercentEncoding(url.section(u'/', -1).toUtf8())));
+    return ok;
+}
+
+bool CurlFtpSession::listDirectory(const QString &path, QList<RemoteEntry> &entries)
+{
+    entries.clear();
+    QStringList components;
+    bool absolute = false;
+    if (!failUnlessConnected())
+        return false;
+    if (!resolve(path, components, absolute, true))
+        return fail(BadRemoteName, LoadStr(TextBadName).arg(path));
+    // A directory's URL ends in "/": curl asks for its long listing.
+    QByteArray listing;
+    if (!receive(directoryUrl(components, absolute), ListingLimit, listing))
+        return false;
+    entries = ParseLongListing(listing);
+    return true;
+}
+
+bool CurlFtpSession::receiveFile(const QString &remoteName, QByteArray &data, qint64 maxBytes)
+{
+    data.clear();
+    QStringList components;
+    bool absolute = false;
+    if (!failUnlessConnected())
+        return false;
+    if (remoteName.isEmpty() || !resolve(remoteName, components, absolute, false) || components.isEmpty())
+        return fail(BadRemoteName, LoadStr(TextBadName).arg(remoteName));
+    const QString fileName = components.takeLast();
+    return receive(directoryUrl(components, absolute) + QString::fromLatin1(QUrl::toPercentEncoding(fileName)),
+                   maxBytes, data);
+}
+
+QList<RemoteEntry> ParseLongListing(const QByteArray &listing)
+{
+    // Lines as "ls -l" writes them, which FTP servers and SFTP's long names
+    // share: "-rw-r--r-- 1 owner group 1234 Dec 14 19:40 name". The name is
+    // whatever follows the eighth field, blanks and all.
+    QList<RemoteEntry> entries;
+    for (const QByteArray &rawLine : listing.split('\n')) {
+        const QString line = QString::fromUtf8(rawLine).remove(u'\r');
+        if (line.isEmpty() || line.startsWith(QLatin1String("total ")))
+            continue;
+        qsizetype at = 0;
+        QStringList fields;
+        for (int field = 0; field < 8 && at < line.size(); ++field) {
+            while (at < line.size() && line.at(at) == u' ')
+                ++at;
+            const qsizetype start = at;
+            while (at < line.size() && line.at(at) != u' ')
+                ++at;
+            fields << line.mid(start, at - start);
+        }
+        if (fields.size() < 8 || at + 1 >= line.size())
+            continue;
+        RemoteEntry entry;
+        entry.name = line.mid(at + 1);
+        if (line.startsWith(u'l'))
+            entry.name = entry.name.section(QStringLiteral(" -> "), 0, 0);
+        entry.isDirectory = line.startsWith(u'd');
+        bool sized = false;
+        entry.size = fields.at(4).toLongLong(&sized);
+        if (!sized)
+            entry.size = -1;
+        if (entry.name != QLatin1String(".") && entry.name != QLatin1String(".."))
+            entries << entry;
+    }
+    return entries;
+}
 
 }  // namespace velmora

@@ -28,6 +28,9 @@
 
 namespace velmora {
 
+// The entries of a directory listing in the long form "ls -l" writes.
+QList<RemoteEntry> ParseLongListing(const QByteArray &listing);
+
 class CurlFtpSession : public FtpSession
 {
 public:
@@ -77,6 +80,7 @@ private:
     static int closeSocketCallback(void *self, curl_socket_t socket);
     static size_t readCallback(char *buffer, size_t size, size_t count, void *transfer);
     static size_t discardCallback(char *, size_t size, size_t count, void *);
+    static size_t collectCallback(char *data, size_t size, size_t count, void *self);
     static int hostKeyCallback(CURL *, const curl_khkey *known, const curl_khkey *found, curl_khmatch match,
                                void *self);
     static int debugCallback(CURL *, curl_infotype type, char *data, size_t size, void *self);
@@ -99,6 +103,9 @@ private:
     QString directoryUrl(const QStringList &components, bool absolute) const;
     bool resolve(const QString &path, QStringList &components, bool &absolute, bool mayClimb) const;
     void resetRequest();
+    bool runCommands(const QList<QByteArray> &commands);
+    bool fileInCurrentDirectory(const QString &remoteName, QString &path);
+    bool receive(const QString &url, qint64 maxBytes, QByteArray &data);
     void shutDownSockets();
 
     FtpOptions m_options;
@@ -129,6 +136,9 @@ private:
     ProgressHandler m_progress;
     Transfer *m_transfer = nullptr;  // the file being sent, during sendFile()
     char m_curlError[CURL_ERROR_SIZE] = {};
+    QByteArray m_received;  // what receive() has read so far
+    qint64 m_receiveLimit = 0;
+    bool m_receivedTooMuch = false;
 
     // The sockets curl has open for this session; cancel() reaches them from
     // another thread, so they are changed under the lock.

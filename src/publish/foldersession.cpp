@@ -25,6 +25,7 @@ enum Text {
     TextFolderMissing = 9630,
     TextFolderNotMade = 9631,
     TextFileNotWritten = 9632,
+    TextTooLarge = 10102,
 };
 
 enum LocalError { NotConnected = 1001, BadAddress, BadRemoteName, LocalFileUnreadable, Cancelled };
@@ -132,11 +133,10 @@ bool FolderSession::sendFile(const QString &localFile, const QString &remoteName
 {
     if (!failUnlessConnected())
         return false;
-    QString name = remoteName;
-    name.replace(u'\\', u'/');
-    const QString target = resolve(name);
-    if (name.isEmpty() || name.split(u'/').contains(QStringLiteral("..")) || target.isEmpty()
-        || QFileInfo(target).isDir())
+    const QString target = resolveFile(remoteName);
+    if (target.isEmpty())
+        return false;
+    if (QFileInfo(target).isDir())
         return fail(BadRemoteName, LoadStr(TextBadName).arg(remoteName));
     QFile in(localFile);
     if (!in.open(QIODevice::ReadOnly))
@@ -191,10 +191,76 @@ void FolderSession::disconnect()
     m_connected = false;
 }
 
-// Not offered yet: the upload does not ask for these so far.
-bool FolderSession::renameFile(const QString &, const QString &) { return fail(1, QStringLiteral("rename is not offered")); }
-bool FolderSession::removeFile(const QString &) { return fail(1, QStringLiteral("remove is not offered")); }
-bool FolderSession::listDirectory(const QString &, QList<RemoteEntry> &) { return fail(1, QStringLiteral("listing is not offered")); }
-bool FolderSession::receiveFile(const QString &, QByteArray &, qint64) { return fail(1, QStringLiteral("reading is not offered")); }
+QString FolderSession::resolveFile(const QString &remoteName)
+{
+    QString name = remoteName;
+    name.replace(u'\\', u'/');
+    const QString target = resolve(name);
+    if (name.isEmpty() || name.split(u'/').contains(QStringLiteral("..")) || target.isEmpty()) {
+        fail(BadRemoteName, LoadStr(TextBadName).arg(remoteName));
+        return {};
+    }
+    return target;
+}
+
+bool FolderSession::renameFile(const QString &from, const QString &to)
+{
+    if (!failUnlessConnected())
+        return false;
+    const QString source = resolveFile(from);
+    const QString target = source.isEmpty() ? QString() : resolveFile(to);
+    if (target.isEmpty())
+        return false;
+    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
+        return fail(FolderProblem, LoadStr(TextFileNotWritten).arg(target, qt_error_string(errno)));
+    m_unsynced = true;
+    return true;
+}
+
+bool FolderSession::removeFile(const QString &remoteName)
+{
+    if (!failUnlessConnected())
+        return false;
+    const QString target = resolveFile(remoteName);
+    if (target.isEmpty())
+        return false;
+    if (::unlink(QFile::encodeName(target).constData()) != 0)
+        return fail(FolderProblem, LoadStr(TextFileNotWritten).arg(target, qt_error_string(errno)));
+    return true;
+}
+
+bool FolderSession::listDirectory(const QString &path, QList<RemoteEntry> &entries)
+{
+    entries.clear();
+    if (!failUnlessConnected())
+        return false;
+    const QString folder = path.isEmpty() ? m_current : resolve(path);
+    if (folder.isEmpty())
+        return fail(BadRemoteName, LoadStr(TextBadName).arg(path));
+    if (!QFileInfo(folder).isDir())
+        return fail(FolderProblem, LoadStr(TextFolderMissing).arg(folder));
+    const QFileInfoList found
+        = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &info : found)
+        entries << RemoteEntry{info.fileName(), info.isFile() ? info.size() : -1, info.isDir()};
+    return true;
+}
+
+bool FolderSession::receiveFile(const QString &remoteName, QByteArray &data, qint64 maxBytes)
+{
+    data.clear();
+    if (!failUnlessConnected())
+        return false;
+    const QString source = resolveFile(remoteName);
+    if (source.isEmpty())
+        return false;
+    QFile file(source);
+    if (!QFileInfo(source).isFile() || !file.open(QIODevice::ReadOnly))
+        return fail(FolderProblem, LoadStr(TextUnreadable).arg(source));
+    if (file.size() > maxBytes)
+        return fail(FolderProblem, LoadStr(TextTooLarge).arg(source));
+    data = file.readAll();
+    return true;
+}
 
 }  // namespace velmora

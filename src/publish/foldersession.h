@@ -46,6 +46,9 @@ private:
     // `path` below the current directory (or, beginning with "/", below the
     // folder); empty when it would lead out of the folder.
     QString resolve(const QString &path) const;
+    // A file's name below the current directory; empty, with the error
+    // set, when it is no usable name.
+    QString resolveFile(const QString &remoteName);
 
     QString m_root;
     QString m_current;

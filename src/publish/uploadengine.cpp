@@ -8,6 +8,7 @@
 #include "base/stringtable.h"
 #include "publish/isppresets.h"
 #include "publish/knownhosts.h"
+#include "publish/publishmanifest.h"
 #include "publish/sessionfactory.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QThread>
 #include <algorithm>
 #include <optional>
@@ -48,7 +50,16 @@ enum Text {
     TextBytes = 10608,
     TextKilobytes = 10609,
     TextMegabytes = 10610,
+    TextPageHeldBack = 10507,
+    TextSucceededSomeUnchanged = 10509,
+    TextLooking = 10510,
 };
+
+// Marks the name a file has on the server until it arrived whole.
+const char TemporarySuffix[] = ".velmora-part";
+
+// How long the session that removes a half-sent file after a cancel waits.
+constexpr int CleanUpSeconds = 5;
 
 const QByteArray GeoCitiesFooter =
     "<hr><center><b>This page hosted by<a href=\"/\"><img src=\"/pictures/gc_icon.gif\" "
@@ -115,7 +126,8 @@ bool isInside(const QString &canonicalFile, const QString &canonicalFolder)
 QString reportedName(const UploadEngine::FileResult &file)
 {
     const bool wentToServer = file.Result == UploadEngine::Outcome::Sent
-                              || file.Result == UploadEngine::Outcome::Failed;
+                              || file.Result == UploadEngine::Outcome::Failed
+                              || file.Result == UploadEngine::Outcome::Unchanged;
     return wentToServer || file.Reference.isEmpty() ? file.RemoteName : file.Reference;
 }
 
@@ -249,7 +261,7 @@ UploadEngine::UploadEngine(const UploadJob &job, QObject *parent)
 }
 
 UploadEngine::UploadEngine(const UploadJob &job, const FtpSessionFactory &makeSession, QObject *parent)
-    : QObject(parent), m_job(job), m_session(makeSession(sessionOptions(job)))
+    : QObject(parent), m_job(job), m_makeSession(makeSession), m_session(makeSession(sessionOptions(job)))
 {
     m_session->setProgressHandler([this](qint64 sent, qint64) { reportProgress(sent, false); });
 }
@@ -299,6 +311,10 @@ QString UploadEngine::outcomeText() const
     const auto sent = std::count_if(m_results.cbegin(), m_results.cend(),
                                     [](const FileResult &file) { return file.Result == Outcome::Sent; });
     const Failure failure = m_failure;
+    const auto unchanged = std::count_if(m_results.cbegin(), m_results.cend(),
+                                         [](const FileResult &file) { return file.Result == Outcome::Unchanged; });
+    if (failure == Failure::None && unchanged > 0)
+        return m_succeeded ? LoadStr(TextSucceededSomeUnchanged).arg(sent).arg(m_filesTotal).arg(unchanged) : QString();
     if (failure == Failure::None)
         return m_succeeded ? LoadStr(TextSucceeded).arg(sent).arg(m_filesTotal) : QString();
     if (failure == Failure::Cancelled)
@@ -308,7 +324,7 @@ QString UploadEngine::outcomeText() const
 
     QStringList notSent;
     for (const FileResult &file : m_results)
-        if (file.Result != Outcome::Sent)
+        if (file.Result != Outcome::Sent && file.Result != Outcome::Unchanged)
             notSent << QStringLiteral("%1 (%2)").arg(reportedName(file), file.Detail);
     QString why = LoadStr(TextFilesNotSent)
                       .arg(QString::number(sent), QString::number(m_filesTotal), notSent.join(QStringLiteral(", ")));
@@ -382,6 +398,7 @@ bool UploadEngine::RunUpload()
     // Closed here, on the worker, however the upload ended; a cancelled or
     // broken session does not wait for the server's goodbye.
     m_session->disconnect();
+    RemoveTemporaryAfterwards();
     if (cancelled()) {
         succeeded = false;
         setFailure(Failure::Cancelled);
@@ -428,13 +445,15 @@ bool UploadEngine::ConnectToServer()
     ShowStatus(TextConnecting, server.Address);
     QString madeError;  // why the folder could not be made, when it could not
     if (!server.Directory.isEmpty() && !cancelled()) {
-        if (!server.FlatDir) {
-            // It usually exists already: its error alone is no error.
-            m_session->makeDirectory(server.Directory);
-            madeError = m_session->errorText();
+        // It usually exists already: its error alone is no error. A dry run
+        // makes nothing.
+        if (!server.FlatDir && !m_job.DryRun)
+            madeError = MakeEveryLevel(server.Directory);
+        m_session->changeDirectory(server.Directory);
+        if (m_job.DryRun && m_session->error() > 0 && !cancelled() && !server.FlatDir) {
+            m_directoryMissing = true;
             m_session->clearError();
         }
-        m_session->changeDirectory(server.Directory);
     }
     if (m_session->error() > 0 && !cancelled()) {
         QString text = m_session->errorText();
@@ -468,12 +487,8 @@ bool UploadEngine::SendFiles()
     m_filesTotal = int(planned.size()) + 1;
     m_filesDone = 0;
     m_bytesDone = 0;
-    m_bytesTotal = QFileInfo(pageFile).size();
-    for (const FileResult &file : planned)
-        if (file.Result == Outcome::Sent)
-            m_bytesTotal += QFileInfo(file.LocalFile).size();
+    m_bytesTotal = 0;
     reportProgress(0, true);
-    ShowStatus(TextUploading);
 
     // The page as it goes to the server. Its own file is left as it is: the
     // copies are made afresh for each upload, so nothing is added twice.
@@ -503,57 +518,114 @@ bool UploadEngine::SendFiles()
             return false;
         }
     }
-    if (!server.FlatDir) {
-        // These usually exist already: their errors are no errors.
-        m_session->makeDirectory(QStringLiteral("graphics"));
-        m_session->makeDirectory(QStringLiteral("backgrnd"));
-        m_session->clearError();
-    }
 
-    bool result = false;
+    // The pictures go first and the page last: until the page is replaced,
+    // the old one stays in place with everything it shows.
     FileResult page;
     page.LocalFile = fileToSend;
     page.RemoteName = withoutBlanks(pageName);
-    beginFile(page.RemoteName, fileToSend);
-    m_session->sendFile(fileToSend, page.RemoteName, SetTransferType(fileToSend));
-    m_filesDone = 1;
-    m_bytesDone += QFileInfo(pageFile).size();
-    reportProgress(0, true);
-    if (m_session->error() != 0) {
-        page.Result = Outcome::Failed;
-        page.Detail = cancelled() ? LoadStr(TextFileCancelled) : oneLine(m_session->errorText());
-        record(page);
-        setFailure(Failure::Transfer);
-        ShowMessage(m_session->errorText());
-    } else {
-        record(page);
-        // One file that cannot be sent stops nothing, but the upload then
-        // counts as failed: a later file that goes through does not hide it.
-        bool anyFailed = false;
-        for (FileResult file : planned) {
-            if (cancelled())
-                break;
-            if (file.Result == Outcome::Sent) {
-                m_session->clearError();
-                beginFile(file.RemoteName, file.LocalFile);
-                m_session->sendFile(file.LocalFile, file.RemoteName, SetTransferType(file.LocalFile));
-                if (m_session->error() != 0) {
-                    file.Result = Outcome::Failed;
-                    file.Detail = cancelled() ? LoadStr(TextFileCancelled) : oneLine(m_session->errorText());
-                    anyFailed = true;
-                }
-                m_bytesDone += QFileInfo(file.LocalFile).size();
-            } else {
-                anyFailed = true;
-            }
-            ++m_filesDone;
-            reportProgress(0, true);
-            record(file);
+    QList<FileResult> order = planned;
+    order << page;
+
+    ShowStatus(TextLooking);
+    const ServerSurvey survey = SurveyServer(order);
+    QList<SendReason> reasons;
+    QList<LocalFile> locals;
+    for (const FileResult &file : std::as_const(order)) {
+        LocalFile local{file.RemoteName, -1, {}};
+        if (file.Result == Outcome::Sent) {
+            local.size = QFileInfo(file.LocalFile).size();
+            local.sha256 = FileSha256(file.LocalFile);
         }
-        result = !anyFailed;
-        if (!result)
-            setFailure(Failure::Transfer);
+        locals << local;
+        reasons << DecideSend(local, survey.manifest, survey.listed.value(file.RemoteName, NotListed),
+                              m_job.SendEveryFile);
+        if (file.Result == Outcome::Sent && WillSend(reasons.last()))
+            m_bytesTotal += local.size;
     }
+    if (m_job.DryRun) {
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            const FileResult &file = order.at(i);
+            const bool sendable = file.Result == Outcome::Sent;
+            emit filePlanned(reportedName(file), sendable && WillSend(reasons.at(i)),
+                             sendable ? SendReasonText(reasons.at(i)) : file.Detail);
+        }
+        return true;
+    }
+    ShowStatus(TextUploading);
+    reportProgress(0, true);
+
+    // Files about to be replaced leave the manifest first: should the upload
+    // stop once one of them is in place, the manifest must not vouch for
+    // what was there before.
+    PublishManifest manifest = survey.manifest;
+    bool forgotten = false;
+    for (qsizetype i = 0; i < order.size(); ++i)
+        if (WillSend(reasons.at(i)) && order.at(i).Result == Outcome::Sent)
+            forgotten = manifest.remove(order.at(i).RemoteName) > 0 || forgotten;
+    if (forgotten && !cancelled())
+        WriteManifest(manifest, {});
+
+    QSet<QString> folders = survey.folders;
+    // The site's layout is there even before a page uses all of it.
+    if (!server.FlatDir) {
+        MakeFolder(QStringLiteral("graphics"), folders);
+        MakeFolder(QStringLiteral("backgrnd"), folders);
+    }
+    // One file that cannot be sent stops nothing, but the upload then
+    // counts as failed: a later file that goes through does not hide it.
+    // The page alone waits for its pictures: it is not sent when one of
+    // them did not arrive.
+    QStringList textFilesSent;
+    bool anyFailed = false;
+    bool pictureFailed = false;
+    bool anyTransferFailed = false;
+    bool anyPutInPlace = false;
+    for (qsizetype i = 0; i < order.size() && !cancelled(); ++i) {
+        FileResult file = order.at(i);
+        const bool isPage = i == order.size() - 1;
+        if (file.Result != Outcome::Sent) {
+            anyFailed = true;
+        } else if (isPage && pictureFailed) {
+            file.Result = Outcome::Failed;
+            file.Detail = LoadStr(TextPageHeldBack);
+            anyFailed = true;
+        } else if (!WillSend(reasons.at(i))) {
+            file.Result = Outcome::Unchanged;
+            file.Detail = SendReasonText(reasons.at(i));
+        } else {
+            MakeFolder(file.RemoteName.section(u'/', 0, -2), folders);
+            const bool binary = SetTransferType(file.LocalFile);
+            beginFile(file.RemoteName, file.LocalFile);
+            QString why;
+            if (PutInPlace(file.LocalFile, file.RemoteName, binary, why)) {
+                anyPutInPlace = true;
+                manifest.insert(file.RemoteName, {locals.at(i).size, locals.at(i).sha256, -1});
+                if (!binary)
+                    textFilesSent << file.RemoteName;
+            } else {
+                file.Result = Outcome::Failed;
+                file.Detail = cancelled() ? LoadStr(TextFileCancelled) : oneLine(why);
+                // The first file that did not arrive says why; the page
+                // held back for it then needs no words of its own.
+                if (!anyTransferFailed && !cancelled())
+                    ShowMessage(why.isEmpty() ? LoadStr(TextUploadError) : why);
+                anyFailed = true;
+                anyTransferFailed = true;
+                pictureFailed = pictureFailed || !isPage;
+            }
+            m_bytesDone += locals.at(i).size;
+        }
+        ++m_filesDone;
+        reportProgress(0, true);
+        record(file);
+    }
+    if (anyPutInPlace && !cancelled())
+        WriteManifest(manifest, textFilesSent);
+
+    const bool result = !anyFailed && !cancelled();
+    if (!result)
+        setFailure(Failure::Transfer);
     ShowStatus(TextDisconnecting);
     const bool wasConnected = m_session->isConnected();
     m_session->disconnect();
@@ -564,6 +636,175 @@ bool UploadEngine::SendFiles()
     if (result)
         ShowStatus(TextCompleted);
     return result;
+}
+
+QString UploadEngine::MakeEveryLevel(const QString &path)
+{
+    // A server makes one level at a time. Levels that are there already
+    // answer with an error that is no error; a level that could really not
+    // be made shows when it is entered or written to, and then the last
+    // refusal returned here says why.
+    QString refusal;
+    QString level = path.startsWith(u'/') ? QStringLiteral("/") : QString();
+    for (const QString &piece : QString(path).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts)) {
+        if (cancelled())
+            return refusal;
+        if (!level.isEmpty() && !level.endsWith(u'/'))
+            level += u'/';
+        level += piece;
+        if (!m_session->makeDirectory(level) || m_session->error() != 0)
+            refusal = m_session->errorText();
+        m_session->clearError();
+    }
+    return refusal;
+}
+
+void UploadEngine::MakeFolder(const QString &folder, QSet<QString> &folders)
+{
+    if (folder.isEmpty() || folders.contains(folder))
+        return;
+    MakeEveryLevel(folder);
+    folders.insert(folder);
+}
+
+UploadEngine::ServerSurvey UploadEngine::SurveyServer(const QList<FileResult> &files)
+{
+    ServerSurvey survey;
+    if (m_directoryMissing)
+        return survey;  // a dry run to a directory not made yet: nothing is there
+    QByteArray manifest;
+    if (m_session->receiveFile(QString::fromLatin1(ManifestName), manifest, ManifestLimit))
+        survey.manifest = ParseManifest(manifest);
+    m_session->clearError();
+
+    QStringList folders{QString()};
+    for (const FileResult &file : files) {
+        const QString folder = file.RemoteName.section(u'/', 0, -2);
+        if (file.Result == Outcome::Sent && !folders.contains(folder))
+            folders << folder;
+    }
+    for (const QString &folder : std::as_const(folders)) {
+        QList<RemoteEntry> entries;
+        if (cancelled() || !m_session->listDirectory(folder, entries)) {
+            m_session->clearError();
+            continue;
+        }
+        survey.folders.insert(folder);
+        const QString prefix = folder.isEmpty() ? QString() : folder + u'/';
+        for (const RemoteEntry &entry : std::as_const(entries)) {
+            if (entry.isDirectory)
+                continue;
+            // What an upload that was stopped half-way left behind.
+            if (IsUploadTemporaryName(entry.name) && !m_job.DryRun) {
+                m_session->removeFile(prefix + entry.name);
+                m_session->clearError();
+                continue;
+            }
+            survey.listed.insert(prefix + entry.name, entry.size);
+        }
+    }
+    return survey;
+}
+
+bool UploadEngine::PutInPlace(const QString &localFile, const QString &remoteName, bool binary, QString &why)
+{
+    const QString temporary = UploadTemporaryName(remoteName);
+    // Over a connection that is gone nothing arrives: the file on its way
+    // when it went is the one to remove.
+    if (m_session->isConnected())
+        m_pendingTemporary = temporary;
+    m_session->clearError();
+    if (!m_session->sendFile(localFile, temporary, binary) || m_session->error() != 0) {
+        why = m_session->errorText();
+        RemoveTemporary();
+        return false;
+    }
+    if (!m_session->renameFile(temporary, remoteName) || m_session->error() != 0) {
+        why = m_session->errorText();
+        if (cancelled() || !m_session->isConnected())
+            return false;
+        // Some servers will not rename over an existing file: it is
+        // removed first, and the rename tried once more.
+        m_session->clearError();
+        m_session->removeFile(remoteName);
+        m_session->clearError();
+        if (!m_session->renameFile(temporary, remoteName) || m_session->error() != 0) {
+            RemoveTemporary();
+            return false;
+        }
+    }
+    m_pendingTemporary.clear();
+    return true;
+}
+
+void UploadEngine::RemoveTemporary()
+{
+    if (m_pendingTemporary.isEmpty() || cancelled() || !m_session->isConnected())
+        return;  // left to the session made for it at the end
+    m_session->clearError();
+    if (m_session->removeFile(m_pendingTemporary) && m_session->error() == 0)
+        m_pendingTemporary.clear();
+    m_session->clearError();
+}
+
+void UploadEngine::RemoveTemporaryAfterwards()
+{
+    // The upload's own session was cancelled or lost its connection with a
+    // file on its way: a short session of its own removes what arrived of
+    // it. A server that cannot be reached now gets it removed by the next
+    // upload, which removes every such leftover it sees.
+    if (m_pendingTemporary.isEmpty())
+        return;
+    FtpOptions options = sessionOptions(m_job);
+    options.connectTimeoutSeconds = std::min(options.connectTimeoutSeconds, CleanUpSeconds);
+    options.responseTimeoutSeconds = std::min(options.responseTimeoutSeconds, CleanUpSeconds);
+    options.stallSeconds = std::min(options.stallSeconds, CleanUpSeconds);
+    const std::unique_ptr<FtpSession> session = m_makeSession(options);
+    const tWWWServerType1 &server = m_job.Server;
+    if (session->connectToHost(server.Address, server.UserName, server.Password)
+        && (server.Directory.isEmpty() || session->changeDirectory(server.Directory)))
+        session->removeFile(m_pendingTemporary);
+    session->disconnect();
+    m_pendingTemporary.clear();
+}
+
+void UploadEngine::WriteManifest(PublishManifest manifest, const QStringList &textFilesSent)
+{
+    // Text files may be stored with other line ends than they were sent
+    // with: the size the server lists now is the one a later upload meets.
+    QHash<QString, QList<RemoteEntry>> listings;
+    for (const QString &name : textFilesSent) {
+        const QString folder = name.section(u'/', 0, -2);
+        if (!listings.contains(folder)) {
+            QList<RemoteEntry> entries;
+            m_session->listDirectory(folder, entries);
+            m_session->clearError();
+            listings.insert(folder, entries);
+        }
+        const QString fileName = name.section(u'/', -1);
+        for (const RemoteEntry &entry : listings.value(folder))
+            if (entry.name == fileName)
+                manifest[name].remoteSize = entry.size;
+    }
+    // Bookkeeping only: should it fail, the next upload sends more than it
+    // needs to, which is no reason to call this one failed.
+    QTemporaryFile file;
+    QString why;
+    if (file.open() && file.write(ManifestJson(manifest)) >= 0 && file.flush())
+        PutInPlace(file.fileName(), QString::fromLatin1(ManifestName), true, why);
+    m_session->clearError();
+}
+
+QString UploadTemporaryName(const QString &remoteName)
+{
+    return remoteName + QString::fromLatin1(TemporarySuffix);
+}
+
+bool IsUploadTemporaryName(const QString &name)
+{
+    // The folder session's own file on its way carries the mark inside
+    // its name.
+    return name.contains(QString::fromLatin1(TemporarySuffix));
 }
 
 }  // namespace velmora

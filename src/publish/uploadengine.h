@@ -10,10 +10,22 @@
 //
 // The sequence: stop at once for a server whose stored password could not
 // be read (rather than log in without it); connect and log in (stopping,
-// with the fingerprint, at a key or certificate the user has not trusted); make the
-// server's directory (unless the server wants none made; an error there is
-// ignored) and enter it; make "graphics" and "backgrnd" (same); send the
-// page as text, then each referred file, text or binary by its extension. A server without directories gets
+// with the fingerprint, at a key or certificate the user has not trusted);
+// make every missing level of the server's directory (unless the server
+// wants none made; an existing level is no error) and enter it. Then read
+// the manifest of what was sent before (publishmanifest.h) and list the
+// folders the files go to, removing what an upload stopped half-way left
+// there; and send what is new, changed, missing on the server or of another
+// size there, unless the job asks for every file. The pictures go first and
+// the page last, each under a temporary name beside its own and renamed
+// into place only once whole (removing the old file first where a server
+// will not rename over it), so that the server always holds a whole old or
+// a whole new page; a page whose picture did not arrive is held back.
+// Folders a file needs are made, every level. The manifest follows the
+// page. After a cancel or a lost connection a session of its own removes
+// the file that was on its way.
+//
+// Files go text or binary by their extension. A server without directories gets
 // a copy of the page, "<base>.nodir.html" beside it, whose links to
 // "graphics/" and "backgrnd/" are flattened; a GeoCities server's copy gets
 // the provider's footer. The page's own file is never changed.
@@ -24,10 +36,13 @@
 // makes the upload count as failed, as a file that could not be sent does.
 
 #include "publish/ftpsession.h"
+#include "publish/publishmanifest.h"
 #include "publish/serverrecords.h"
 
 #include <QList>
+#include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -51,7 +66,16 @@ struct UploadJob {
     QString PageFile;     // the page's HTML file, in HTMLFolder
     QList<UploadFile> Resources;
     FtpOptions Options;
+    bool SendEveryFile = false;  // else only what the server does not have as it is here
+    bool DryRun = false;         // say what would be sent and why (filePlanned), send nothing
 };
+
+// The name a file has on the server while it is on its way; it is put in
+// place under its own name only once it arrived whole.
+QString UploadTemporaryName(const QString &remoteName);
+// True for a name UploadTemporaryName gives (or a folder's file on its way
+// to one): what an upload stopped half-way left behind.
+bool IsUploadTemporaryName(const QString &name);
 
 // The server's preset from the list, or the one used when it has none:
 // directories may be made, no login flag, no texts.
@@ -75,7 +99,8 @@ class UploadEngine : public QObject
     Q_OBJECT
 
 public:
-    enum class Outcome { Sent, Failed, Missing, Outside };
+    // Unchanged: on the server as it is here already, so not sent again.
+    enum class Outcome { Sent, Failed, Missing, Outside, Unchanged };
     Q_ENUM(Outcome)
     // Login: the server could not be reached or refused the login (the
     // message says which). Trust: the server's key or certificate is not
@@ -135,12 +160,35 @@ signals:
     void fileFinished(const QString &name, velmora::UploadEngine::Outcome outcome,
                       const QString &detail);
     void finished(bool succeeded);
+    // A dry run: what would happen to the file (named as fileFinished names
+    // it) and why.
+    void filePlanned(const QString &name, bool wouldSend, const QString &why);
 
 private:
+    // What the server holds before the upload: the manifest of what was
+    // sent before, the files listed in the folders the upload writes to
+    // (remote name -> size) and those folders that exist.
+    struct ServerSurvey {
+        PublishManifest manifest;
+        QHash<QString, qint64> listed;
+        QSet<QString> folders;
+    };
+
     bool PasswordReadable();
     bool ConnectToServer();
     bool SendFiles();
     bool SetTransferType(const QString &localFile);
+    // Returns the last refusal, empty when every level was made or there.
+    QString MakeEveryLevel(const QString &path);
+    // Makes `folder` unless `folders` (those known to be there) has it.
+    void MakeFolder(const QString &folder, QSet<QString> &folders);
+    ServerSurvey SurveyServer(const QList<FileResult> &files);
+    // Sends the file under its temporary name and renames it into place;
+    // on failure `why` says why and nothing of it is left on the server.
+    bool PutInPlace(const QString &localFile, const QString &remoteName, bool binary, QString &why);
+    void RemoveTemporary();
+    void RemoveTemporaryAfterwards();
+    void WriteManifest(PublishManifest manifest, const QStringList &textFilesSent);
     void ShowStatus(int id, const QString &tail = QString());
     void ShowMessage(const QString &text);
     void record(const FileResult &result);
@@ -151,7 +199,10 @@ private:
     bool cancelled() const { return m_cancelled; }
 
     UploadJob m_job;
+    FtpSessionFactory m_makeSession;
     std::unique_ptr<FtpSession> m_session;
+    QString m_pendingTemporary;     // a file on its way under its temporary name
+    bool m_directoryMissing = false;  // a dry run found no server directory
     QThread *m_thread = nullptr;
     std::atomic_bool m_cancelled{false};
     std::atomic_bool m_succeeded{false};

@@ -358,6 +358,39 @@ private slots:
         QCOMPARE(files(), (QStringList{"graphics/cat.jpg", "graphics/sun.png", "backgrnd/waves.jpg", "My Page.html"}));
     }
 
+    // A second upload of the same page sends nothing: a picture changed on
+    // the server behind the program's back (same size) stays as it is. The
+    // box under the list sends every file again; it starts unticked.
+    void everyFileAgainBoxSendsAll()
+    {
+        QVERIFY2(startServer(), qPrintable(m_server->errorString()));
+        makeWindow({loopback()});
+        openAndSend(savedPage(QStringLiteral("My Page.qmp"), {{"cat.jpg", 700}}));
+        QCheckBox *everyFile = panel()->chkEveryFile();
+        QVERIFY(everyFile->isVisible());
+        QVERIFY(!everyFile->isChecked());
+        QCOMPARE(everyFile->text(), LoadStr(10508));
+        for (QWidget *other : {static_cast<QWidget *>(panel()->lstFiles()), static_cast<QWidget *>(panel()->chkLogo())})
+            QVERIFY2(!everyFile->geometry().intersects(other->geometry()), qPrintable(other->objectName()));
+        QVERIFY(panel()->rect().contains(everyFile->geometry()));
+
+        QVERIFY(upload());
+        const QString cat = m_server->root() + QStringLiteral("/site/graphics/cat.jpg");
+        const QByteArray sent = ReadTestFile(cat);
+        QCOMPARE(sent, ReadTestFile(JoinPath(GraphicsFolder(), QStringLiteral("cat.jpg"))));
+        const QByteArray other = QByteArray(sent.size(), 'x');
+        WriteTestFile(cat, other);
+        m_window->ShowRedPill(3);
+        QVERIFY(upload());
+        QCOMPARE(ReadTestFile(cat), other);
+
+        m_window->ShowRedPill(3);
+        QTest::mouseClick(everyFile, Qt::LeftButton);
+        QVERIFY(everyFile->isChecked());
+        QVERIFY(upload());
+        QCOMPARE(ReadTestFile(cat), sent);
+    }
+
     // Turning the web from the empty magnifier, before and after an upload;
     // the logos open their addresses.
     void magnifierCycle()

@@ -39,6 +39,9 @@ private slots:
     void cancelDuringConnect();
     void badAddressesAndNamesAreRefused_data();
     void badAddressesAndNamesAreRefused();
+    void renameRemoveListAndRead();
+    void longListingLines_data();
+    void longListingLines();
 
 private:
     QTemporaryDir m_local;
@@ -187,6 +190,86 @@ void TestFtpSession::badAddressesAndNamesAreRefused()
     QVERIFY(!session.sendFile(m_local.filePath("x.gif"), remoteName, true));
     QCOMPARE(session.error(), int(CurlFtpSession::BadRemoteName));
     QVERIFY(session.isConnected());
+}
+
+// What the upload asks beside sending: a file renamed over another,
+// removed, a folder's listing with sizes, a small file read back.
+void TestFtpSession::renameRemoveListAndRead()
+{
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    WriteTestFile(server.root() + "/site/old.gif", "old");
+    WriteTestFile(server.root() + "/site/sub dir/with blank.txt", "twelve bytes");
+    WriteTestFile(m_local.filePath("new.gif"), "new picture");
+
+    CurlFtpSession session(shortTimeouts());
+    QVERIFY(session.connectToHost(server.address(), server.user(), server.password()));
+    QVERIFY(session.changeDirectory("site"));
+    QVERIFY(session.sendFile(m_local.filePath("new.gif"), "new.gif.part", true));
+    QVERIFY2(session.renameFile("new.gif.part", "old.gif"), qPrintable(session.errorText()));
+    QCOMPARE(ReadTestFile(server.root() + "/site/old.gif"), QByteArray("new picture"));
+    QVERIFY(!QFile::exists(server.root() + "/site/new.gif.part"));
+
+    QList<RemoteEntry> entries;
+    QVERIFY2(session.listDirectory("", entries), qPrintable(session.errorText()));
+    QStringList listed;
+    for (const RemoteEntry &entry : entries)
+        listed << QStringLiteral("%1 %2 %3").arg(entry.name).arg(entry.size).arg(entry.isDirectory ? "dir" : "file");
+    listed.sort();
+    QCOMPARE(listed.size(), 2);
+    QCOMPARE(listed.at(0), "old.gif 11 file");
+    QVERIFY2(listed.at(1).startsWith("sub dir ") && listed.at(1).endsWith(" dir"), qPrintable(listed.at(1)));
+    QVERIFY(session.listDirectory("sub dir", entries));
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().name, "with blank.txt");
+    QCOMPARE(entries.first().size, 12);
+    QVERIFY(!session.listDirectory("no such folder", entries));
+    session.clearError();
+
+    QByteArray data;
+    QVERIFY(session.receiveFile("sub dir/with blank.txt", data, 100));
+    QCOMPARE(data, QByteArray("twelve bytes"));
+    QVERIFY(!session.receiveFile("sub dir/with blank.txt", data, 5));
+    QVERIFY(data.isEmpty());
+    session.clearError();
+    QVERIFY(!session.receiveFile("missing.json", data, 100));
+    session.clearError();
+
+    QVERIFY(session.removeFile("old.gif"));
+    QVERIFY(!QFile::exists(server.root() + "/site/old.gif"));
+    QVERIFY(!session.removeFile("old.gif"));
+    session.clearError();
+    // The connection is still in step after the refusals.
+    QVERIFY(session.listDirectory("", entries));
+    QCOMPARE(server.loginCount(), 1);
+    session.disconnect();
+}
+
+void TestFtpSession::longListingLines_data()
+{
+    QTest::addColumn<QByteArray>("listing");
+    QTest::addColumn<QStringList>("entries");  // "name size file|dir"
+    QTest::newRow("vsftpd") << QByteArray("-rw-r--r--    1 1000     1000        70004 Dec 14 19:40 photo.gif\r\n"
+                                          "drwxr-xr-x    2 1000     1000         4096 Dec 14 19:40 graphics\r\n")
+                            << QStringList{"photo.gif 70004 file", "graphics 4096 dir"};
+    QTest::newRow("pyftpdlib, names with blanks")
+        << QByteArray("-rw-r--r--   1 web      web            12 Dec 14  2025 with  two blanks.txt\r\n")
+        << QStringList{"with  two blanks.txt 12 file"};
+    QTest::newRow("total line, dot entries, a link")
+        << QByteArray("total 8\nd--------- 2 a b 0 Jan 1 00:00 .\nd--------- 2 a b 0 Jan 1 00:00 ..\n"
+                      "lrwxrwxrwx 1 a b 9 Jan 1 00:00 link.gif -> photo.gif\n")
+        << QStringList{"link.gif 9 file"};
+    QTest::newRow("garbage") << QByteArray("550 nothing here\nshort line\n\n") << QStringList();
+}
+
+void TestFtpSession::longListingLines()
+{
+    QFETCH(QByteArray, listing);
+    QFETCH(QStringList, entries);
+    QStringList parsed;
+    for (const RemoteEntry &entry : ParseLongListing(listing))
+        parsed << QStringLiteral("%1 %2 %3").arg(entry.name).arg(entry.size).arg(entry.isDirectory ? "dir" : "file");
+    QCOMPARE(parsed, entries);
 }
 
 QTEST_GUILESS_MAIN(TestFtpSession)

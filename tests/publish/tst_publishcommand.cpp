@@ -43,6 +43,8 @@ private slots:
     void progressLinesNameTheFile();
     void interruptedPublishLeavesNothingBehind_data();
     void interruptedPublishLeavesNothingBehind();
+    void onlyWhatChangedIsSent_data();
+    void onlyWhatChangedIsSent();
 
 private:
     QString writeDocument(const QString &home, const QString &picture, bool pictureExists);
@@ -77,11 +79,11 @@ void TestPublishCommand::lastLineStatesOutcomeAndReason_data()
     const QString failed = LoadStr(9327);
     // The web address is made from the host alone, not the FTP port.
     QTest::newRow("all sent") << "" << "" << true << 0
-        << QStringList{"sent: MyGarden.html", "sent: graphics/planet.gif", "status: " + LoadStr(211),
+        << QStringList{"sent: graphics/planet.gif", "sent: MyGarden.html", "status: " + LoadStr(211),
                        "address: http://127.0.0.1/~webuser/MyGarden.html"}
         << LoadStr(9326).arg(2).arg(2);
     QTest::newRow("a picture missing") << "" << "" << false << 1
-        << QStringList{"sent: MyGarden.html", "missing: graphics/Planet.GIF (" + LoadStr(9320) + ")"}
+        << QStringList{"missing: graphics/Planet.GIF (" + LoadStr(9320) + ")", "sent: MyGarden.html"}
         << failed.arg(LoadStr(9328).arg("1", "2", "graphics/Planet.GIF (" + LoadStr(9320) + ")"));
     // The cause, and the server's reply on the line below it.
     QTest::newRow("connection refused") << "none" << "" << true << 1
@@ -95,9 +97,10 @@ void TestPublishCommand::lastLineStatesOutcomeAndReason_data()
         << failed.arg(LoadStr(10600).arg("ADDRESS"));
     QTest::newRow("disk full") << "answer:STOR:452 No room" << "" << true << 1
         << QStringList{"message: " + LoadStr(9615).arg("ADDRESS"), LoadStr(10602).arg("452 No room")}
-        << failed.arg(LoadStr(9328).arg("0", "2", "MyGarden.html (" + LoadStr(9615).arg("ADDRESS") + ' '
-                                                 + LoadStr(10602).arg("452 No room") + ")"))
-               + ' ' + LoadStr(9329).arg(1);
+        << failed.arg(LoadStr(9328).arg("0", "2",
+                                        "graphics/planet.gif (" + LoadStr(9615).arg("ADDRESS") + ' '
+                                            + LoadStr(10602).arg("452 No room") + "), MyGarden.html ("
+                                            + LoadStr(10507) + ")"));
 }
 
 void TestPublishCommand::lastLineStatesOutcomeAndReason()
@@ -472,6 +475,64 @@ void TestPublishCommand::interruptedPublishLeavesNothingBehind()
     const QStringList lines = QString::fromUtf8(out).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.last(), LoadStr(9327).arg(LoadStr(203)));
     QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestPublishCommand::onlyWhatChangedIsSent_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("pictureChanged");  // between the first publish and this one
+    QTest::addColumn<QStringList>("lines");    // among the lines, in this order
+    QTest::addColumn<QString>("lastLine");
+    QTest::addColumn<QByteArray>("onServer");  // the picture on the server afterwards
+    const QString unchanged = " (" + LoadStr(10506) + ")";
+    QTest::newRow("again, nothing changed") << QStringList() << false
+        << QStringList{"unchanged: graphics/planet.gif" + unchanged, "unchanged: MyGarden.html" + unchanged}
+        << LoadStr(10509).arg(0).arg(2).arg(2) << QByteArray("GIF89a planet");
+    QTest::newRow("a picture changed") << QStringList() << true
+        << QStringList{"sent: graphics/planet.gif", "unchanged: MyGarden.html" + unchanged}
+        << LoadStr(10509).arg(1).arg(2).arg(1) << QByteArray("GIF89a planet, new");
+    QTest::newRow("--all") << QStringList{"--all"} << false
+        << QStringList{"sent: graphics/planet.gif", "sent: MyGarden.html"}
+        << LoadStr(9326).arg(2).arg(2) << QByteArray("GIF89a planet");
+    QTest::newRow("--dry-run") << QStringList{"--dry-run"} << true
+        << QStringList{"would send: graphics/planet.gif (" + LoadStr(10502) + ")",
+                       "would not send: MyGarden.html" + unchanged}
+        << "dry run: 1 of 2 files would be sent; nothing was sent" << QByteArray("GIF89a planet");
+}
+
+// A second publish sends only what the server does not have as it is
+// here; --all sends everything, --dry-run says what would go and why.
+void TestPublishCommand::onlyWhatChangedIsSent()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, pictureChanged);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, lastLine);
+    QFETCH(QByteArray, onServer);
+    QTemporaryDir dir;
+    const QString home = dir.filePath("home");
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QCOMPARE(RunCli({"server", "add", "Local", "--address", server.address(), "--directory", "www/site",
+                     "--user", server.user(), "--password-stdin"},
+                    home, server.password().toUtf8() + "\n").exitCode, 0);
+    const QString document = writeDocument(home, "Planet.GIF", true);
+    const QStringList publish{"publish", document, "--server", "Local", "--no-logo", "--timeout", "5"};
+    const CliRun first = RunCli(publish, home);
+    QVERIFY2(first.exitCode == 0, first.out + first.err);
+    if (pictureChanged)
+        WriteTestFile(home + "/HTMLFiles/graphics/Planet.GIF", "GIF89a planet, new");
+
+    const CliRun run = RunCli(publish + options, home);
+    QVERIFY2(run.exitCode == 0, run.out + run.err);
+    const QStringList out = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(out.last(), lastLine);
+    qsizetype from = 0;
+    for (const QString &line : lines) {
+        from = out.indexOf(line, from);
+        QVERIFY2(from >= 0, qPrintable(line + "\nin:\n" + out.join('\n')));
+    }
+    QCOMPARE(ReadTestFile(server.root() + "/www/site/graphics/planet.gif"), onServer);
 }
 
 QTEST_GUILESS_MAIN(TestPublishCommand)

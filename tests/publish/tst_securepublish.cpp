@@ -13,6 +13,8 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -70,6 +72,8 @@ private slots:
     void fileFailuresNameTheCause();
     void sftpFailuresNameTheCause_data();
     void sftpFailuresNameTheCause();
+    void secondPublishSendsOnlyWhatChanged_data();
+    void secondPublishSendsOnlyWhatChanged();
 
 private:
     UploadJob makeJob(const QString &address, const QString &user, const QString &password);
@@ -309,7 +313,9 @@ void TestSecurePublish::folderGetsTheServerLayout()
     QCOMPARE(ReadTestFile(stick.path() + "/site/MyPage.html"), PageText);
     QCOMPARE(ReadTestFile(stick.path() + "/site/graphics/photo.gif"), binaryBytes(70000));
     QCOMPARE(ReadTestFile(stick.path() + "/site/backgrnd/waves.jpg"), binaryBytes(900));
-    QCOMPARE(QDir(stick.path() + "/site").entryList(QDir::Files | QDir::Hidden), QStringList{"MyPage.html"});
+    // Beside the page only the list of what was sent, nothing half-written.
+    QCOMPARE(QDir(stick.path() + "/site").entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"MyPage.html", "velmora-manifest.json"}));
 
     // A stick that is not plugged in is not made up as an empty folder.
     job.Server.Address = "file://" + stick.path() + "/unplugged";
@@ -443,6 +449,76 @@ void TestSecurePublish::sftpFailuresNameTheCause()
     QVERIFY2(lines.first().startsWith(cause), qPrintable(result.messages.first()));
     QCOMPARE(lines.size() > 1 && lines.at(1).startsWith(LoadStr(10602).arg(QString())), replyBelow);
     QVERIFY2(!result.messages.first().contains(LoadStr(212)), qPrintable(result.messages.first()));
+}
+
+void TestSecurePublish::secondPublishSendsOnlyWhatChanged_data()
+{
+    QTest::addColumn<QString>("protocol");
+    QTest::newRow("FTP with TLS (vsftpd)") << "ftpes";
+    QTest::newRow("SFTP (sshd)") << "sftp";
+    QTest::newRow("folder") << "folder";
+}
+
+// On every protocol: a server folder and a picture folder several levels
+// deep are made; a second publish of the same page sends nothing; a changed
+// picture and one deleted on the server by hand go again, each renamed
+// over or into its place, with nothing left on its way.
+void TestSecurePublish::secondPublishSendsOnlyWhatChanged()
+{
+    QFETCH(QString, protocol);
+    std::unique_ptr<SecureServerFixture> server;
+    QTemporaryDir stick;
+    QString root = stick.path();
+    UploadJob job = makeJob("file://" + stick.path(), QString(), QString());
+    if (protocol != "folder") {
+        server = std::make_unique<SecureServerFixture>(protocol == "sftp" ? Kind::Sftp : Kind::FtpTls);
+        SecureServerFixture &running = *server;
+        START_SERVER(running)
+        root = server->root();
+        job = makeJob(server->address(), server->user(), server->password());
+        if (protocol == "sftp") {
+            job.Server.KeyFile = server->clientKey();
+            job.Server.Password.clear();
+            WriteTestFile(knownHostsFile(), server->hostKeyLine());
+        } else {
+            job.Server.TrustedCertificate = server->fingerprint();
+        }
+    }
+    job.Server.Directory = "www/site";
+    WriteTestFile(HTMLFolder() + "/graphics/sub/deep.gif", binaryBytes(3000));
+    job.Resources << UploadFile{"graphics/sub/deep.gif", HTMLFolder() + "/graphics/sub/deep.gif"};
+    const auto sentNames = [](const Run &result) {
+        QStringList names;
+        for (const UploadEngine::FileResult &file : result.results)
+            if (file.Result == UploadEngine::Outcome::Sent)
+                names << file.RemoteName;
+        return names;
+    };
+    const QStringList everyFile{"graphics/photo.gif", "backgrnd/waves.jpg", "graphics/sub/deep.gif", "MyPage.html"};
+
+    const Run first = run(job);
+    QVERIFY2(first.succeeded, qPrintable(first.outcome + first.messages.join('\n')));
+    QCOMPARE(sentNames(first), everyFile);
+    const QString site = root + "/www/site";
+    QCOMPARE(ReadTestFile(site + "/graphics/sub/deep.gif"), binaryBytes(3000));
+
+    const Run second = run(job);
+    QVERIFY2(second.succeeded, qPrintable(second.outcome));
+    QCOMPARE(sentNames(second), QStringList());
+    QCOMPARE(second.results.size(), everyFile.size());
+
+    WriteTestFile(HTMLFolder() + "/graphics/photo.gif", binaryBytes(70001));
+    QVERIFY(QFile::remove(site + "/backgrnd/waves.jpg"));
+    const Run third = run(job);
+    QVERIFY2(third.succeeded, qPrintable(third.outcome));
+    QCOMPARE(sentNames(third), (QStringList{"graphics/photo.gif", "backgrnd/waves.jpg"}));
+    QCOMPARE(ReadTestFile(site + "/graphics/photo.gif"), binaryBytes(70001));
+    QCOMPARE(ReadTestFile(site + "/backgrnd/waves.jpg"), binaryBytes(900));
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QVERIFY2(!file.contains(".velmora-part"), qPrintable(file));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSecurePublish)

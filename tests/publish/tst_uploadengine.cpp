@@ -4,6 +4,7 @@
 #include "base/stringhelpers.h"
 #include "base/stringtable.h"
 #include "publish/curlftpsession.h"
+#include "publish/publishmanifest.h"
 #include "publish/uploadengine.h"
 #include "support/ftpserverfixture.h"
 #include "support/testsupport.h"
@@ -13,7 +14,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -166,6 +169,16 @@ private slots:
     void progressFollowsTheBytes();
     void temporaryFolderOnlyWhenNeeded_data();
     void temporaryFolderOnlyWhenNeeded();
+    void failureOrCancelLeavesTheOldPageWhole_data();
+    void failureOrCancelLeavesTheOldPageWhole();
+    void serverThatWillNotReplaceGetsRemoveThenRename();
+    void leftoversOfAStoppedUploadAreRemoved();
+    void nestedFoldersAreMade_data();
+    void nestedFoldersAreMade();
+    void secondPublishSendsOnlyWhatChanged_data();
+    void secondPublishSendsOnlyWhatChanged();
+    void dryRunSaysWhatWouldHappen_data();
+    void dryRunSaysWhatWouldHappen();
 
 private:
     UploadJob makeJob(const QString &address, const QString &directory = QString());
@@ -374,8 +387,8 @@ void TestUploadEngine::droppedConnectionFailsTheUpload_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("pageFails");
-    QTest::newRow("in the page") << "drop:MyPage.html:20000" << true;
-    QTest::newRow("in a picture") << "drop:photo.gif:20000" << false;
+    QTest::newRow("in the page") << "drop:MyPage.html.velmora-part:20000" << true;
+    QTest::newRow("in a picture") << "drop:photo.gif.velmora-part:20000" << false;
 }
 
 void TestUploadEngine::droppedConnectionFailsTheUpload()
@@ -394,17 +407,21 @@ void TestUploadEngine::droppedConnectionFailsTheUpload()
     QVERIFY(result.finished);
     QVERIFY(!result.succeeded);
     QCOMPARE(result.failure, UploadEngine::Failure::Transfer);
-    // A failed page is reported at once, with the cause; a failed picture
-    // by its result.
-    QCOMPARE(result.messages, pageFails ? QStringList{LoadStr(9307).arg(server.address())} : QStringList());
+    // The first file that did not arrive is reported at once, with the
+    // cause (the page held back for a picture adds nothing).
+    QCOMPARE(result.messages, QStringList{LoadStr(9307).arg(server.address())});
     if (!pageFails) {
         QCOMPARE(result.results.size(), 4);
-        QCOMPARE(result.results.at(1).Reference, QStringLiteral("graphics/photo.gif"));
+        QCOMPARE(result.results.at(0).Reference, QStringLiteral("graphics/photo.gif"));
+        QCOMPARE(result.results.at(0).Result, UploadEngine::Outcome::Failed);
+        // The connection is gone: the rest fails rather than logging in
+        // again, and the page is held back.
         QCOMPARE(result.results.at(1).Result, UploadEngine::Outcome::Failed);
-        // The connection is gone: the rest fails rather than logging in again.
-        QCOMPARE(result.results.at(2).Result, UploadEngine::Outcome::Failed);
-        QCOMPARE(server.loginCount(), 1);
+        QCOMPARE(result.results.at(3).Result, UploadEngine::Outcome::Failed);
+        QCOMPARE(result.results.at(3).Detail, LoadStr(10507));
     }
+    // One login for the upload, one to remove what arrived of the file.
+    QCOMPARE(server.loginCount(), 2);
     QCOMPARE(ReadTestFile(pageFile()), bigPage);
     QCOMPARE(ReadTestFile(HTMLFolder() + "/graphics/photo.gif"), binaryBytes(400000));
 }
@@ -461,6 +478,8 @@ void TestUploadEngine::cancelDuringLargeFile()
         qint64 sent = 0;
         const auto watch = connect(&engine, &UploadEngine::progressChanged, &engine,
                                    [&](int done, int, qint64 bytes, qint64) { if (done == 1) sent = bytes; });
+        connect(&engine, &UploadEngine::progressChanged, &engine,
+                [&](int done, int, qint64 bytes, qint64) { if (done == 0) sent = bytes; });
         QTRY_VERIFY_WITH_TIMEOUT(sent > 300000, 15000);
         disconnect(watch);
         midFile = true;
@@ -473,8 +492,10 @@ void TestUploadEngine::cancelDuringLargeFile()
     QVERIFY(result.messages.isEmpty());
     QCOMPARE(result.statuses.last(), LoadStr(203));
     QVERIFY2(result.elapsedMs < 12000, qPrintable(QString::number(result.elapsedMs)));
-    // Nothing after the cancelled file was sent.
+    // Nothing after the cancelled file was sent, and nothing of it stayed.
     QVERIFY(!QFile::exists(server.root() + "/site/backgrnd/waves.jpg"));
+    QVERIFY(!QFile::exists(server.root() + "/site/MyPage.html"));
+    QCOMPARE(QDir(server.root() + "/site/graphics").entryList(QDir::Files), QStringList());
 }
 
 void TestUploadEngine::referencesLeavingTheFolderAreNotSent_data()
@@ -530,8 +551,8 @@ void TestUploadEngine::pictureInAnotherLetterCaseIsSentUnderItsLink()
     const Run result = run(job);
     QVERIFY(result.finished);
     QVERIFY2(result.succeeded, qPrintable(result.outcome));
-    QCOMPARE(result.fileNames, (QStringList{"MyPage.html", "backgrnd/waves.jpg"}));
-    QCOMPARE(result.results.at(1).LocalFile,
+    QCOMPARE(result.fileNames, (QStringList{"backgrnd/waves.jpg", "MyPage.html"}));
+    QCOMPARE(result.results.at(0).LocalFile,
              QFileInfo(HTMLFolder() + "/backgrnd/Waves.JPG").canonicalFilePath());
     QCOMPARE(QDir(server.root() + "/site/backgrnd").entryList(QDir::Files), QStringList{"waves.jpg"});
     QCOMPARE(ReadTestFile(server.root() + "/site/backgrnd/waves.jpg"), binaryBytes(800));
@@ -574,7 +595,7 @@ void TestUploadEngine::cancelEndsTheRunAtOnce_data()
     QTest::newRow("logging in") << "mute:PASS";
     QTest::newRow("making the directory") << "mute:MKD";
     QTest::newRow("during a file") << "throttle:200000";
-    QTest::newRow("after a file's data, no reply") << "mute-after:photo.gif";
+    QTest::newRow("after a file's data, no reply") << "mute-after:photo.gif.velmora-part";
     QTest::newRow("saying goodbye") << "mute:QUIT";
 }
 
@@ -599,6 +620,8 @@ void TestUploadEngine::cancelEndsTheRunAtOnce()
             qint64 sent = 0;
             const auto watch = connect(&engine, &UploadEngine::progressChanged, &engine,
                                        [&](int done, int, qint64 bytes, qint64) { if (done == 1) sent = bytes; });
+            connect(&engine, &UploadEngine::progressChanged, &engine,
+                    [&](int done, int, qint64 bytes, qint64) { if (done == 0) sent = bytes; });
             QTRY_VERIFY_WITH_TIMEOUT(sent > 300000, 15000);
             disconnect(watch);
         }
@@ -744,9 +767,9 @@ void TestUploadEngine::filesAreNamedAsOnTheServer_data()
     QTest::addColumn<bool>("flat");
     QTest::addColumn<QStringList>("names");
     QTest::newRow("with directories") << false
-        << QStringList{"MyPage.html", "graphics/photo.gif", "graphics/button.gif", "backgrnd/waves.jpg"};
+        << QStringList{"graphics/photo.gif", "graphics/button.gif", "backgrnd/waves.jpg", "MyPage.html"};
     QTest::newRow("without directories") << true
-        << QStringList{"MyPage.html", "photo.gif", "button.gif", "waves.jpg"};
+        << QStringList{"photo.gif", "button.gif", "waves.jpg", "MyPage.html"};
 }
 
 void TestUploadEngine::filesAreNamedAsOnTheServer()
@@ -785,9 +808,271 @@ void TestUploadEngine::givenSessionCarriesTheUpload()
     QVERIFY(engine.uploadSucceeded());
     QCOMPARE(sessionsMade, 1);
     QCOMPARE(givenOptions.responseTimeoutSeconds, job.Options.responseTimeoutSeconds);
-    QCOMPARE(calls, (QStringList{"connect " + server.user(), "mkdir site", "cd site", "mkdir graphics",
-                                 "mkdir backgrnd", "text MyPage.html", "binary graphics/photo.gif",
-                                 "binary graphics/button.gif", "binary backgrnd/waves.jpg", "disconnect"}));
+    // The pictures first and the page last, each under a temporary name
+    // and moved into place once whole; the manifest after them.
+    const QString part = ".velmora-part";
+    QCOMPARE(calls, (QStringList{"connect " + server.user(), "mkdir site", "cd site",
+                                 "get velmora-manifest.json", "list ", "list graphics", "list backgrnd",
+                                 "mkdir graphics", "mkdir backgrnd", "binary graphics/photo.gif" + part,
+                                 "rename graphics/photo.gif" + part + " graphics/photo.gif",
+                                 "binary graphics/button.gif" + part,
+                                 "rename graphics/button.gif" + part + " graphics/button.gif",
+                                 "binary backgrnd/waves.jpg" + part,
+                                 "rename backgrnd/waves.jpg" + part + " backgrnd/waves.jpg",
+                                 "text MyPage.html" + part, "rename MyPage.html" + part + " MyPage.html",
+                                 "list ", "binary velmora-manifest.json" + part,
+                                 "rename velmora-manifest.json" + part + " velmora-manifest.json",
+                                 "disconnect"}));
+}
+
+// Every file below `root` whose name marks a file on its way.
+static QStringList temporaryFilesBelow(const QString &root)
+{
+    QStringList found;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.contains(".velmora-part"))
+            found << file;
+    }
+    return found;
+}
+
+void TestUploadEngine::failureOrCancelLeavesTheOldPageWhole_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("bigPage");  // else the picture is the big file
+    QTest::addColumn<bool>("cancel");   // during the big file, else the fault ends it
+    QTest::newRow("connection lost in the page") << "drop:MyPage.html.velmora-part:20000" << true << false;
+    QTest::newRow("connection lost in a picture") << "drop:photo.gif.velmora-part:20000" << false << false;
+    QTest::newRow("cancelled in the page") << "throttle:200000" << true << true;
+    QTest::newRow("cancelled in a picture") << "throttle:200000" << false << true;
+}
+
+// The server keeps the old page whole, with its pictures, however the
+// upload of a new one ends; nothing sent half-way stays there.
+void TestUploadEngine::failureOrCancelLeavesTheOldPageWhole()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, bigPage);
+    QFETCH(bool, cancel);
+    FtpServerFixture server(fault);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QByteArray oldPage = "<html><body><img src=\"graphics/photo.gif\">old</body></html>\n";
+    WriteTestFile(server.root() + "/site/MyPage.html", oldPage);
+    WriteTestFile(server.root() + "/site/graphics/photo.gif", "old photo");
+    QByteArray newPage = PageText;
+    if (bigPage)
+        newPage.insert(newPage.indexOf("</body>"), QByteArray(4'000'000, 'x') + "\n");
+    WriteTestFile(pageFile(), newPage);
+    if (!bigPage)
+        WriteTestFile(HTMLFolder() + "/graphics/photo.gif", binaryBytes(4'000'000));
+
+    const int bigFileIndex = bigPage ? 3 : 0;  // the page goes last
+    const Run result = run(makeJob(server.address(), "site"), [&](UploadEngine &engine) {
+        if (!cancel)
+            return;
+        qint64 sent = 0;
+        connect(&engine, &UploadEngine::progressChanged, &engine,
+                [&](int done, int, qint64 bytes, qint64) { if (done == bigFileIndex) sent = bytes; });
+        QTRY_VERIFY_WITH_TIMEOUT(sent > 300000, 15000);
+        engine.cancel();
+    });
+    QVERIFY(result.finished);
+    QVERIFY(!result.succeeded);
+    QCOMPARE(result.failure, cancel ? UploadEngine::Failure::Cancelled : UploadEngine::Failure::Transfer);
+    QCOMPARE(ReadTestFile(server.root() + "/site/MyPage.html"), oldPage);
+    if (!bigPage)
+        QCOMPARE(ReadTestFile(server.root() + "/site/graphics/photo.gif"), QByteArray("old photo"));
+    QCOMPARE(temporaryFilesBelow(server.root()), QStringList());
+}
+
+void TestUploadEngine::serverThatWillNotReplaceGetsRemoveThenRename()
+{
+    FtpServerFixture server("no-replace");
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    WriteTestFile(server.root() + "/site/MyPage.html", "old page");
+    WriteTestFile(server.root() + "/site/graphics/photo.gif", "old photo");
+
+    const Run result = run(makeJob(server.address(), "site"));
+    QVERIFY2(result.succeeded, qPrintable(result.outcome));
+    QCOMPARE(ReadTestFile(server.root() + "/site/MyPage.html"), PageText);
+    QCOMPARE(ReadTestFile(server.root() + "/site/graphics/photo.gif"), binaryBytes(5000));
+    QCOMPARE(temporaryFilesBelow(server.root()), QStringList());
+}
+
+// A publish that was killed leaves a file on its way; the next one removes
+// it, and only such files: the user's own stay.
+void TestUploadEngine::leftoversOfAStoppedUploadAreRemoved()
+{
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    WriteTestFile(server.root() + "/site/MyPage.html.velmora-part", "half a page");
+    WriteTestFile(server.root() + "/site/graphics/photo.gif.velmora-part", "half a photo");
+    WriteTestFile(server.root() + "/site/graphics/mine.gif", "the user's own");
+    WriteTestFile(server.root() + "/site/part.txt", "the user's own");
+
+    QVERIFY(run(makeJob(server.address(), "site")).succeeded);
+    QCOMPARE(temporaryFilesBelow(server.root()), QStringList());
+    QCOMPARE(ReadTestFile(server.root() + "/site/graphics/mine.gif"), QByteArray("the user's own"));
+    QCOMPARE(ReadTestFile(server.root() + "/site/part.txt"), QByteArray("the user's own"));
+}
+
+void TestUploadEngine::nestedFoldersAreMade_data()
+{
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("reference");  // a picture of the page
+    QTest::addColumn<QString>("existing");   // a level made beforehand
+    QTest::addColumn<QString>("remote");     // where the picture lands, below the login folder
+    QTest::newRow("server folder two deep") << "www/site" << "graphics/photo.gif" << "" << "www/site/graphics/photo.gif";
+    QTest::newRow("three deep, the first there") << "a/b/c" << "graphics/photo.gif" << "a" << "a/b/c/graphics/photo.gif";
+    QTest::newRow("from the root") << "/www/site" << "graphics/photo.gif" << "www" << "www/site/graphics/photo.gif";
+    QTest::newRow("picture in a subfolder") << "site" << "graphics/sub/photo.gif" << "site/graphics"
+                                            << "site/graphics/sub/photo.gif";
+    QTest::newRow("picture two folders down, none there") << "site" << "graphics/sub/deep/photo.gif" << ""
+                                                          << "site/graphics/sub/deep/photo.gif";
+}
+
+void TestUploadEngine::nestedFoldersAreMade()
+{
+    QFETCH(QString, directory);
+    QFETCH(QString, reference);
+    QFETCH(QString, existing);
+    QFETCH(QString, remote);
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    if (!existing.isEmpty())
+        QVERIFY(QDir().mkpath(server.root() + '/' + existing));
+    WriteTestFile(HTMLFolder() + '/' + reference, binaryBytes(3000));
+    UploadJob job = makeJob(server.address(), directory);
+    job.Resources = {{reference, HTMLFolder() + '/' + reference}};
+
+    const Run result = run(job);
+    QVERIFY2(result.succeeded, qPrintable(result.outcome + result.messages.join('\n')));
+    QCOMPARE(ReadTestFile(server.root() + '/' + remote), binaryBytes(3000));
+    QCOMPARE(ReadTestFile(server.root() + '/' + QString(directory).remove(QRegularExpression("^/")) + "/MyPage.html"),
+             PageText);
+}
+
+void TestUploadEngine::secondPublishSendsOnlyWhatChanged_data()
+{
+    QTest::addColumn<QString>("change");  // what happens between the two publishes
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("nothing") << "" << QStringList();
+    QTest::newRow("a picture changed, same size") << "change photo" << QStringList{"graphics/photo.gif"};
+    QTest::newRow("the page changed") << "change page" << QStringList{"MyPage.html"};
+    QTest::newRow("deleted on the server by hand") << "delete waves" << QStringList{"backgrnd/waves.jpg"};
+    QTest::newRow("another size on the server") << "grow button" << QStringList{"graphics/button.gif"};
+    QTest::newRow("a new picture") << "add picture" << QStringList{"graphics/new.gif"};
+    QTest::newRow("manifest gone") << "delete manifest"
+        << QStringList{"graphics/photo.gif", "graphics/button.gif", "backgrnd/waves.jpg", "MyPage.html"};
+    QTest::newRow("every file asked for") << "send all"
+        << QStringList{"graphics/photo.gif", "graphics/button.gif", "backgrnd/waves.jpg", "MyPage.html"};
+}
+
+void TestUploadEngine::secondPublishSendsOnlyWhatChanged()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, sent);
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    WriteTestFile(server.root() + "/site/mine.html", "the user's own");
+    UploadJob job = makeJob(server.address(), "site");
+    QVERIFY(run(job).succeeded);
+
+    const QString site = server.root() + "/site";
+    if (change == "change photo") {
+        QByteArray photo = binaryBytes(5000);
+        photo[10] = char(photo[10] + 1);
+        WriteTestFile(HTMLFolder() + "/graphics/photo.gif", photo);
+    } else if (change == "change page") {
+        WriteTestFile(pageFile(), QByteArray(PageText).replace("My Page", "My Side"));
+    } else if (change == "delete waves") {
+        QVERIFY(QFile::remove(site + "/backgrnd/waves.jpg"));
+    } else if (change == "grow button") {
+        WriteTestFile(site + "/graphics/button.gif", "GIF89a button, longer");
+    } else if (change == "add picture") {
+        WriteTestFile(HTMLFolder() + "/graphics/new.gif", "GIF89a new");
+        job.Resources << UploadFile{"graphics/new.gif", HTMLFolder() + "/graphics/new.gif"};
+    } else if (change == "delete manifest") {
+        QVERIFY(QFile::remove(site + "/velmora-manifest.json"));
+    } else if (change == "send all") {
+        job.SendEveryFile = true;
+    }
+
+    const Run second = run(job);
+    QVERIFY2(second.succeeded, qPrintable(second.outcome));
+    QStringList sentNames, unchanged;
+    for (const UploadEngine::FileResult &file : second.results)
+        (file.Result == UploadEngine::Outcome::Sent ? sentNames : unchanged) << file.RemoteName;
+    QCOMPARE(sentNames, sent);
+    for (const UploadEngine::FileResult &file : second.results)
+        if (file.Result == UploadEngine::Outcome::Unchanged)
+            QCOMPARE(file.Detail, LoadStr(10506));
+    QCOMPARE(unchanged.size() + sent.size(), second.results.size());
+    if (!unchanged.isEmpty())
+        QCOMPARE(second.outcome, LoadStr(10509).arg(sent.size()).arg(second.results.size()).arg(unchanged.size()));
+    // The server holds the page as it is now, and the user's own file.
+    QCOMPARE(ReadTestFile(site + "/MyPage.html"), ReadTestFile(pageFile()));
+    QCOMPARE(ReadTestFile(site + "/graphics/photo.gif"), ReadTestFile(HTMLFolder() + "/graphics/photo.gif"));
+    QCOMPARE(ReadTestFile(site + "/backgrnd/waves.jpg"), binaryBytes(800));
+    QCOMPARE(ReadTestFile(site + "/graphics/button.gif"), QByteArray("GIF89a button"));
+    QCOMPARE(ReadTestFile(site + "/mine.html"), QByteArray("the user's own"));
+    QCOMPARE(server.loginCount(), 2);
+}
+
+void TestUploadEngine::dryRunSaysWhatWouldHappen_data()
+{
+    QTest::addColumn<bool>("publishedBefore");
+    QTest::addColumn<QStringList>("plan");  // name, would send (yes/no), why
+    const QString newFile = LoadStr(10501);
+    QTest::newRow("first time, folder not there")
+        << false << QStringList{"graphics/photo.gif yes " + newFile, "graphics/button.gif yes " + newFile,
+                                "backgrnd/waves.jpg yes " + newFile, "MyPage.html yes " + newFile};
+    QTest::newRow("after a publish, one picture changed")
+        << true << QStringList{"graphics/photo.gif yes " + LoadStr(10502),
+                               "graphics/button.gif no " + LoadStr(10506),
+                               "backgrnd/waves.jpg no " + LoadStr(10506), "MyPage.html no " + LoadStr(10506)};
+}
+
+// A dry run lists each file with what would happen and why, and changes
+// nothing on the server: no folder made, no file sent, no manifest.
+void TestUploadEngine::dryRunSaysWhatWouldHappen()
+{
+    QFETCH(bool, publishedBefore);
+    QFETCH(QStringList, plan);
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    UploadJob job = makeJob(server.address(), "www/site");
+    if (publishedBefore) {
+        QVERIFY(run(job).succeeded);
+        WriteTestFile(HTMLFolder() + "/graphics/photo.gif", binaryBytes(6000));
+    }
+    const auto snapshot = [&] {
+        QStringList files;
+        QDirIterator it(server.root(), QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            files << file + ' ' + FileSha256(file);
+        }
+        files.sort();
+        return files;
+    };
+    const QStringList before = snapshot();
+
+    job.DryRun = true;
+    QStringList planned;
+    UploadEngine engine(job);
+    connect(&engine, &UploadEngine::filePlanned, this, [&](const QString &name, bool send, const QString &why) {
+        planned << name + (send ? " yes " : " no ") + why;
+    });
+    QSignalSpy finished(&engine, &UploadEngine::finished);
+    engine.start();
+    QVERIFY(WaitForSignal(finished, 30000));
+    QCoreApplication::processEvents();
+    QVERIFY2(engine.uploadSucceeded(), qPrintable(engine.outcomeText()));
+    QCOMPARE(planned, plan);
+    QCOMPARE(snapshot(), before);
 }
 
 void TestUploadEngine::eachFaultNamesItsCause_data()
@@ -822,7 +1107,7 @@ void TestUploadEngine::eachFaultNamesItsCause_data()
                                      << LoadStr(9616) << "553 Permission denied";
     QTest::newRow("passive mode refused") << "answer:EPSV,PASV:502 Not here" << false << F::Transfer
                                           << LoadStr(9614) << "502 Not here";
-    QTest::newRow("no reply after a file") << "mute-after:photo.gif" << false << F::Transfer << LoadStr(9305) << "";
+    QTest::newRow("no reply after a file") << "mute-after:photo.gif.velmora-part" << false << F::Transfer << LoadStr(9305) << "";
 }
 
 void TestUploadEngine::eachFaultNamesItsCause()
@@ -886,7 +1171,7 @@ void TestUploadEngine::progressFollowsTheBytes()
     engine.start();
     QVERIFY(WaitForSignal(finished, 60000));
     QVERIFY(engine.uploadSucceeded());
-    QCOMPARE(names, (QStringList{"MyPage.html", "graphics/photo.gif", "graphics/button.gif", "backgrnd/waves.jpg"}));
+    QCOMPARE(names, (QStringList{"graphics/photo.gif", "graphics/button.gif", "backgrnd/waves.jpg", "MyPage.html"}));
     // The figures grow step by step while the data goes, and never back.
     QVERIFY(std::is_sorted(sent.begin(), sent.end()));
     QVERIFY(std::is_sorted(overall.begin(), overall.end()));

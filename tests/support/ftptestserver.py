@@ -28,12 +28,15 @@ until it is killed.
   --fault answer:COMMANDS:REPLY      answer each of the COMMANDS (joined by
                                      ",") with REPLY ("452 No room") and do
                                      nothing else
+  --fault no-replace                 refuse to rename onto a file that exists,
+                                     as some servers do
   --log FILE                         append "login NAME" per login and
                                      "muted" when a mute fault takes hold
 """
 
 import argparse
 import logging
+import os
 import socket
 import sys
 import time
@@ -142,6 +145,13 @@ def main():
         def respond(self, resp, *rest, **options):
             if not self.muted:
                 super().respond(resp, *rest, **options)
+
+        def ftp_RNTO(self, path):
+            if args.fault == "no-replace" and self._rnfr and os.path.exists(path):
+                self._rnfr = None
+                self.respond("550 Will not replace an existing file.")
+                return None
+            return super().ftp_RNTO(path)
 
         def pre_process_command(self, line, cmd, arg):
             if args.fault == "mute:" + cmd:

@@ -44,6 +44,7 @@ enum Text {
     TextPageIsAt = 10180,
     TextOpenPage = 10181,
     TextCopyAddress = 10182,
+    TextEveryFile = 10508,
 };
 
 // The caption under the magnifier stands above the web picture, centred
@@ -92,7 +93,7 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     m_lblUploadFiles = makeLabel("lblUploadFiles", this, QRect(8, 82, 176, 16));
     m_lstFiles = new QListWidget(this);
     m_lstFiles->setObjectName(QStringLiteral("lstFiles"));
-    m_lstFiles->setGeometry(8, 100, 176, 152);
+    m_lstFiles->setGeometry(8, 100, 176, 130);
     // It only shows what goes: nothing in it can be chosen, but it stays
     // as readable as any list.
     m_lstFiles->setSelectionMode(QAbstractItemView::NoSelection);
@@ -100,8 +101,13 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
 
     m_chkLogo = new QCheckBox(this);
     m_chkLogo->setObjectName(QStringLiteral("chkLogo"));
-    m_chkLogo->setGeometry(8, 258, 180, 20);
+    m_chkLogo->setGeometry(8, 236, 180, 20);
     m_chkLogo->setChecked(true);
+
+    // Unticked, only what the server does not have as it is here goes.
+    m_chkEveryFile = new QCheckBox(LoadStr(TextEveryFile), this);
+    m_chkEveryFile->setObjectName(QStringLiteral("chkEveryFile"));
+    m_chkEveryFile->setGeometry(8, 258, 180, 20);
 
     // The right side: what to do, and the web.
     m_lblUpDesc = makeLabel("lblUpDesc", this, QRect(192, 2, 420, 46));
@@ -393,7 +399,9 @@ bool SendPanel::UploadFiles()
     const tWWWServerType1 *server = selectedServer();
     if (!server)
         return false;
-    TfrmUpload upload(PageUploadJob(*server, m_presets, m_page.fileName(), HTMLFolder(), m_resources), window());
+    UploadJob job = PageUploadJob(*server, m_presets, m_page.fileName(), HTMLFolder(), m_resources);
+    job.SendEveryFile = m_chkEveryFile->isChecked();
+    TfrmUpload upload(job, window());
     const bool succeeded = upload.run();
     m_lastOutcome = upload.outcomeText();
     if (!upload.identityToTrust().isEmpty()) {

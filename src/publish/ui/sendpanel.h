@@ -95,6 +95,7 @@ public:
     const tWWWServerType1 *selectedServer() const;
 
     QCheckBox *chkLogo() const { return m_chkLogo; }
+    QCheckBox *chkEveryFile() const { return m_chkEveryFile; }
     QComboBox *cmbServers() const { return m_cmbServers; }
     QListWidget *lstFiles() const { return m_lstFiles; }
     ImageBox *imgUpload() const { return m_imgUpload; }
@@ -135,6 +136,7 @@ private:
     QLabel *m_lblUploadFiles;
     QListWidget *m_lstFiles;
     QCheckBox *m_chkLogo;
+    QCheckBox *m_chkEveryFile;
     QLabel *m_lblUpDesc;
     QWidget *m_pnlSent;  // in the instruction's place after an upload
     QLineEdit *m_txtPageAddress;

@@ -110,15 +110,18 @@ private slots:
         QSet<int> values;
         connect(window->pbProgress(), &QProgressBar::valueChanged, this, [&](int value) { values << value; });
         window->show();
-        // The page is sent (half the files), then the picture's bytes move.
-        QTRY_VERIFY_WITH_TIMEOUT(window->pbProgress()->value() > 300, 15000);
+        // The picture goes first, the page after it: the picture's bytes move
+        // (counted as the server takes them in, so slowly here).
+        QTRY_VERIFY_WITH_TIMEOUT(window->pbProgress()->value() > 50, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(values.size() >= 4, 10000);
         QVERIFY(window->pbProgress()->value() < window->pbProgress()->maximum());
-        QCOMPARE(window->pbProgress()->text(), LoadStr(9400).arg(1).arg(2));
+        QCOMPARE(window->pbProgress()->text(), LoadStr(9400).arg(0).arg(2));
 
         cancelAndClose(window);
         QVERIFY(m_prompt->questions.isEmpty());
-        QVERIFY(QFileInfo(server.root() + "/site/graphics/photo.gif").size() < size);
+        // Nothing of the cancelled picture stays, nor a page that shows it.
+        QVERIFY(!QFile::exists(server.root() + "/site/graphics/photo.gif"));
+        QVERIFY(!QFile::exists(server.root() + "/site/MyPage.html"));
     }
 
     // A server that never answers: the window keeps answering, says what it

@@ -19,6 +19,6 @@ inline constexpr int ExitUsage = 2;
 
 // A command that writes a large page hands it to the output in pieces of
 // about this many characters, block by block.
-inline constexpr qsizetype OutputPieceSize = 64 * 1024;
+inline constexpr qsizetype OutputPieceSize = 8 * 1024;
 
 }  // namespace velmora::cli

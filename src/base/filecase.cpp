@@ -9,7 +9,7 @@
 
 namespace velmora {
 
-QString ExistingPathAnyCase(const QString &path)
+QString FolderCaseCache::existingPathAnyCase(const QString &path)
 {
     if (path.isEmpty())
         return {};
@@ -20,19 +20,46 @@ QString ExistingPathAnyCase(const QString &path)
     if (name.isEmpty())
         return {};  // the root, which does not exist
     // The folder first (it may differ in case too), then the name in it.
-    const QString folder = ExistingPathAnyCase(info.path());
+    const QString folder = existingFolderAnyCase(info.path());
     if (folder.isEmpty())
         return {};
     const QString exact = JoinPath(folder, name);
-    if (QFileInfo::exists(exact))
+    if (exact != path && QFileInfo::exists(exact))
         return exact;
+    const QString found = namesIn(folder).value(name.toCaseFolded());
+    return found.isEmpty() ? QString() : JoinPath(folder, found);
+}
+
+QString FolderCaseCache::existingFolderAnyCase(const QString &folder)
+{
+    const auto known = m_folderPaths.constFind(folder);
+    if (known != m_folderPaths.cend())
+        return *known;
+    const QString found = existingPathAnyCase(folder);
+    m_folderPaths.insert(folder, found);
+    return found;
+}
+
+const QHash<QString, QString> &FolderCaseCache::namesIn(const QString &folder)
+{
+    const auto known = m_folders.constFind(folder);
+    if (known != m_folders.cend())
+        return *known;
+    QHash<QString, QString> names;
     const QStringList entries =
         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return JoinPath(folder, entry);
+        const QString folded = entry.toCaseFolded();
+        if (!names.contains(folded))  // the first in name order stays
+            names.insert(folded, entry);
     }
-    return {};
+    return *m_folders.insert(folder, std::move(names));
+}
+
+QString ExistingPathAnyCase(const QString &path)
+{
+    FolderCaseCache folders;
+    return folders.existingPathAnyCase(path);
 }
 
 namespace {
@@ -67,6 +94,7 @@ QString ReferencesAsOnDisk(const QString &html, const QString &folder)
         QStringLiteral("\\b(?:src|background)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s\"'>]+))"),
         QRegularExpression::CaseInsensitiveOption);
     const QDir base(folder);
+    FolderCaseCache folders;
     QString out;
     qsizetype copied = 0;  // the text before this index is in `out`
     bool changed = false;
@@ -80,11 +108,9 @@ QString ReferencesAsOnDisk(const QString &html, const QString &folder)
         if (!isPlainRelativeLink(value))
             continue;
         const QString written = base.filePath(QString(value).replace(u'\\', u'/'));
-        if (QFileInfo::exists(written))
-            continue;
-        const QString found = ExistingPathAnyCase(written);
-        if (found.isEmpty())
-            continue;
+        const QString found = folders.existingPathAnyCase(written);
+        if (found.isEmpty() || found == written)
+            continue;  // nothing there, or the file as written
         // The whole value, quotes included, becomes the file's own name.
         const qsizetype start = group == 3 ? match.capturedStart(group) : match.capturedStart(group) - 1;
         const qsizetype end = group == 3 ? match.capturedEnd(group) : match.capturedEnd(group) + 1;

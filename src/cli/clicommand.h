@@ -17,4 +17,8 @@ inline constexpr int ExitOk = 0;
 inline constexpr int ExitFailure = 1;
 inline constexpr int ExitUsage = 2;
 
+// A command that writes a large page hands it to the output in pieces of
+// about this many characters, block by block.
+inline constexpr qsizetype OutputPieceSize = 8 * 1024;
+
 }  // namespace velmora::cli

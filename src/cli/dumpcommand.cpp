@@ -3,8 +3,12 @@
 // Prints a document as PAGE.json: its title, its stored style name and, for
 // each block, its kind and exactly the fields the file stores for it. A
 // document that cannot be read whole is refused with the reason.
+//
+// The blocks are held as the file stores them and written out one by one,
+// so a large document takes about its own size in memory.
 #include "cli/clicommand.h"
 #include "documents/documentformat.h"
+#include "documents/packedblocks.h"
 #include "documents/pagejson.h"
 
 namespace velmora::cli {
@@ -15,13 +19,26 @@ int RunDump(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "usage: velmora-cli dump DOC.qmp\n";
         return ExitUsage;
     }
-    PageState page;
-    const DocumentReadResult result = ReadDocument(args[0], page);
+    QString pageTitle = PageState().PageTitle;  // when the file stores none
+    PackedBlocks blocks;
+    const DocumentReadResult result = ReadDocument(args[0], pageTitle, blocks);
     if (!result.isComplete()) {
         err << "velmora-cli dump: " << args[0] << ": " << result.Message << '\n';
         return ExitFailure;
     }
-    out << QString::fromUtf8(WritePageJson(page.PageTitle, result.StyleName, page.BlockList));
+    QByteArray json;
+    AppendPageJsonHead(json, pageTitle, result.StyleName);
+    bool first = true;
+    blocks.forEach([&](const TWebChunk &chunk) {
+        AppendPageJsonBlock(json, chunk, first);
+        first = false;
+        if (json.size() >= OutputPieceSize) {
+            out << QString::fromUtf8(json);
+            json.truncate(0);  // the room is kept for the next piece
+        }
+    });
+    AppendPageJsonTail(json, blocks.size() == 0);
+    out << QString::fromUtf8(json);
     return ExitOk;
 }
 

@@ -10,10 +10,14 @@
 // in the home folder) by name, ignoring case: the one named by --style, or
 // else the page's own stored style. A page whose style the file lacks gets
 // no style; a --style the file lacks is an error.
+//
+// The blocks are held packed and the page is written out block by block, so
+// a large page takes about its own size in memory.
 #include "base/appfolders.h"
 #include "base/pathhelpers.h"
 #include "cli/clicommand.h"
 #include "documents/documentformat.h"
+#include "documents/packedblocks.h"
 #include "documents/pagejson.h"
 #include "html/htmledits.h"
 #include "html/pagegenerator.h"
@@ -82,7 +86,7 @@ bool parseHtmlOptions(const QStringList &args, HtmlOptions &options, QString &wh
 }
 
 // The page to print, from JSON or from a document.
-bool readPage(const HtmlOptions &options, JsonPage &page, QString &why)
+bool readPage(const HtmlOptions &options, PackedJsonPage &page, QString &why)
 {
     if (!options.jsonPath.isEmpty()) {
         QFile file(options.jsonPath);
@@ -96,24 +100,22 @@ bool readPage(const HtmlOptions &options, JsonPage &page, QString &why)
         }
         return true;
     }
-    PageState document;
-    const DocumentReadResult result = ReadDocument(options.documentPath, document);
+    page.PageTitle = PageState().PageTitle;  // when the file stores none
+    const DocumentReadResult result = ReadDocument(options.documentPath, page.PageTitle, page.Blocks);
     if (!result.isComplete()) {
         why = options.documentPath + QStringLiteral(": ") + result.Message;
         return false;
     }
-    page.PageTitle = document.PageTitle;
     page.Style = result.StyleName;
-    page.Blocks = std::move(document.BlockList);
     return true;
 }
 
 // The style to put in, or none. Fails on a style file that is named but
 // cannot be read, one that is damaged, or a --style it does not hold.
-bool chooseStyle(const HtmlOptions &options, const JsonPage &page,
-                 std::optional<TStyleChunk> &style, QString &why)
+bool chooseStyle(const HtmlOptions &options, const QString &pageStyle, std::optional<TStyleChunk> &style,
+                 QString &why)
 {
-    const QString wanted = options.haveStyle ? options.styleName : page.Style;
+    const QString wanted = options.haveStyle ? options.styleName : pageStyle;
     if (wanted.isEmpty())
         return true;
     const bool named = !options.stylesPath.isEmpty();
@@ -153,17 +155,25 @@ int RunHtml(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "velmora-cli html: " << why << '\n' << kUsage;
         return ExitUsage;
     }
-    JsonPage page;
+    PackedJsonPage page;
     std::optional<TStyleChunk> style;
-    if (!readPage(options, page, why) || !chooseStyle(options, page, style, why)) {
+    if (!readPage(options, page, why) || !chooseStyle(options, page.Style, style, why)) {
         err << "velmora-cli html: " << why << '\n';
         return ExitFailure;
     }
     // The preview generates the page with a plain "<BODY>" and then puts the
-    // chosen style's body tag in.
-    const QString html = PutBodyTag(BuildPageHTML(page.PageTitle, page.Blocks, nullptr, options.logo),
-                                    style ? &*style : nullptr);
-    out << html;
+    // chosen style's body tag in; the head holds that tag whole.
+    const PageWriter writer(options.logo);
+    out << PutBodyTag(writer.head(page.PageTitle), style ? &*style : nullptr);
+    QString html;
+    page.Blocks.forEach([&](const TWebChunk &chunk) {
+        writer.appendBlock(html, chunk);
+        if (html.size() >= OutputPieceSize) {
+            out << html;
+            html.truncate(0);  // the room is kept for the next piece
+        }
+    });
+    out << html << writer.tail();
     return ExitOk;
 }
 

@@ -44,7 +44,8 @@ ReadStatus ByteReader::readString(QString &text)
     const qsizetype size = qsizetype(count) + 1;
     if (size > left())
         return ReadStatus::TooLong;
-    text = DecodeText(m_bytes.sliced(m_position, size));
+    if (m_decodeTexts)
+        text = DecodeText(m_bytes.sliced(m_position, size));
     m_position += size;
     return ReadStatus::Ok;
 }

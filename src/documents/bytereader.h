@@ -20,12 +20,18 @@ public:
     ReadStatus readByte(std::uint8_t &value);
     // Exactly `size` bytes, or Truncated.
     ReadStatus readFixedText(qsizetype size, QByteArray &text);
+    // Off: readString checks a text and passes over it, leaving `text` as
+    // it is, for a pass that only checks that a file is whole.
+    void setDecodeTexts(bool decode) { m_decodeTexts = decode; }
+    // How many bytes have been read.
+    qsizetype position() const { return m_position; }
 
 private:
     qsizetype left() const { return m_bytes.size() - m_position; }
 
     QByteArrayView m_bytes;
     qsizetype m_position = 0;
+    bool m_decodeTexts = true;
 };
 
 }  // namespace velmora

@@ -3,10 +3,12 @@
 #include "base/atomicfile.h"
 #include "base/stringtable.h"
 #include "documents/bytereader.h"
+#include "documents/packedblocks.h"
 #include "model/blockfields.h"
 
 #include <QFile>
 #include <QLocale>
+#include <functional>
 
 namespace velmora {
 
@@ -188,7 +190,9 @@ std::unique_ptr<TWebChunk> readChunkFrom(Source &in, DocumentStop &stop)
     return chunk;
 }
 
-bool appendChunk(QByteArray &out, const TWebChunk &chunk)
+}  // namespace
+
+bool AppendChunk(QByteArray &out, const TWebChunk &chunk)
 {
     AppendInteger(out, chunk.Kind());
     FieldWriter writer(out);
@@ -196,25 +200,32 @@ bool appendChunk(QByteArray &out, const TWebChunk &chunk)
     return writer.ok();
 }
 
-}  // namespace
-
 std::unique_ptr<TWebChunk> ReadChunk(QIODevice &in, DocumentStop &stop)
 {
     DeviceReader reader(in);
     return readChunkFrom(reader, stop);
 }
 
+std::unique_ptr<TWebChunk> ReadChunk(ByteReader &in, DocumentStop &stop)
+{
+    return readChunkFrom(in, stop);
+}
+
 bool WriteChunk(QIODevice &out, const TWebChunk &chunk)
 {
     QByteArray bytes;
-    return appendChunk(bytes, chunk) && out.write(bytes) == bytes.size();
+    return AppendChunk(bytes, chunk) && out.write(bytes) == bytes.size();
 }
 
 // ---- documents --------------------------------------------------------------
 
 namespace {
 
-DocumentReadResult readDocumentFrom(ByteReader &in, PageState &page)
+// Reads the header and every block, handing each block to `keep`; with no
+// `keep` the blocks are only checked, their texts passed over undecoded.
+// `blocksAt` is where the first block starts in the bytes.
+DocumentReadResult readDocumentFrom(ByteReader &in, QString &pageTitle, qsizetype &blocksAt,
+                                    const std::function<void(std::unique_ptr<TWebChunk>)> &keep)
 {
     DocumentReadResult result;
     if (const DocumentStop stop = readHeader(in, result); stop != DocumentStop::None)
@@ -229,10 +240,12 @@ DocumentReadResult readDocumentFrom(ByteReader &in, PageState &page)
         if (const ReadStatus s = in.readString(result.PageTitle); s != ReadStatus::Ok)
             return stopped(result, stopFor(s));
         result.HasPageTitle = true;
-        page.PageTitle = result.PageTitle;
+        pageTitle = result.PageTitle;
     }
     if (in.readInteger(result.StoredBlockCount) != ReadStatus::Ok)
         return stopped(result, DocumentStop::Truncated);
+    blocksAt = in.position();
+    in.setDecodeTexts(bool(keep));
 
     // The count is not trusted for anything but the number of tries: each
     // block is read from the file before room is made for it.
@@ -241,7 +254,8 @@ DocumentReadResult readDocumentFrom(ByteReader &in, PageState &page)
         auto chunk = readChunkFrom(in, stop);
         if (!chunk)
             return stopped(result, stop);
-        page.BlockList.push_back(std::move(chunk));
+        if (keep)
+            keep(std::move(chunk));
         ++result.BlocksRead;
     }
     // The end values and the trailer are not needed to read the page.
@@ -255,7 +269,10 @@ DocumentReadResult ReadDocument(QIODevice &in, PageState &page)
     // Documents are small: read whole, they are taken apart in memory.
     const QByteArray bytes = in.readAll();
     ByteReader reader(bytes);
-    return readDocumentFrom(reader, page);
+    qsizetype blocksAt = 0;
+    return readDocumentFrom(reader, page.PageTitle, blocksAt, [&page](std::unique_ptr<TWebChunk> chunk) {
+        page.BlockList.push_back(std::move(chunk));
+    });
 }
 
 DocumentReadResult ReadDocument(const QString &path, PageState &page)
@@ -264,6 +281,21 @@ DocumentReadResult ReadDocument(const QString &path, PageState &page)
     if (!file.open(QIODevice::ReadOnly))
         return stopped(DocumentReadResult(), DocumentStop::CannotOpen);
     return ReadDocument(file, page);
+}
+
+DocumentReadResult ReadDocument(const QString &path, QString &pageTitle, PackedBlocks &blocks)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return stopped(DocumentReadResult(), DocumentStop::CannotOpen);
+    QByteArray bytes = file.readAll();
+    file.close();
+    ByteReader reader(bytes);
+    qsizetype blocksAt = 0;
+    // Each block is checked and let go: the bytes hold them all.
+    const DocumentReadResult result = readDocumentFrom(reader, pageTitle, blocksAt, {});
+    blocks = PackedBlocks(std::move(bytes), blocksAt, result.BlocksRead);
+    return result;
 }
 
 bool HasDocumentHeader(const QString &path)
@@ -290,7 +322,7 @@ bool WriteDocument(QIODevice &out, const QString &styleName, const QString &page
     bool ok = AppendString(bytes, styleName) && AppendString(bytes, pageTitle);
     AppendInteger(bytes, std::int32_t(blocks.size()));
     for (const auto &chunk : blocks)
-        ok = ok && appendChunk(bytes, *chunk);
+        ok = ok && AppendChunk(bytes, *chunk);
     AppendInteger(bytes, DocumentEndValue);
     AppendInteger(bytes, DocumentEndMarker);
     bytes += DocumentTrailer;

@@ -31,6 +31,9 @@ class QIODevice;
 
 namespace velmora {
 
+class ByteReader;
+class PackedBlocks;
+
 inline const QByteArray DocumentMagic = QByteArrayLiteral("Quomar Velmora File");
 inline const QByteArray DocumentVersion = QByteArrayLiteral("1.11");
 inline const QByteArray DocumentTrailer = QByteArrayLiteral("End of Quomar Velmora File >=)");
@@ -80,6 +83,10 @@ struct DocumentReadResult {
 // name comes back in the result: the caller selects it (SelectStyleByName).
 DocumentReadResult ReadDocument(QIODevice &in, PageState &page);
 DocumentReadResult ReadDocument(const QString &path, PageState &page);
+// The same for a page too large to hold as block objects: every block is
+// read once on the way, so the result is ReadDocument's, but `blocks` keeps
+// the file's own bytes. `pageTitle` is set when the file stores a title.
+DocumentReadResult ReadDocument(const QString &path, QString &pageTitle, PackedBlocks &blocks);
 
 // True when `path` starts with the magic and a version this reader takes
 // (what the page list checks before it shows a thumbnail).
@@ -89,7 +96,10 @@ bool HasDocumentHeader(const QString &path);
 // `stop` when the entry is not a whole block of a known kind; it keeps only
 // the low byte of a stored Align.
 std::unique_ptr<TWebChunk> ReadChunk(QIODevice &in, DocumentStop &stop);
+std::unique_ptr<TWebChunk> ReadChunk(ByteReader &in, DocumentStop &stop);
 bool WriteChunk(QIODevice &out, const TWebChunk &chunk);
+// The entry appended to the bytes of a file; false when a text is too long.
+bool AppendChunk(QByteArray &out, const TWebChunk &chunk);
 
 // The whole document, version "1.11", into an open device.
 bool WriteDocument(QIODevice &out, const QString &styleName, const QString &pageTitle,

@@ -212,24 +212,37 @@ bool ReadPageJson(const QByteArray &json, JsonPage &page, QString *error)
     return true;
 }
 
-QByteArray WritePageJson(const QString &pageTitle, const QString &style,
-                         const std::vector<std::unique_ptr<TWebChunk>> &blocks)
+void AppendPageJsonHead(QByteArray &out, const QString &pageTitle, const QString &style)
 {
-    QByteArray out;
     out += "{\n  \"PageTitle\": ";
     appendJson(out, pageTitle);
     out += ",\n  \"Style\": ";
     appendJson(out, style);
     out += ",\n  \"Blocks\": [";
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const TWebChunk &chunk = *blocks[i];
-        out += i == 0 ? "\n    {\"Kind\": \"" : ",\n    {\"Kind\": \"";
-        out += kKindNames[chunk.Kind()];
-        out += '"';
-        appendRecord(out, chunk.details());
-        out += '}';
-    }
-    out += blocks.empty() ? "]\n}\n" : "\n  ]\n}\n";
+}
+
+void AppendPageJsonBlock(QByteArray &out, const TWebChunk &chunk, bool first)
+{
+    out += first ? "\n    {\"Kind\": \"" : ",\n    {\"Kind\": \"";
+    out += kKindNames[chunk.Kind()];
+    out += '"';
+    appendRecord(out, chunk.details());
+    out += '}';
+}
+
+void AppendPageJsonTail(QByteArray &out, bool noBlocks)
+{
+    out += noBlocks ? "]\n}\n" : "\n  ]\n}\n";
+}
+
+QByteArray WritePageJson(const QString &pageTitle, const QString &style,
+                         const std::vector<std::unique_ptr<TWebChunk>> &blocks)
+{
+    QByteArray out;
+    AppendPageJsonHead(out, pageTitle, style);
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        AppendPageJsonBlock(out, *blocks[i], i == 0);
+    AppendPageJsonTail(out, blocks.empty());
     return out;
 }
 

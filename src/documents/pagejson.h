@@ -13,6 +13,7 @@
 // fields a document file stores for each block, in the document's order,
 // one block per line.
 
+#include "documents/packedblocks.h"
 #include "model/webchunk.h"
 
 #include <QByteArray>
@@ -38,8 +39,25 @@ int BlockKindFromName(const QString &name);
 // number from 1, the key by its name).
 bool ReadPageJson(const QByteArray &json, JsonPage &page, QString *error = nullptr);
 
+// A page with its blocks packed, for pages too large to hold as objects.
+struct PackedJsonPage {
+    QString PageTitle;
+    QString Style;
+    PackedBlocks Blocks;
+};
+
+// Reads a page as the other form does, with the same answers and the same
+// messages, into about the size of its texts.
+bool ReadPageJson(const QByteArray &json, PackedJsonPage &page, QString *error = nullptr);
+
 // The page as JSON text (UTF-8, ending with a line break).
 QByteArray WritePageJson(const QString &pageTitle, const QString &style,
                          const std::vector<std::unique_ptr<TWebChunk>> &blocks);
+
+// The same text written out piece by piece: the head, each block in page
+// order, then the tail.
+void AppendPageJsonHead(QByteArray &out, const QString &pageTitle, const QString &style);
+void AppendPageJsonBlock(QByteArray &out, const TWebChunk &chunk, bool first);
+void AppendPageJsonTail(QByteArray &out, bool noBlocks);
 
 }  // namespace velmora

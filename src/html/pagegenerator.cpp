@@ -29,22 +29,6 @@ QChar levelDigit(const QString &item, QChar fallback)
     return fallback;
 }
 
-// The alignment words, looked up in the string table once per page rather
-// than once per block.
-class AlignWords
-{
-public:
-    AlignWords()
-    {
-        for (int align = 1; align <= 3; ++align)
-            m_words[align] = AlignWord(align);
-    }
-    const QString &operator[](int align) const { return m_words[align >= 1 && align <= 3 ? align : 0]; }
-
-private:
-    QString m_words[4];
-};
-
 // The fragments are appended to `out`: the page appends them straight into
 // its own text, so that no block builds temporary strings.
 
@@ -243,6 +227,12 @@ void refreshFragment(TWebChunk &chunk, ExportSink *sink = nullptr)
 
 }  // namespace
 
+AlignWords::AlignWords()
+{
+    for (int align = 1; align <= 3; ++align)
+        m_words[align] = AlignWord(align);
+}
+
 QString HomePageAddress()
 {
     const QString address = ReadSetting(QStringLiteral("General"), QStringLiteral("HomePageAddress"));
@@ -296,6 +286,51 @@ QString BuildBodyWithStyle(const TStyleChunk &style)
     return tag;
 }
 
+namespace {
+
+void appendHead(QString &page, const QString &pageTitle, const QString &bodyLine)
+{
+    page += L1("<HTML>\r\n<HEAD>\r\n");
+    append(page, L1("<TITLE>"), pageTitle, L1("</TITLE>\r\n"));
+    page += L1("<META NAME=\"Generator\" CONTENT=\"Quomar Velmora V1.0 (Win95)\">\r\n");
+    page += L1("<META NAME=\"Description\" CONTENT=\"Quomar Velmora Document\">\r\n");
+    page += L1("</HEAD>\r\n");
+    page += bodyLine;
+}
+
+void appendTail(QString &page, bool logo, const QString &logoHtml)
+{
+    if (logo)
+        append(page, L1("<CENTER>"), logoHtml, L1("</CENTER>\r\n"));
+    page += L1("</BODY>\r\n</HTML>\r\n");
+}
+
+const QString PlainBodyLine = QStringLiteral("<BODY>\r\n");
+
+}  // namespace
+
+PageWriter::PageWriter(bool logo) : m_logo(logo), m_logoHtml(logo ? LogoHTML() : QString()) {}
+
+QString PageWriter::head(const QString &pageTitle) const
+{
+    QString page;
+    appendHead(page, pageTitle, PlainBodyLine);
+    return page;
+}
+
+void PageWriter::appendBlock(QString &out, const TWebChunk &chunk) const
+{
+    velmora::appendBlock(out, chunk, m_words, nullptr);
+    out += L1("\r\n");
+}
+
+QString PageWriter::tail() const
+{
+    QString page;
+    appendTail(page, m_logo, m_logoHtml);
+    return page;
+}
+
 QString BuildPageHTML(const QString &pageTitle, const std::vector<std::unique_ptr<TWebChunk>> &blocks,
                       const TStyleChunk *style, bool logo, bool exportPage, ExportSink *sink)
 {
@@ -313,24 +348,14 @@ QString BuildPageHTML(const QString &pageTitle, const std::vector<std::unique_pt
     const AlignWords words;
     QString page;
     page.reserve(estimate);
-    page += L1("<HTML>\r\n<HEAD>\r\n");
-    append(page, L1("<TITLE>"), pageTitle, L1("</TITLE>\r\n"));
-    page += L1("<META NAME=\"Generator\" CONTENT=\"Quomar Velmora V1.0 (Win95)\">\r\n");
-    page += L1("<META NAME=\"Description\" CONTENT=\"Quomar Velmora Document\">\r\n");
-    page += L1("</HEAD>\r\n");
-    if (exportPage && style)
-        append(page, BuildBodyWithStyle(*style), CRLF);
-    else
-        page += L1("<BODY>\r\n");
+    appendHead(page, pageTitle, exportPage && style ? BuildBodyWithStyle(*style) + CRLF : PlainBodyLine);
     for (const auto &chunk : blocks) {
         const qsizetype start = page.size();
         appendBlock(page, *chunk, words, sink);
         chunk->HTML = QStringView(page).sliced(start).toString();
         page += L1("\r\n");
     }
-    if (logo)
-        append(page, L1("<CENTER>"), logoHtml, L1("</CENTER>\r\n"));
-    page += L1("</BODY>\r\n</HTML>\r\n");
+    appendTail(page, logo, logoHtml);
 
     if (sink) {
         if (logo)

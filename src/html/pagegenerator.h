@@ -39,6 +39,39 @@ QString BuildPageHTML(const QString &pageTitle, const std::vector<std::unique_pt
                       const TStyleChunk *style, bool logo, bool exportPage = false,
                       ExportSink *sink = nullptr);
 
+// The alignment words, looked up in the string table once per page rather
+// than once per block.
+class AlignWords
+{
+public:
+    AlignWords();
+    const QString &operator[](int align) const { return m_words[align >= 1 && align <= 3 ? align : 0]; }
+
+private:
+    QString m_words[4];
+};
+
+// The page (not for export) written out piece by piece, for a page too large
+// to be held whole: head(), then appendBlock() for each block in page order,
+// then tail(). Together they are BuildPageHTML's text; the blocks' HTML
+// fields are left alone.
+class PageWriter
+{
+public:
+    explicit PageWriter(bool logo);
+    // Up to and with the plain body tag's line.
+    QString head(const QString &pageTitle) const;
+    // The block's fragment and the line break after it, appended to `out`.
+    void appendBlock(QString &out, const TWebChunk &chunk) const;
+    // The logo, if any, and the closing tags.
+    QString tail() const;
+
+private:
+    AlignWords m_words;
+    bool m_logo;
+    QString m_logoHtml;
+};
+
 // One block's fragment, stored in its HTML field. A block of another kind
 // gets an empty fragment.
 void ParaHTML(TWebChunk &chunk);

@@ -74,10 +74,10 @@ ProEditorExport::ProEditorExport(const QString &appFolder, EditorFolderQuery edi
 {
 }
 
-QString ProEditorExport::appPath(const QString &relative) const
+QString ProEditorExport::appPath(const QString &relative)
 {
     const QString path = PathInside(JoinPath(m_appFolder, QString::fromLatin1(PagesFolderName)), relative);
-    return path.isEmpty() ? QString() : ExistingPathAnyCase(path);
+    return path.isEmpty() ? QString() : m_appFolders.existingPathAnyCase(path);
 }
 
 void ProEditorExport::copy(const QString &source, const QString &destination)

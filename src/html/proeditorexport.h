@@ -9,6 +9,7 @@
 // HTMLFiles folder is not copied. A copy that fails is passed over: the
 // page is written all the same.
 
+#include "base/filecase.h"
 #include "html/exportsink.h"
 
 #include <QString>
@@ -55,9 +56,12 @@ private:
     // Copies `source`, relative to the program's page folder, to
     // `destination`, relative to the editor's.
     void copy(const QString &source, const QString &destination);
-    QString appPath(const QString &relative) const;
+    QString appPath(const QString &relative);
 
     QString m_appFolder;
+    // The program's folders, listed once for the whole export; the editor's
+    // are read afresh, since the export adds files to them.
+    FolderCaseCache m_appFolders;
     EditorFolderQuery m_editorFolder;
     bool m_editorGone = false;
 };

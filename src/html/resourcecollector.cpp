@@ -276,7 +276,7 @@ void AddResource(const QString &value, const QString &pagePath, const QString &h
     // while the file on this disk may be Waves.JPG: list the file that is
     // there. A drive path (C:/dir/a.gif) names nothing here and is left.
     if (QDir::isAbsolutePath(entry.LocalPath) && !QFileInfo::exists(entry.LocalPath)) {
-        const QFileInfo onDisk(ExistingPathAnyCase(entry.LocalPath));
+        const QFileInfo onDisk(found.folders().existingPathAnyCase(entry.LocalPath));
         if (onDisk.isFile())
             entry.LocalPath = onDisk.filePath();
     }

@@ -12,6 +12,8 @@
 // page is held in memory once. Every step works on indexes into those
 // bytes, so the time taken grows in step with the page's size.
 
+#include "base/filecase.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSet>
@@ -49,8 +51,11 @@ public:
     // True the first time a link text is met for a page. A link met again
     // gives the same entry, so it need not be worked out again.
     bool firstSight(const QString &link, const QString &pagePath);
+    // The folders this collect looks pictures up in, each listed once.
+    FolderCaseCache &folders() { return m_folders; }
 
 private:
+    FolderCaseCache m_folders;
     QList<ResourceDetail> m_entries;
     QSet<QString> m_keys;
     QSet<QString> m_links;

@@ -196,6 +196,13 @@ QByteArray FlattenPageLinks(const QByteArray &page)
 UploadEngine::FileResult UploadEngine::ResolveFile(const QString &htmlFolder, const UploadFile &file,
                                                    bool flatDir)
 {
+    FolderCaseCache folders;
+    return ResolveFile(htmlFolder, file, flatDir, folders);
+}
+
+UploadEngine::FileResult UploadEngine::ResolveFile(const QString &htmlFolder, const UploadFile &file,
+                                                   bool flatDir, FolderCaseCache &folders)
+{
     FileResult result;
     result.Reference = file.Reference;
     const auto refuse = [&result](Outcome outcome, const QString &why) {
@@ -245,7 +252,7 @@ UploadEngine::FileResult UploadEngine::ResolveFile(const QString &htmlFolder, co
     const QString asWritten = JoinPath(htmlFolder, cleaned);
     // The search in any letter case comes last: it reads through folders.
     if (take(file.LocalPath) || take(asWritten) || take(JoinPath(htmlFolder, cleaned.toLower()))
-        || take(ExistingPathAnyCase(asWritten)))
+        || take(folders.existingPathAnyCase(asWritten)))
         return result;
     if (sawOutside)
         return refuse(Outcome::Outside, LoadStr(TextOutside));
@@ -482,8 +489,9 @@ bool UploadEngine::SendFiles()
 
     // Work out every file first: what is sent, under which name, how big.
     QList<FileResult> planned;
+    FolderCaseCache folders;
     for (const UploadFile &file : m_job.Resources)
-        planned << ResolveFile(m_job.HTMLFolder, file, server.FlatDir);
+        planned << ResolveFile(m_job.HTMLFolder, file, server.FlatDir, folders);
     m_filesTotal = int(planned.size()) + 1;
     m_filesDone = 0;
     m_bytesDone = 0;

@@ -35,6 +35,7 @@
 // resolves outside) is skipped and reported, as is a missing file; either
 // makes the upload count as failed, as a file that could not be sent does.
 
+#include "base/filecase.h"
 #include "publish/ftpsession.h"
 #include "publish/publishmanifest.h"
 #include "publish/serverrecords.h"
@@ -119,6 +120,9 @@ public:
     // Where a referred file is read from and the name it gets on the server;
     // Outcome::Outside or Missing (with Detail) when it is not to be sent.
     static FileResult ResolveFile(const QString &htmlFolder, const UploadFile &file, bool flatDir);
+    // The same with the folders of one upload, each listed once for all its files.
+    static FileResult ResolveFile(const QString &htmlFolder, const UploadFile &file, bool flatDir,
+                                  FolderCaseCache &folders);
 
     // The upload talks through the session `makeSession` gives for the
     // job's options; the first form uses the session MakeSession gives for

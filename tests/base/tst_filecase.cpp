@@ -14,11 +14,42 @@ class TestFileCase : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void findsTheFileThatExists_data();
     void findsTheFileThatExists();
+    void aFileAddedIsSeenByTheNextLookUp();
     void picturesAsOnDisk_data();
     void picturesAsOnDisk();
+
+private:
+    QTemporaryDir m_pictures;
+    // Asked every case of the table in turn: one listing per folder must
+    // answer each as a look-up of its own does.
+    FolderCaseCache m_sharedFolders;
 };
+
+namespace {
+
+// The files every look-up below is made against.
+void writePictures(const QTemporaryDir &dir)
+{
+    for (const char *name : {"backgrnd/Waves.JPG", "Pictures/photo.png", "Pictures/holiday/Beach.png",
+                             "twins/Twin.gif", "twins/TWIN.GIF", "accents/\u00C9t\u00E9.png"})
+        test::WriteTestFile(dir.filePath(QString::fromUtf8(name)), "picture");
+}
+
+// What a look-up answers, relative to `dir` ("" for nothing).
+QString relativeAnswer(const QTemporaryDir &dir, const QString &found)
+{
+    return found.isEmpty() ? QString() : QDir(dir.path()).relativeFilePath(QDir::cleanPath(found));
+}
+
+}  // namespace
+
+void TestFileCase::initTestCase()
+{
+    writePictures(m_pictures);
+}
 
 void TestFileCase::findsTheFileThatExists_data()
 {
@@ -28,25 +59,46 @@ void TestFileCase::findsTheFileThatExists_data()
     QTest::newRow("name in lower case") << "backgrnd/waves.jpg" << "backgrnd/Waves.JPG";
     QTest::newRow("folder and name in upper case") << "BACKGRND/WAVES.JPG" << "backgrnd/Waves.JPG";
     QTest::newRow("folder in another case") << "pictures/photo.png" << "Pictures/photo.png";
+    QTest::newRow("nested folders in another case") << "PICTURES/HOLIDAY/beach.PNG" << "Pictures/holiday/Beach.png";
     QTest::newRow("a folder") << "PICTURES" << "Pictures";
     QTest::newRow("climbing back") << "pictures/../BACKGRND/waves.jpg" << "backgrnd/Waves.JPG";
+    QTest::newRow("two names differing only in case: the first in name order") << "twins/twin.gif"
+                                                                                << "twins/TWIN.GIF";
+    QTest::newRow("one of two twins as written") << "twins/Twin.gif" << "twins/Twin.gif";
+    QTest::newRow("accented letters") << QString::fromUtf8("ACCENTS/\u00E9T\u00C9.PNG")
+                                      << QString::fromUtf8("accents/\u00C9t\u00E9.png");
     QTest::newRow("no such name") << "backgrnd/wave.jpg" << "";
+    QTest::newRow("no such name in a nested folder") << "pictures/holiday/sea.png" << "";
     QTest::newRow("no such folder") << "graphics/waves.jpg" << "";
+    QTest::newRow("a name below a file") << "backgrnd/waves.jpg/more.jpg" << "";
 }
 
 void TestFileCase::findsTheFileThatExists()
 {
     QFETCH(QString, asked);
     QFETCH(QString, found);
-    QTemporaryDir dir;
-    test::WriteTestFile(dir.filePath(QStringLiteral("backgrnd/Waves.JPG")), "jpeg");
-    test::WriteTestFile(dir.filePath(QStringLiteral("Pictures/photo.png")), "png");
-    const QString result = ExistingPathAnyCase(dir.filePath(asked));
-    if (found.isEmpty())
-        QCOMPARE(result, QString());
-    else
-        QCOMPARE(QDir::cleanPath(result), dir.filePath(found));
+    const QString path = m_pictures.filePath(asked);
+    QCOMPARE(relativeAnswer(m_pictures, ExistingPathAnyCase(path)), found);
+    for (int time = 0; time < 2; ++time)
+        QCOMPARE(relativeAnswer(m_pictures, m_sharedFolders.existingPathAnyCase(path)), found);
     QCOMPARE(ExistingPathAnyCase(QString()), QString());
+}
+
+void TestFileCase::aFileAddedIsSeenByTheNextLookUp()
+{
+    // Each preview makes a new listing: a picture saved between two of
+    // them shows in the second, found and pointed at.
+    QTemporaryDir dir;
+    writePictures(dir);
+    const QString html = QStringLiteral("<IMG SRC=\"backgrnd/sun.gif\">");
+    QCOMPARE(ReferencesAsOnDisk(html, dir.path()), html);
+    FolderCaseCache before;
+    QCOMPARE(before.existingPathAnyCase(dir.filePath(QStringLiteral("backgrnd/sun.gif"))), QString());
+    test::WriteTestFile(dir.filePath(QStringLiteral("backgrnd/Sun.GIF")), "gif");
+    QCOMPARE(ReferencesAsOnDisk(html, dir.path()), QStringLiteral("<IMG SRC=\"backgrnd/Sun.GIF\">"));
+    FolderCaseCache after;
+    QCOMPARE(relativeAnswer(dir, after.existingPathAnyCase(dir.filePath(QStringLiteral("backgrnd/sun.gif")))),
+             QStringLiteral("backgrnd/Sun.GIF"));
 }
 
 void TestFileCase::picturesAsOnDisk_data()

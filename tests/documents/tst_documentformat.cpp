@@ -1,4 +1,5 @@
 #include "documents/documentformat.h"
+#include "documents/packedblocks.h"
 #include "support/testsupport.h"
 
 #include <QBuffer>
@@ -310,6 +311,44 @@ private slots:
                                                 [cut](qsizetype end) { return end <= cut; }));
             QCOMPARE(int(page.BlockList.size()), whole);
             QCOMPARE(result.isComplete(), whole == 6);
+        }
+    }
+
+    // The companion reads a large document into packed blocks; every prefix
+    // of a document, and every older version, must read as the whole
+    // reading does: the same result, title and blocks.
+    void packedReadingAnswersAsTheWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.qmp"));
+        const QByteArray bytes = documentBytes(samplePage());
+        QList<QByteArray> documents;
+        for (qsizetype cut = 0; cut <= bytes.size(); ++cut)
+            documents.append(bytes.left(cut));
+        for (const char *version : {"1.02", "1.00", "2.11"})
+            documents.append(QByteArray(bytes).replace(DocumentVersion, version));
+        for (const QByteArray &document : documents) {
+            test::WriteTestFile(path, document);
+            PageState whole;
+            const DocumentReadResult wholeResult = ReadDocument(path, whole);
+            QString title = QStringLiteral("default");
+            PackedBlocks packed;
+            const DocumentReadResult packedResult = ReadDocument(path, title, packed);
+            QCOMPARE(packedResult.Stop, wholeResult.Stop);
+            QCOMPARE(packedResult.Message, wholeResult.Message);
+            QCOMPARE(packedResult.StyleName, wholeResult.StyleName);
+            QCOMPARE(packedResult.BlocksRead, wholeResult.BlocksRead);
+            QCOMPARE(title, wholeResult.HasPageTitle ? whole.PageTitle : QStringLiteral("default"));
+            QList<QByteArray> wholeBlocks, packedBlocks;
+            for (const auto &chunk : whole.BlockList) {
+                wholeBlocks.append(QByteArray());
+                AppendChunk(wholeBlocks.last(), *chunk);
+            }
+            packed.forEach([&](const TWebChunk &chunk) {
+                packedBlocks.append(QByteArray());
+                AppendChunk(packedBlocks.last(), chunk);
+            });
+            QCOMPARE(packedBlocks, wholeBlocks);
         }
     }
 

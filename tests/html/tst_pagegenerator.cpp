@@ -313,6 +313,28 @@ private slots:
         QCOMPARE(PutBodyTag(styled, nullptr), page);
     }
 
+    // Written piece by piece, as the companion writes a large page, with
+    // the style put into the head alone, the page is the same text.
+    void writtenInPiecesAsWhole_data() { bodyTagIsNeverTakenFromTheTitle_data(); }
+
+    void writtenInPiecesAsWhole()
+    {
+        QFETCH(QString, title);
+        const TStyleChunk style = marble();
+        const auto blocks = blocksOf({para("<BODY in text>"), TBlockHeading{"2 (Large)", "</HEAD>", 1, 0},
+                                      TBlockLine{"50", "3 (Thin)"}});
+        for (const bool logo : {true, false}) {
+            const PageWriter writer(logo);
+            for (const TStyleChunk *styleOrNone : {&style, static_cast<const TStyleChunk *>(nullptr)}) {
+                QString pieces = PutBodyTag(writer.head(title), styleOrNone);
+                for (const auto &chunk : blocks)
+                    writer.appendBlock(pieces, *chunk);
+                pieces += writer.tail();
+                QCOMPARE(pieces, PutBodyTag(BuildPageHTML(title, blocks, nullptr, logo), styleOrNone));
+            }
+        }
+    }
+
     void spanEditsNeedBothMarks_data()
     {
         QTest::addColumn<int>("edit");

@@ -1,11 +1,10 @@
 #include "app/mainwindow.h"
 
 #include "app/aboutwindow.h"
-#include "app/cursortable.h"
 #include "app/fieldundokeys.h"
+#include "app/helptopics.h"
 #include "app/helpwindow.h"
 #include "app/idleaction.h"
-#include "app/interfacetables.h"
 #include "app/mascotwalk.h"
 #include "app/stagetable.h"
 #include "app/terminationwatch.h"
@@ -17,9 +16,9 @@
 #include "base/artwork.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
+#include "base/ui/controltable.h"
 #include "base/ui/imagebox.h"
 #include "base/ui/soundplayer.h"
-#include "base/ui/whenfirstshown.h"
 #include "documents/recoverykeeper.h"
 #include "documents/ui/choosepanel.h"
 #include "documents/ui/filecommands.h"
@@ -36,20 +35,16 @@
 #include "styles/ui/stylepicker.h"
 #include "styles/ui/stylewizard.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QEventLoop>
-#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QShortcut>
-#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 
@@ -76,45 +71,6 @@ QImage optionalBitmap(const QString &name)
     return HasResourceBitmap(name) ? ResourceBitmap(name) : QImage();
 }
 
-// Sets a text on a control of any kind; false when the control takes none.
-void applyText(QObject *target, TextTarget where, const QString &text)
-{
-    switch (where) {
-    case TextTarget::WindowCaption:
-        if (auto *widget = qobject_cast<QWidget *>(target))
-            widget->setWindowTitle(text);
-        return;
-    case TextTarget::Hint:
-        if (auto *action = qobject_cast<QAction *>(target))
-            action->setToolTip(text);
-        else if (auto *widget = qobject_cast<QWidget *>(target))
-            widget->setToolTip(text);
-        return;
-    case TextTarget::TabTitle:
-        if (auto *page = qobject_cast<QWidget *>(target)) {
-            for (QWidget *up = page->parentWidget(); up; up = up->parentWidget()) {
-                if (auto *tabs = qobject_cast<QTabWidget *>(up)) {
-                    const int index = tabs->indexOf(page);
-                    if (index >= 0)
-                        tabs->setTabText(index, text);
-                    return;
-                }
-            }
-        }
-        return;
-    case TextTarget::Text:
-        if (auto *menu = qobject_cast<QMenu *>(target))
-            menu->setTitle(text);
-        else if (auto *label = qobject_cast<QLabel *>(target))
-            label->setText(text.trimmed());  // a leading blank would set it off from its box
-        else if (target->metaObject()->indexOfProperty("text") >= 0)
-            target->setProperty("text", text);
-        else if (target->metaObject()->indexOfProperty("title") >= 0)
-            target->setProperty("title", text);
-        return;
-    }
-}
-
 }  // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
@@ -139,6 +95,11 @@ void MainWindow::buildWindow()
     // Fixed single border: minimize and close, no maximize, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // The interface font comes first: the panels' controls start from it.
+    QFont windowFont(InterfaceFontName());
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+    menuBar()->setFont(windowFont);
 
     m_pnlMain = new QWidget(this);
     m_pnlMain->setObjectName(QStringLiteral("pnlMain"));
@@ -224,10 +185,12 @@ void MainWindow::buildWindow()
     connect(m_imgExit, &ImageBox::pressed, this, &MainWindow::imgExitMouseDown);
     connect(m_imgExit, &ImageBox::released, this, &MainWindow::imgExitMouseUp);
     connect(m_imgExit, &ImageBox::clicked, this, &QWidget::close);
-    placeLowerBar();
 
     buildMenus();
     buildTimers();
+    ApplyControlTable(*this, controlTable());
+    watchRightClicks(*this);
+    placeLowerBar();
 
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setContext(Qt::WindowShortcut);
@@ -320,28 +283,15 @@ void MainWindow::buildMenus()
 
 void MainWindow::buildTimers()
 {
-    struct TimerRow {
-        const char *name;
-        int interval;
-        bool running;
-    };
-    // The builder, the send screen and the mascot use these by name.
-    const TimerRow rows[] = {
-        {"timInit", 1000, true}, {"timAnim", 10, false},     {"timUp", 250, false},
-        {"timDown", 250, false}, {"timShredder", 100, false}, {"timTopDog", FrameIntervalMs, false},
-        {"timWebAn", 250, false}, {"timUpload", 50, false},   {"timFlashPage", 500, false},
-    };
-    for (const TimerRow &row : rows) {
-        auto *timer = new QTimer(this);
-        timer->setObjectName(QString::fromLatin1(row.name));
-        timer->setInterval(row.interval);
-        if (row.running)
-            timer->start();
-    }
-    m_timTopDog = findChild<QTimer *>(QStringLiteral("timTopDog"));
-    // Each tick only stops the timer; the walk waits for it.
+    // The mascot's walk waits for one tick per frame; each tick only stops
+    // the timer.
+    m_timTopDog = new QTimer(this);
+    m_timTopDog->setObjectName(QStringLiteral("timTopDog"));
+    m_timTopDog->setInterval(FrameIntervalMs);
     connect(m_timTopDog, &QTimer::timeout, m_timTopDog, &QTimer::stop);
-    m_timFlashPage = findChild<QTimer *>(QStringLiteral("timFlashPage"));
+    m_timFlashPage = new QTimer(this);
+    m_timFlashPage->setObjectName(QStringLiteral("timFlashPage"));
+    m_timFlashPage->setInterval(500);
     connect(m_timFlashPage, &QTimer::timeout, m_sendPanel, &SendPanel::timFlashPageTimer);
 }
 
@@ -399,9 +349,7 @@ void MainWindow::FormCreate()
         m_sounds->setChecked(false);
     }
 
-    AssignHelpContext();
-    StringEmUp();
-    PaintArtwork();
+    drawToolbar();
     m_previewPanel->DeletePreviewFile();
     m_previewPanel->LoadStyles();
     m_previewPanel->ShowStyles();
@@ -497,86 +445,42 @@ bool MainWindow::handOffToProEditor()
     return false;
 }
 
-void MainWindow::AssignHelpContext()
+const ControlTable &MainWindow::controlTable()
 {
-    for (const HelpEntry &entry : MainWindowHelpNumbers()) {
-        if (QWidget *control = findChild<QWidget *>(entry.control))
-            control->setProperty("HelpContext", entry.number);
-    }
+    static const ControlTable table{
+        .texts =
+            {
+                {5000, "frmMain", TextTarget::WindowCaption},
+                {5059, "imgView", TextTarget::Hint},
+                {5060, "imgExit", TextTarget::Hint},
+                {5061, "menFile"},
+                {5062, "mnuFileNew"},
+                {5063, "menFileOpen"},
+                {5064, "menFileSave"},
+                {5065, "menFileSaveAs"},
+                {5066, "menFileMake"},
+                {5067, "ExternalPreview1"},
+                {5068, "menFileExit"},
+                {5069, "mnuHelp"},
+                {5070, "mnuHelpTopics"},
+                {5072, "menHelpAbout"},
+                {5073, "popMenWhatsThis"},
+                {5074, "Delete1"},
+                {5076, "Rename1"},
+            },
+        .art = {{"imgLogo", "Logo"}, {"imgView", "Max_Dis"}, {"imgExit", "Exit_Up"}},
+        .topics = {{"imgView", 76, false}, {"imgExit", 87, true}},
+    };
+    return table;
 }
 
-void MainWindow::StringEmUp()
+void MainWindow::watchRightClicks(QWidget &root)
 {
-    QString fontName = LoadStr(InterfaceFontId);
-    if (fontName.isEmpty())
-        fontName = QStringLiteral("Arial");
-    QFont windowFont(fontName);
-    windowFont.setPixelSize(11);
-    setFont(windowFont);
-    menuBar()->setFont(windowFont);
-    for (const QString &name : FontFollowers()) {
-        if (QWidget *control = findChild<QWidget *>(name)) {
-            QFont font = control->font();
-            font.setFamily(fontName);
-            control->setFont(font);
-        }
-    }
-
-    for (const TextEntry &entry : MainWindowTexts()) {
-        QObject *target = entry.control == objectName() ? this : findChild<QObject *>(entry.control);
-        if (target)
-            applyText(target, entry.target, LoadStr(entry.id));
-    }
-
-    // The What's-This topics, and the right click that opens their menu.
     // Controls of the build stage report their right clicks themselves
     // (BuildPanel::whatsThisRequested).
-    for (const TopicEntry &entry : MainWindowTopics()) {
-        QWidget *control = findChild<QWidget *>(entry.control);
-        if (!control)
-            continue;
-        control->setProperty("Tag", entry.topic);
-        if (entry.rightClick && !m_buildPanel->isAncestorOf(control)) {
-            control->setProperty("WhatsThisOnRightClick", true);
+    for (QWidget *control : root.findChildren<QWidget *>()) {
+        if (control->property("WhatsThisOnRightClick").toBool() && !m_buildPanel->isAncestorOf(control))
             control->installEventFilter(this);
-        }
-    }
-
-    auto fillCombo = [this](const char *name, const QList<int> &ids) {
-        if (auto *combo = findChild<QComboBox *>(QString::fromLatin1(name))) {
-            combo->clear();
-            for (int id : ids)
-                combo->addItem(LoadStr(id));
-        }
-    };
-    fillCombo("cmbHeadSize", HeadSizeItemIds());
-    fillCombo("cmbLineThick", LineThickItemIds());
-}
-
-void MainWindow::PaintArtwork()
-{
-    drawToolbar();
-    for (const ArtEntry &entry : MainWindowArtwork()) {
-        QWidget *control = findChild<QWidget *>(entry.control);
-        if (auto *box = qobject_cast<ImageBox *>(control)) {
-            box->drawResource(entry.bitmap);
-        } else if (auto *label = qobject_cast<QLabel *>(control)) {
-            if (HasResourceBitmap(entry.bitmap)) {
-                const QString bitmap = entry.bitmap;
-                SetPixmapWhenShown(label, [bitmap] { return QPixmap::fromImage(ResourceBitmap(bitmap)); });
-            }
-        }
-    }
-    placeLowerBar();
-
-    LoadCursors();
-    for (const QString &name : HandCursorControls()) {
-        if (QWidget *control = findChild<QWidget *>(name))
-            control->setCursor(AppCursor(CursorHand));
-    }
-    for (const QString &name : OpenHandCursorControls()) {
-        if (QWidget *control = findChild<QWidget *>(name))
-            control->setCursor(AppCursor(CursorHandOpen));
     }
 }
 

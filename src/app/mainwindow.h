@@ -21,6 +21,7 @@ namespace velmora {
 
 class BuildPanel;
 class ChoosePanel;
+struct ControlTable;
 class FieldUndoKeys;
 class FileCommands;
 class WindowFileHost;
@@ -93,6 +94,9 @@ public:
     int MascotStage() const { return m_mascotStage; }
     bool PaletteMode() const { return m_paletteMode; }
     bool ProEditorRunning() const { return m_proEditorRunning; }
+    // The window's own texts, pictures and topics (the panels have theirs).
+    static const ControlTable &controlTable();
+
     int WhatsThisTopic() const { return m_whatsThisTopic; }
     bool OpeningFromList() const { return m_openingFromList; }
 
@@ -128,9 +132,9 @@ private:
     void buildWindow();
     void buildMenus();
     void buildTimers();
-    void AssignHelpContext();
-    void StringEmUp();
-    void PaintArtwork();
+    // Installs the What's-This right click on the controls under `root`
+    // that ask for it.
+    void watchRightClicks(QWidget &root);
     void placeLowerBar();
     // Puts the window in the middle of the screen's free area.
     void centreOnScreen();

@@ -31,6 +31,8 @@ class QTabWidget;
 
 namespace velmora {
 
+struct ControlTable;
+
 class PageDocument;
 class PageView;
 class StylePicker;
@@ -41,6 +43,8 @@ class PreviewPanel : public QWidget
 
 public:
     explicit PreviewPanel(PageDocument &document, QWidget *parent = nullptr);
+    // The panel's texts, pictures and help topics, by control.
+    static const ControlTable &controlTable();
 
     // Raised while the program itself changes memHTML: its change handler
     // stands still.

@@ -18,6 +18,7 @@
 #include "base/stringtable.h"
 #include "base/ui/controltable.h"
 #include "base/ui/imagebox.h"
+#include "base/ui/pageview.h"
 #include "base/ui/soundplayer.h"
 #include "documents/recoverykeeper.h"
 #include "documents/ui/choosepanel.h"
@@ -125,41 +126,11 @@ void MainWindow::buildWindow()
     m_picWindy->setGeometry(QRect(QPoint(24, MascotTop), kMascotSize));
     m_picWindy->hide();
 
-    m_choosePanel = new ChoosePanel(m_document, m_pnlMain);
-    m_buildPanel = new BuildPanel(m_document, m_pnlMain);
-    m_previewPanel = new PreviewPanel(m_document, m_pnlMain);
-    m_sendPanel = new SendPanel(m_document, m_serverList, m_ispList, m_pnlMain);
-    for (QWidget *panel : {static_cast<QWidget *>(m_choosePanel), static_cast<QWidget *>(m_buildPanel),
-                           static_cast<QWidget *>(m_previewPanel), static_cast<QWidget *>(m_sendPanel)}) {
-        panel->setGeometry(kStageRect);
-        panel->hide();
-    }
-    connect(m_buildPanel, &BuildPanel::whatsThisRequested, this, &MainWindow::PopupAtTopic);
+    // The stages' panels are made as they are first needed; the page view
+    // draws through OpenGL, and the window is ready for it from the start.
+    PageView::readyWindowFor(m_pnlMain);
     m_fileHost = std::make_unique<WindowFileHost>(*this);
     m_fileCommands = std::make_unique<FileCommands>(m_document, *m_fileHost);
-    connect(m_choosePanel, &ChoosePanel::openRequested, this,
-            [this](const QString &path, bool asDocument) { m_fileCommands->DoTemplate(path, asDocument); });
-    connect(m_choosePanel->lvTemplates(), &PageListView::popupRequested, this,
-            [this](const QPoint &globalPos, bool onEntry) {
-                QWidget *list = m_choosePanel->lvTemplates();
-                if (onEntry)
-                    m_popFiles->popup(globalPos);
-                else
-                    PopupAtCursor(list, list->mapFromGlobal(globalPos));
-            });
-    m_previewPanel->setLogoBox(m_sendPanel->chkLogo());
-    m_previewPanel->setStyleWizard([this] { return ShowStyleWizard(); });
-    // The style list reports its right clicks itself (they land on its viewport).
-    connect(m_previewPanel->lstStyles(), &StylePicker::helpRequested, this,
-            [this](const QPoint &pos) { PopupAtCursor(m_previewPanel->lstStyles(), pos); });
-    m_previewPanel->setBottomBarHeight(kBottomBarHeight);
-    connect(m_sendPanel->chkLogo(), &QCheckBox::toggled, this,
-            [this](bool ticked) { m_previewPanel->chkLogoClick(ticked, m_document.fileName()); });
-    connect(m_previewPanel, &PreviewPanel::pageFileWritten, this, [this] {
-        m_sendPanel->CollectResources();
-        m_sendPanel->UpdateFileList();
-    });
-    connect(m_sendPanel, &SendPanel::pageSent, this, [this] { ShowRedPill(StageSent); });
     // The title bar marks a page with changes that are not saved.
     connect(&m_document, &PageDocument::modificationChanged, this, [this](bool modified) {
         if (windowTitle().contains(QLatin1String("[*]")))
@@ -229,7 +200,7 @@ void MainWindow::buildMenus()
     connect(action(m_menFile, "menFileMake"), &QAction::triggered, this,
             [this] { m_fileCommands->menFileMakeClick(); });
     m_externalPreview = action(m_menFile, "ExternalPreview1");
-    connect(m_externalPreview, &QAction::triggered, this, [this] { m_previewPanel->ExternalPreview(m_currentStage); });
+    connect(m_externalPreview, &QAction::triggered, this, [this] { previewPanel()->ExternalPreview(m_currentStage); });
     m_sounds = action(m_menFile, "Sounds");
     m_sounds->setText(QStringLiteral("Sounds"));
     m_sounds->setCheckable(true);
@@ -269,9 +240,9 @@ void MainWindow::buildMenus()
     m_popFiles = new QMenu(this);
     m_popFiles->setObjectName(QStringLiteral("popFiles"));
     connect(action(m_popFiles, "Delete1"), &QAction::triggered, this,
-            [this] { m_choosePanel->lvTemplates()->Delete1Click(); });
+            [this] { choosePanel()->lvTemplates()->Delete1Click(); });
     connect(action(m_popFiles, "Rename1"), &QAction::triggered, this,
-            [this] { m_choosePanel->lvTemplates()->Rename1Click(); });
+            [this] { choosePanel()->lvTemplates()->Rename1Click(); });
     m_popFiles->addSeparator();
     QAction *whatsThis1 = action(m_popFiles, "WhatsThis1");
     whatsThis1->setText(QStringLiteral("What's This?"));
@@ -292,7 +263,93 @@ void MainWindow::buildTimers()
     m_timFlashPage = new QTimer(this);
     m_timFlashPage->setObjectName(QStringLiteral("timFlashPage"));
     m_timFlashPage->setInterval(500);
-    connect(m_timFlashPage, &QTimer::timeout, m_sendPanel, &SendPanel::timFlashPageTimer);
+    connect(m_timFlashPage, &QTimer::timeout, this, [this] {
+        if (m_sendPanel)
+            m_sendPanel->timFlashPageTimer();
+    });
+}
+
+void MainWindow::placeStagePanel(QWidget *panel)
+{
+    panel->setGeometry(kStageRect);
+    panel->hide();
+}
+
+ChoosePanel *MainWindow::choosePanel()
+{
+    if (m_choosePanel)
+        return m_choosePanel;
+    m_choosePanel = new ChoosePanel(m_document, m_pnlMain);
+    placeStagePanel(m_choosePanel);
+    watchRightClicks(*m_choosePanel);
+    connect(m_choosePanel, &ChoosePanel::openRequested, this,
+            [this](const QString &path, bool asDocument) { m_fileCommands->DoTemplate(path, asDocument); });
+    connect(m_choosePanel->lvTemplates(), &PageListView::popupRequested, this,
+            [this](const QPoint &globalPos, bool onEntry) {
+                QWidget *list = m_choosePanel->lvTemplates();
+                if (onEntry)
+                    m_popFiles->popup(globalPos);
+                else
+                    PopupAtCursor(list, list->mapFromGlobal(globalPos));
+            });
+    return m_choosePanel;
+}
+
+BuildPanel *MainWindow::buildPanel()
+{
+    if (m_buildPanel)
+        return m_buildPanel;
+    m_buildPanel = new BuildPanel(m_document, m_pnlMain);
+    placeStagePanel(m_buildPanel);
+    // Its controls report their right clicks themselves.
+    connect(m_buildPanel, &BuildPanel::whatsThisRequested, this, &MainWindow::PopupAtTopic);
+    return m_buildPanel;
+}
+
+PreviewPanel *MainWindow::previewPanel()
+{
+    if (m_previewPanel)
+        return m_previewPanel;
+    // The preview reads the logo box of the send panel.
+    SendPanel *send = sendPanel();
+    m_previewPanel = new PreviewPanel(m_document, m_pnlMain);
+    placeStagePanel(m_previewPanel);
+    watchRightClicks(*m_previewPanel);
+    m_previewPanel->setLogoBox(send->chkLogo());
+    m_previewPanel->setStyleWizard([this] { return ShowStyleWizard(); });
+    // The style list reports its right clicks itself (they land on its viewport).
+    connect(m_previewPanel->lstStyles(), &StylePicker::helpRequested, this,
+            [this](const QPoint &pos) { PopupAtCursor(m_previewPanel->lstStyles(), pos); });
+    m_previewPanel->setBottomBarHeight(kBottomBarHeight);
+    connect(send->chkLogo(), &QCheckBox::toggled, this,
+            [this](bool ticked) { m_previewPanel->chkLogoClick(ticked, m_document.fileName()); });
+    connect(m_previewPanel, &PreviewPanel::pageFileWritten, this, [this] {
+        m_sendPanel->CollectResources();
+        m_sendPanel->UpdateFileList();
+    });
+    m_previewPanel->LoadStyles();
+    m_previewPanel->ShowStyles();
+    m_previewPanel->showTitle(m_document.title());
+    return m_previewPanel;
+}
+
+SendPanel *MainWindow::sendPanel()
+{
+    if (m_sendPanel)
+        return m_sendPanel;
+    m_sendPanel = new SendPanel(m_document, m_serverList, m_ispList, m_pnlMain);
+    placeStagePanel(m_sendPanel);
+    watchRightClicks(*m_sendPanel);
+    connect(m_sendPanel, &SendPanel::pageSent, this, [this] { ShowRedPill(StageSent); });
+    return m_sendPanel;
+}
+
+void MainWindow::hideStagePanels(std::initializer_list<QWidget *> panels)
+{
+    for (QWidget *panel : panels) {
+        if (panel)
+            panel->hide();
+    }
 }
 
 void MainWindow::placeLowerBar()
@@ -350,9 +407,7 @@ void MainWindow::FormCreate()
     }
 
     drawToolbar();
-    m_previewPanel->DeletePreviewFile();
-    m_previewPanel->LoadStyles();
-    m_previewPanel->ShowStyles();
+    PreviewPanel::DeletePreviewFile();
     m_serverList = LoadServerList(SettingsStore::shared());
     m_ispList = LoadISPList();
 
@@ -375,7 +430,7 @@ void MainWindow::FormShow()
     if (!restored)
         openDocument(m_startDocument);
     if (m_document.blockCount() > 0)
-        m_buildPanel->canvas().HighLightBlock(0);
+        buildPanel()->canvas().HighLightBlock(0);
     if (!m_openingFromList)
         ShowRedPill(StageBuild);
     m_document.setLoadingPage(false);
@@ -388,7 +443,7 @@ void MainWindow::prepareEngineWhenIdle()
     new IdleAction(kEngineQuietMs, [this] {
         if (m_stageChanging)
             return false;
-        m_previewPanel->prepareView();
+        previewPanel()->prepareView();
         return true;
     }, this);
 }
@@ -417,8 +472,8 @@ void MainWindow::QuomarRunning()
 
 bool MainWindow::handOffToProEditor()
 {
-    const HandOffPage page{m_document.title(), m_document.blocks(), m_previewPanel->lstStyles()->selectedStyle(),
-                           m_sendPanel->chkLogo()->isChecked(), m_document.fileName()};
+    const HandOffPage page{m_document.title(), m_document.blocks(), previewPanel()->lstStyles()->selectedStyle(),
+                           sendPanel()->chkLogo()->isChecked(), m_document.fileName()};
     const auto editorFolder = [this] {
         QString error;
         const QString folder = m_proEditor->GetAppPath(&error);
@@ -476,10 +531,8 @@ const ControlTable &MainWindow::controlTable()
 
 void MainWindow::watchRightClicks(QWidget &root)
 {
-    // Controls of the build stage report their right clicks themselves
-    // (BuildPanel::whatsThisRequested).
     for (QWidget *control : root.findChildren<QWidget *>()) {
-        if (control->property("WhatsThisOnRightClick").toBool() && !m_buildPanel->isAncestorOf(control))
+        if (control->property("WhatsThisOnRightClick").toBool())
             control->installEventFilter(this);
     }
 }
@@ -493,7 +546,8 @@ void MainWindow::ShowRedPill(int stage)
 
     // Leaving the choose stage opens the entry selected in the page list.
     // (Not while a command opens or starts a page itself.)
-    if (m_currentStage == StageChoose && !m_document.isLoadingPage() && m_choosePanel->hasSelectedEntry()) {
+    if (m_currentStage == StageChoose && !m_document.isLoadingPage() && m_choosePanel
+        && m_choosePanel->hasSelectedEntry()) {
         m_openingFromList = true;
         m_choosePanel->openSelectedEntry();
         m_openingFromList = false;
@@ -507,7 +561,7 @@ void MainWindow::ShowRedPill(int stage)
     if (stage == StageSend)
         proceed = SaveDocument();
     if (proceed && dropsHTML)
-        proceed = m_previewPanel->mayDropHTMLEdits(LoadStr(102));
+        proceed = !m_previewPanel || m_previewPanel->mayDropHTMLEdits(LoadStr(102));
     if (!proceed)
         return;
 
@@ -525,7 +579,8 @@ void MainWindow::ShowRedPill(int stage)
     m_stageChanging = true;
     // The page's flight must not land (and start an upload) while the
     // mascot walks away from the send stage.
-    m_sendPanel->leaveStage();
+    if (m_sendPanel)
+        m_sendPanel->leaveStage();
     m_picRedPill->hide();
     WalkTheDog(stage);
 
@@ -561,47 +616,43 @@ void MainWindow::ChangeState(int stage)
     m_imgView->drawResource(QStringLiteral("Max_Dis"));
     m_timFlashPage->stop();
     m_externalPreview->setEnabled(true);
-    m_sendPanel->leaveStage();
+    if (m_sendPanel)
+        m_sendPanel->leaveStage();
     LockWindow(this);
 
     switch (stage) {
     case StageChoose:
         m_externalPreview->setEnabled(false);
-        m_choosePanel->enterStage();
+        choosePanel()->enterStage();
         m_choosePanel->show();
         m_choosePanel->raise();
-        m_previewPanel->hide();
-        m_buildPanel->hide();
-        m_sendPanel->hide();
-        m_previewPanel->clearHTML();
+        hideStagePanels({m_previewPanel, m_buildPanel, m_sendPanel});
+        if (m_previewPanel)
+            m_previewPanel->clearHTML();
         break;
     case StageBuild:
         if (m_document.fileName().isEmpty())
             showCaption(ApplicationTitle + QStringLiteral(" - ") + LoadStr(33));
-        m_choosePanel->hide();
-        m_previewPanel->hide();
-        m_sendPanel->hide();
-        m_buildPanel->show();
+        hideStagePanels({m_choosePanel, m_previewPanel, m_sendPanel});
+        buildPanel()->show();
         m_buildPanel->raise();
         m_buildPanel->enterStage();
-        m_previewPanel->clearHTML();
+        if (m_previewPanel)
+            m_previewPanel->clearHTML();
         break;
     case StagePreview:
         m_imgView->drawResource(QStringLiteral("Max_Up"));
-        m_buildPanel->hide();
-        m_choosePanel->hide();
-        m_previewPanel->enterStage(m_currentStage);
+        hideStagePanels({m_buildPanel, m_choosePanel});
+        previewPanel()->enterStage(m_currentStage);
         m_previewPanel->show();
         m_previewPanel->raise();
         m_previewPanel->SetHTMLView();
-        m_sendPanel->hide();
+        hideStagePanels({m_sendPanel});
         break;
     case StageSend:
-        m_previewPanel->prepareForSend(m_document.fileName());
-        m_previewPanel->hide();
-        m_buildPanel->hide();
-        m_choosePanel->hide();
-        m_sendPanel->show();
+        previewPanel()->prepareForSend(m_document.fileName());
+        hideStagePanels({m_previewPanel, m_buildPanel, m_choosePanel});
+        sendPanel()->show();
         m_sendPanel->raise();
         m_sendPanel->enterStage();
         m_timFlashPage->start();
@@ -610,7 +661,8 @@ void MainWindow::ChangeState(int stage)
         break;  // stage 4: the send panel stays as it is
     }
 
-    m_previewPanel->showTitle(m_document.title());
+    if (m_previewPanel)
+        m_previewPanel->showTitle(m_document.title());
     m_currentStage = stage;
     updateEditMenu();
     LockWindow(nullptr);
@@ -769,7 +821,7 @@ void MainWindow::imgExitMouseUp(Qt::MouseButton button, const QPoint &)
 
 bool MainWindow::previewSizeActive() const
 {
-    return m_currentStage == StagePreview && m_previewPanel->isWebTabActive();
+    return m_currentStage == StagePreview && m_previewPanel && m_previewPanel->isWebTabActive();
 }
 
 void MainWindow::imgViewMouseDown(Qt::MouseButton button, const QPoint &pos)
@@ -824,7 +876,8 @@ void MainWindow::fitBottomBar()
         return;
     m_panel3->setGeometry(0, m_pnlMain->height() - kBottomBarHeight, m_pnlMain->width(), kBottomBarHeight);
     placeLowerBar();
-    m_previewPanel->fitFullWindow();
+    if (m_previewPanel)
+        m_previewPanel->fitFullWindow();
 }
 
 // ---- help -----------------------------------------------------------------
@@ -879,7 +932,7 @@ void MainWindow::ShowHelpPopup(int topic, const QPoint &globalPos)
 
 QList<StyleNameChange> MainWindow::ShowStyleWizard()
 {
-    TfrmStyleWiz wizard(m_previewPanel->lstStyles()->StyleList, this);
+    TfrmStyleWiz wizard(previewPanel()->lstStyles()->StyleList, this);
     // The help opens over the wizard, where it can be read while the
     // wizard waits.
     connect(&wizard, &TfrmStyleWiz::helpRequested, &wizard, [&wizard](int topic) {
@@ -944,7 +997,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    m_previewPanel->DeletePreviewFile();
+    PreviewPanel::DeletePreviewFile();
     if (m_helpWindow)
         m_helpWindow->close();
     m_recovery->discard();  // the user has said what becomes of the changes
@@ -968,7 +1021,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (control && mouse->button() == Qt::RightButton && control->property("WhatsThisOnRightClick").toBool()) {
             const QPoint pos = mouse->position().toPoint();
             // The flashing page's tag is a state of the send screen.
-            if (control == m_sendPanel->imgUpload())
+            if (m_sendPanel && control == m_sendPanel->imgUpload())
                 PopupAtTopic(control, pos, 40);
             else
                 PopupAtCursor(control, pos);

@@ -107,10 +107,13 @@ public:
     ServerList &serverList() { return m_serverList; }
     const ISPList &ispList() const { return m_ispList; }
     RecoveryKeeper &recovery() { return *m_recovery; }
-    ChoosePanel *choosePanel() const { return m_choosePanel; }
-    BuildPanel *buildPanel() const { return m_buildPanel; }
-    PreviewPanel *previewPanel() const { return m_previewPanel; }
-    SendPanel *sendPanel() const { return m_sendPanel; }
+    // The stages' panels, each made when it is first asked for: the choose
+    // stage's at start, the others as their stage is first entered (the
+    // preview's makes the send panel too, whose logo box it reads).
+    ChoosePanel *choosePanel();
+    BuildPanel *buildPanel();
+    PreviewPanel *previewPanel();
+    SendPanel *sendPanel();
     QMenu *whatsThisMenu() const { return m_popWhatsThis; }
     HelpWindow *helpWindow() const { return m_helpWindow; }
 
@@ -135,6 +138,10 @@ private:
     // Installs the What's-This right click on the controls under `root`
     // that ask for it.
     void watchRightClicks(QWidget &root);
+    // A new stage panel takes its place, hidden.
+    void placeStagePanel(QWidget *panel);
+    // Hides those of `panels` that have been made.
+    static void hideStagePanels(std::initializer_list<QWidget *> panels);
     void placeLowerBar();
     // Puts the window in the middle of the screen's free area.
     void centreOnScreen();

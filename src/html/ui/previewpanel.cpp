@@ -60,8 +60,8 @@ bool ChangesText(const QKeyEvent &key)
 PreviewPanel::PreviewPanel(PageDocument &document, QWidget *parent) : QWidget(parent), m_document(document)
 {
     setObjectName(QStringLiteral("pnlView"));
-    // The page view comes later; the window is ready for it from the start.
-    PageView::readyWindowFor(this);
+    // The page view comes later; the window that holds this panel is made
+    // ready for it (PageView::readyWindowFor) before it first shows.
 
     m_lblPreStyle = new QLabel(this);
     m_lblPreStyle->setObjectName(QStringLiteral("lblPreStyle"));

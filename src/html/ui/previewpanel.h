@@ -107,7 +107,7 @@ public:
     // not be written.
     bool SaveFromHTML(const QString &path);
     // Removes the preview copy in the HTML folder.
-    void DeletePreviewFile();
+    static void DeletePreviewFile();
 
     // The style list: read the style file (start-up and after the wizard)
     // and show it.

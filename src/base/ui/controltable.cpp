@@ -2,6 +2,7 @@
 
 #include "base/artwork.h"
 #include "base/stringtable.h"
+#include "base/textids.h"
 #include "base/ui/cursors.h"
 #include "base/ui/imagebox.h"
 #include "base/ui/whenfirstshown.h"
@@ -15,8 +16,6 @@
 namespace velmora {
 
 namespace {
-
-constexpr int InterfaceFontId = 32;
 
 QObject *findControl(const QWidget &root, const char *name)
 {
@@ -94,7 +93,7 @@ QCursor pointer(PointerKind kind)
 
 QString InterfaceFontName()
 {
-    const QString name = LoadStr(InterfaceFontId);
+    const QString name = LoadStr(text::InterfaceFont);
     return name.isEmpty() ? QStringLiteral("Arial") : name;
 }
 

@@ -411,6 +411,9 @@ void MainWindow::FormCreate()
     m_serverList = LoadServerList(SettingsStore::shared());
     m_ispList = LoadISPList();
 
+    // The build panel follows the page from the start: a page opened before
+    // the build stage is first entered must be on its canvas.
+    buildPanel();
     ShowRedPill(StageChoose);
 }
 

@@ -108,8 +108,9 @@ public:
     const ISPList &ispList() const { return m_ispList; }
     RecoveryKeeper &recovery() { return *m_recovery; }
     // The stages' panels, each made when it is first asked for: the choose
-    // stage's at start, the others as their stage is first entered (the
-    // preview's makes the send panel too, whose logo box it reads).
+    // and build stages' at start (the build canvas follows the page), the
+    // others as their stage is first entered (the preview's makes the send
+    // panel too, whose logo box it reads).
     ChoosePanel *choosePanel();
     BuildPanel *buildPanel();
     PreviewPanel *previewPanel();

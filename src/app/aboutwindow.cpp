@@ -1,8 +1,8 @@
 #include "app/aboutwindow.h"
 
-#include "app/interfacetables.h"
 #include "base/appinfo.h"
 #include "base/stringtable.h"
+#include "base/ui/controltable.h"
 #include "base/ui/imagebox.h"
 #include "base/ui/soundplayer.h"
 
@@ -28,10 +28,7 @@ AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent)
     silver.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
     setPalette(silver);
 
-    QString fontName = LoadStr(InterfaceFontId);
-    if (fontName.isEmpty())
-        fontName = QStringLiteral("Arial");
-    QFont windowFont(fontName);
+    QFont windowFont(InterfaceFontName());
     windowFont.setPixelSize(13);
     setFont(windowFont);
     setWindowTitle(LoadStr(1200));

@@ -1,11 +1,10 @@
 #include "app/mainwindow.h"
 
 #include "app/aboutwindow.h"
-#include "app/cursortable.h"
 #include "app/fieldundokeys.h"
+#include "app/helptopics.h"
 #include "app/helpwindow.h"
 #include "app/idleaction.h"
-#include "app/interfacetables.h"
 #include "app/mascotwalk.h"
 #include "app/stagetable.h"
 #include "app/terminationwatch.h"
@@ -17,9 +16,10 @@
 #include "base/artwork.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
+#include "base/ui/controltable.h"
 #include "base/ui/imagebox.h"
+#include "base/ui/pageview.h"
 #include "base/ui/soundplayer.h"
-#include "base/ui/whenfirstshown.h"
 #include "documents/recoverykeeper.h"
 #include "documents/ui/choosepanel.h"
 #include "documents/ui/filecommands.h"
@@ -36,20 +36,16 @@
 #include "styles/ui/stylepicker.h"
 #include "styles/ui/stylewizard.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QEventLoop>
-#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QShortcut>
-#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 
@@ -76,45 +72,6 @@ QImage optionalBitmap(const QString &name)
     return HasResourceBitmap(name) ? ResourceBitmap(name) : QImage();
 }
 
-// Sets a text on a control of any kind; false when the control takes none.
-void applyText(QObject *target, TextTarget where, const QString &text)
-{
-    switch (where) {
-    case TextTarget::WindowCaption:
-        if (auto *widget = qobject_cast<QWidget *>(target))
-            widget->setWindowTitle(text);
-        return;
-    case TextTarget::Hint:
-        if (auto *action = qobject_cast<QAction *>(target))
-            action->setToolTip(text);
-        else if (auto *widget = qobject_cast<QWidget *>(target))
-            widget->setToolTip(text);
-        return;
-    case TextTarget::TabTitle:
-        if (auto *page = qobject_cast<QWidget *>(target)) {
-            for (QWidget *up = page->parentWidget(); up; up = up->parentWidget()) {
-                if (auto *tabs = qobject_cast<QTabWidget *>(up)) {
-                    const int index = tabs->indexOf(page);
-                    if (index >= 0)
-                        tabs->setTabText(index, text);
-                    return;
-                }
-            }
-        }
-        return;
-    case TextTarget::Text:
-        if (auto *menu = qobject_cast<QMenu *>(target))
-            menu->setTitle(text);
-        else if (auto *label = qobject_cast<QLabel *>(target))
-            label->setText(text.trimmed());  // a leading blank would set it off from its box
-        else if (target->metaObject()->indexOfProperty("text") >= 0)
-            target->setProperty("text", text);
-        else if (target->metaObject()->indexOfProperty("title") >= 0)
-            target->setProperty("title", text);
-        return;
-    }
-}
-
 }  // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
@@ -139,6 +96,11 @@ void MainWindow::buildWindow()
     // Fixed single border: minimize and close, no maximize, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // The interface font comes first: the panels' controls start from it.
+    QFont windowFont(InterfaceFontName());
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+    menuBar()->setFont(windowFont);
 
     m_pnlMain = new QWidget(this);
     m_pnlMain->setObjectName(QStringLiteral("pnlMain"));
@@ -164,41 +126,11 @@ void MainWindow::buildWindow()
     m_picWindy->setGeometry(QRect(QPoint(24, MascotTop), kMascotSize));
     m_picWindy->hide();
 
-    m_choosePanel = new ChoosePanel(m_document, m_pnlMain);
-    m_buildPanel = new BuildPanel(m_document, m_pnlMain);
-    m_previewPanel = new PreviewPanel(m_document, m_pnlMain);
-    m_sendPanel = new SendPanel(m_document, m_serverList, m_ispList, m_pnlMain);
-    for (QWidget *panel : {static_cast<QWidget *>(m_choosePanel), static_cast<QWidget *>(m_buildPanel),
-                           static_cast<QWidget *>(m_previewPanel), static_cast<QWidget *>(m_sendPanel)}) {
-        panel->setGeometry(kStageRect);
-        panel->hide();
-    }
-    connect(m_buildPanel, &BuildPanel::whatsThisRequested, this, &MainWindow::PopupAtTopic);
+    // The stages' panels are made as they are first needed; the page view
+    // draws through OpenGL, and the window is ready for it from the start.
+    PageView::readyWindowFor(m_pnlMain);
     m_fileHost = std::make_unique<WindowFileHost>(*this);
     m_fileCommands = std::make_unique<FileCommands>(m_document, *m_fileHost);
-    connect(m_choosePanel, &ChoosePanel::openRequested, this,
-            [this](const QString &path, bool asDocument) { m_fileCommands->DoTemplate(path, asDocument); });
-    connect(m_choosePanel->lvTemplates(), &PageListView::popupRequested, this,
-            [this](const QPoint &globalPos, bool onEntry) {
-                QWidget *list = m_choosePanel->lvTemplates();
-                if (onEntry)
-                    m_popFiles->popup(globalPos);
-                else
-                    PopupAtCursor(list, list->mapFromGlobal(globalPos));
-            });
-    m_previewPanel->setLogoBox(m_sendPanel->chkLogo());
-    m_previewPanel->setStyleWizard([this] { return ShowStyleWizard(); });
-    // The style list reports its right clicks itself (they land on its viewport).
-    connect(m_previewPanel->lstStyles(), &StylePicker::helpRequested, this,
-            [this](const QPoint &pos) { PopupAtCursor(m_previewPanel->lstStyles(), pos); });
-    m_previewPanel->setBottomBarHeight(kBottomBarHeight);
-    connect(m_sendPanel->chkLogo(), &QCheckBox::toggled, this,
-            [this](bool ticked) { m_previewPanel->chkLogoClick(ticked, m_document.fileName()); });
-    connect(m_previewPanel, &PreviewPanel::pageFileWritten, this, [this] {
-        m_sendPanel->CollectResources();
-        m_sendPanel->UpdateFileList();
-    });
-    connect(m_sendPanel, &SendPanel::pageSent, this, [this] { ShowRedPill(StageSent); });
     // The title bar marks a page with changes that are not saved.
     connect(&m_document, &PageDocument::modificationChanged, this, [this](bool modified) {
         if (windowTitle().contains(QLatin1String("[*]")))
@@ -224,10 +156,12 @@ void MainWindow::buildWindow()
     connect(m_imgExit, &ImageBox::pressed, this, &MainWindow::imgExitMouseDown);
     connect(m_imgExit, &ImageBox::released, this, &MainWindow::imgExitMouseUp);
     connect(m_imgExit, &ImageBox::clicked, this, &QWidget::close);
-    placeLowerBar();
 
     buildMenus();
     buildTimers();
+    ApplyControlTable(*this, controlTable());
+    watchRightClicks(*this);
+    placeLowerBar();
 
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setContext(Qt::WindowShortcut);
@@ -266,7 +200,7 @@ void MainWindow::buildMenus()
     connect(action(m_menFile, "menFileMake"), &QAction::triggered, this,
             [this] { m_fileCommands->menFileMakeClick(); });
     m_externalPreview = action(m_menFile, "ExternalPreview1");
-    connect(m_externalPreview, &QAction::triggered, this, [this] { m_previewPanel->ExternalPreview(m_currentStage); });
+    connect(m_externalPreview, &QAction::triggered, this, [this] { previewPanel()->ExternalPreview(m_currentStage); });
     m_sounds = action(m_menFile, "Sounds");
     m_sounds->setText(QStringLiteral("Sounds"));
     m_sounds->setCheckable(true);
@@ -306,9 +240,9 @@ void MainWindow::buildMenus()
     m_popFiles = new QMenu(this);
     m_popFiles->setObjectName(QStringLiteral("popFiles"));
     connect(action(m_popFiles, "Delete1"), &QAction::triggered, this,
-            [this] { m_choosePanel->lvTemplates()->Delete1Click(); });
+            [this] { choosePanel()->lvTemplates()->Delete1Click(); });
     connect(action(m_popFiles, "Rename1"), &QAction::triggered, this,
-            [this] { m_choosePanel->lvTemplates()->Rename1Click(); });
+            [this] { choosePanel()->lvTemplates()->Rename1Click(); });
     m_popFiles->addSeparator();
     QAction *whatsThis1 = action(m_popFiles, "WhatsThis1");
     whatsThis1->setText(QStringLiteral("What's This?"));
@@ -320,29 +254,102 @@ void MainWindow::buildMenus()
 
 void MainWindow::buildTimers()
 {
-    struct TimerRow {
-        const char *name;
-        int interval;
-        bool running;
-    };
-    // The builder, the send screen and the mascot use these by name.
-    const TimerRow rows[] = {
-        {"timInit", 1000, true}, {"timAnim", 10, false},     {"timUp", 250, false},
-        {"timDown", 250, false}, {"timShredder", 100, false}, {"timTopDog", FrameIntervalMs, false},
-        {"timWebAn", 250, false}, {"timUpload", 50, false},   {"timFlashPage", 500, false},
-    };
-    for (const TimerRow &row : rows) {
-        auto *timer = new QTimer(this);
-        timer->setObjectName(QString::fromLatin1(row.name));
-        timer->setInterval(row.interval);
-        if (row.running)
-            timer->start();
-    }
-    m_timTopDog = findChild<QTimer *>(QStringLiteral("timTopDog"));
-    // Each tick only stops the timer; the walk waits for it.
+    // The mascot's walk waits for one tick per frame; each tick only stops
+    // the timer.
+    m_timTopDog = new QTimer(this);
+    m_timTopDog->setObjectName(QStringLiteral("timTopDog"));
+    m_timTopDog->setInterval(FrameIntervalMs);
     connect(m_timTopDog, &QTimer::timeout, m_timTopDog, &QTimer::stop);
-    m_timFlashPage = findChild<QTimer *>(QStringLiteral("timFlashPage"));
-    connect(m_timFlashPage, &QTimer::timeout, m_sendPanel, &SendPanel::timFlashPageTimer);
+    m_timFlashPage = new QTimer(this);
+    m_timFlashPage->setObjectName(QStringLiteral("timFlashPage"));
+    m_timFlashPage->setInterval(500);
+    connect(m_timFlashPage, &QTimer::timeout, this, [this] {
+        if (m_sendPanel)
+            m_sendPanel->timFlashPageTimer();
+    });
+}
+
+void MainWindow::placeStagePanel(QWidget *panel)
+{
+    panel->setGeometry(kStageRect);
+    panel->hide();
+}
+
+ChoosePanel *MainWindow::choosePanel()
+{
+    if (m_choosePanel)
+        return m_choosePanel;
+    m_choosePanel = new ChoosePanel(m_document, m_pnlMain);
+    placeStagePanel(m_choosePanel);
+    watchRightClicks(*m_choosePanel);
+    connect(m_choosePanel, &ChoosePanel::openRequested, this,
+            [this](const QString &path, bool asDocument) { m_fileCommands->DoTemplate(path, asDocument); });
+    connect(m_choosePanel->lvTemplates(), &PageListView::popupRequested, this,
+            [this](const QPoint &globalPos, bool onEntry) {
+                QWidget *list = m_choosePanel->lvTemplates();
+                if (onEntry)
+                    m_popFiles->popup(globalPos);
+                else
+                    PopupAtCursor(list, list->mapFromGlobal(globalPos));
+            });
+    return m_choosePanel;
+}
+
+BuildPanel *MainWindow::buildPanel()
+{
+    if (m_buildPanel)
+        return m_buildPanel;
+    m_buildPanel = new BuildPanel(m_document, m_pnlMain);
+    placeStagePanel(m_buildPanel);
+    // Its controls report their right clicks themselves.
+    connect(m_buildPanel, &BuildPanel::whatsThisRequested, this, &MainWindow::PopupAtTopic);
+    return m_buildPanel;
+}
+
+PreviewPanel *MainWindow::previewPanel()
+{
+    if (m_previewPanel)
+        return m_previewPanel;
+    // The preview reads the logo box of the send panel.
+    SendPanel *send = sendPanel();
+    m_previewPanel = new PreviewPanel(m_document, m_pnlMain);
+    placeStagePanel(m_previewPanel);
+    watchRightClicks(*m_previewPanel);
+    m_previewPanel->setLogoBox(send->chkLogo());
+    m_previewPanel->setStyleWizard([this] { return ShowStyleWizard(); });
+    // The style list reports its right clicks itself (they land on its viewport).
+    connect(m_previewPanel->lstStyles(), &StylePicker::helpRequested, this,
+            [this](const QPoint &pos) { PopupAtCursor(m_previewPanel->lstStyles(), pos); });
+    m_previewPanel->setBottomBarHeight(kBottomBarHeight);
+    connect(send->chkLogo(), &QCheckBox::toggled, this,
+            [this](bool ticked) { m_previewPanel->chkLogoClick(ticked, m_document.fileName()); });
+    connect(m_previewPanel, &PreviewPanel::pageFileWritten, this, [this] {
+        m_sendPanel->CollectResources();
+        m_sendPanel->UpdateFileList();
+    });
+    m_previewPanel->LoadStyles();
+    m_previewPanel->ShowStyles();
+    m_previewPanel->showTitle(m_document.title());
+    return m_previewPanel;
+}
+
+SendPanel *MainWindow::sendPanel()
+{
+    if (m_sendPanel)
+        return m_sendPanel;
+    m_sendPanel = new SendPanel(m_document, m_serverList, m_ispList, m_pnlMain);
+    placeStagePanel(m_sendPanel);
+    watchRightClicks(*m_sendPanel);
+    connect(m_sendPanel, &SendPanel::pageSent, this, [this] { ShowRedPill(StageSent); });
+    return m_sendPanel;
+}
+
+void MainWindow::hideStagePanels(std::initializer_list<QWidget *> panels)
+{
+    for (QWidget *panel : panels) {
+        if (panel)
+            panel->hide();
+    }
 }
 
 void MainWindow::placeLowerBar()
@@ -399,15 +406,14 @@ void MainWindow::FormCreate()
         m_sounds->setChecked(false);
     }
 
-    AssignHelpContext();
-    StringEmUp();
-    PaintArtwork();
-    m_previewPanel->DeletePreviewFile();
-    m_previewPanel->LoadStyles();
-    m_previewPanel->ShowStyles();
+    drawToolbar();
+    PreviewPanel::DeletePreviewFile();
     m_serverList = LoadServerList(SettingsStore::shared());
     m_ispList = LoadISPList();
 
+    // The build panel follows the page from the start: a page opened before
+    // the build stage is first entered must be on its canvas.
+    buildPanel();
     ShowRedPill(StageChoose);
 }
 
@@ -427,7 +433,7 @@ void MainWindow::FormShow()
     if (!restored)
         openDocument(m_startDocument);
     if (m_document.blockCount() > 0)
-        m_buildPanel->canvas().HighLightBlock(0);
+        buildPanel()->canvas().HighLightBlock(0);
     if (!m_openingFromList)
         ShowRedPill(StageBuild);
     m_document.setLoadingPage(false);
@@ -440,7 +446,7 @@ void MainWindow::prepareEngineWhenIdle()
     new IdleAction(kEngineQuietMs, [this] {
         if (m_stageChanging)
             return false;
-        m_previewPanel->prepareView();
+        previewPanel()->prepareView();
         return true;
     }, this);
 }
@@ -469,8 +475,8 @@ void MainWindow::QuomarRunning()
 
 bool MainWindow::handOffToProEditor()
 {
-    const HandOffPage page{m_document.title(), m_document.blocks(), m_previewPanel->lstStyles()->selectedStyle(),
-                           m_sendPanel->chkLogo()->isChecked(), m_document.fileName()};
+    const HandOffPage page{m_document.title(), m_document.blocks(), previewPanel()->lstStyles()->selectedStyle(),
+                           sendPanel()->chkLogo()->isChecked(), m_document.fileName()};
     const auto editorFolder = [this] {
         QString error;
         const QString folder = m_proEditor->GetAppPath(&error);
@@ -497,86 +503,40 @@ bool MainWindow::handOffToProEditor()
     return false;
 }
 
-void MainWindow::AssignHelpContext()
+const ControlTable &MainWindow::controlTable()
 {
-    for (const HelpEntry &entry : MainWindowHelpNumbers()) {
-        if (QWidget *control = findChild<QWidget *>(entry.control))
-            control->setProperty("HelpContext", entry.number);
-    }
-}
-
-void MainWindow::StringEmUp()
-{
-    QString fontName = LoadStr(InterfaceFontId);
-    if (fontName.isEmpty())
-        fontName = QStringLiteral("Arial");
-    QFont windowFont(fontName);
-    windowFont.setPixelSize(11);
-    setFont(windowFont);
-    menuBar()->setFont(windowFont);
-    for (const QString &name : FontFollowers()) {
-        if (QWidget *control = findChild<QWidget *>(name)) {
-            QFont font = control->font();
-            font.setFamily(fontName);
-            control->setFont(font);
-        }
-    }
-
-    for (const TextEntry &entry : MainWindowTexts()) {
-        QObject *target = entry.control == objectName() ? this : findChild<QObject *>(entry.control);
-        if (target)
-            applyText(target, entry.target, LoadStr(entry.id));
-    }
-
-    // The What's-This topics, and the right click that opens their menu.
-    // Controls of the build stage report their right clicks themselves
-    // (BuildPanel::whatsThisRequested).
-    for (const TopicEntry &entry : MainWindowTopics()) {
-        QWidget *control = findChild<QWidget *>(entry.control);
-        if (!control)
-            continue;
-        control->setProperty("Tag", entry.topic);
-        if (entry.rightClick && !m_buildPanel->isAncestorOf(control)) {
-            control->setProperty("WhatsThisOnRightClick", true);
-            control->installEventFilter(this);
-        }
-    }
-
-    auto fillCombo = [this](const char *name, const QList<int> &ids) {
-        if (auto *combo = findChild<QComboBox *>(QString::fromLatin1(name))) {
-            combo->clear();
-            for (int id : ids)
-                combo->addItem(LoadStr(id));
-        }
+    static const ControlTable table{
+        .texts =
+            {
+                {5000, "frmMain", TextTarget::WindowCaption},
+                {5059, "imgView", TextTarget::Hint},
+                {5060, "imgExit", TextTarget::Hint},
+                {5061, "menFile"},
+                {5062, "mnuFileNew"},
+                {5063, "menFileOpen"},
+                {5064, "menFileSave"},
+                {5065, "menFileSaveAs"},
+                {5066, "menFileMake"},
+                {5067, "ExternalPreview1"},
+                {5068, "menFileExit"},
+                {5069, "mnuHelp"},
+                {5070, "mnuHelpTopics"},
+                {5072, "menHelpAbout"},
+                {5073, "popMenWhatsThis"},
+                {5074, "Delete1"},
+                {5076, "Rename1"},
+            },
+        .art = {{"imgLogo", "Logo"}, {"imgView", "Max_Dis"}, {"imgExit", "Exit_Up"}},
+        .topics = {{"imgView", 76, false}, {"imgExit", 87, true}},
     };
-    fillCombo("cmbHeadSize", HeadSizeItemIds());
-    fillCombo("cmbLineThick", LineThickItemIds());
+    return table;
 }
 
-void MainWindow::PaintArtwork()
+void MainWindow::watchRightClicks(QWidget &root)
 {
-    drawToolbar();
-    for (const ArtEntry &entry : MainWindowArtwork()) {
-        QWidget *control = findChild<QWidget *>(entry.control);
-        if (auto *box = qobject_cast<ImageBox *>(control)) {
-            box->drawResource(entry.bitmap);
-        } else if (auto *label = qobject_cast<QLabel *>(control)) {
-            if (HasResourceBitmap(entry.bitmap)) {
-                const QString bitmap = entry.bitmap;
-                SetPixmapWhenShown(label, [bitmap] { return QPixmap::fromImage(ResourceBitmap(bitmap)); });
-            }
-        }
-    }
-    placeLowerBar();
-
-    LoadCursors();
-    for (const QString &name : HandCursorControls()) {
-        if (QWidget *control = findChild<QWidget *>(name))
-            control->setCursor(AppCursor(CursorHand));
-    }
-    for (const QString &name : OpenHandCursorControls()) {
-        if (QWidget *control = findChild<QWidget *>(name))
-            control->setCursor(AppCursor(CursorHandOpen));
+    for (QWidget *control : root.findChildren<QWidget *>()) {
+        if (control->property("WhatsThisOnRightClick").toBool())
+            control->installEventFilter(this);
     }
 }
 
@@ -589,7 +549,8 @@ void MainWindow::ShowRedPill(int stage)
 
     // Leaving the choose stage opens the entry selected in the page list.
     // (Not while a command opens or starts a page itself.)
-    if (m_currentStage == StageChoose && !m_document.isLoadingPage() && m_choosePanel->hasSelectedEntry()) {
+    if (m_currentStage == StageChoose && !m_document.isLoadingPage() && m_choosePanel
+        && m_choosePanel->hasSelectedEntry()) {
         m_openingFromList = true;
         m_choosePanel->openSelectedEntry();
         m_openingFromList = false;
@@ -603,7 +564,7 @@ void MainWindow::ShowRedPill(int stage)
     if (stage == StageSend)
         proceed = SaveDocument();
     if (proceed && dropsHTML)
-        proceed = m_previewPanel->mayDropHTMLEdits(LoadStr(102));
+        proceed = !m_previewPanel || m_previewPanel->mayDropHTMLEdits(LoadStr(102));
     if (!proceed)
         return;
 
@@ -621,7 +582,8 @@ void MainWindow::ShowRedPill(int stage)
     m_stageChanging = true;
     // The page's flight must not land (and start an upload) while the
     // mascot walks away from the send stage.
-    m_sendPanel->leaveStage();
+    if (m_sendPanel)
+        m_sendPanel->leaveStage();
     m_picRedPill->hide();
     WalkTheDog(stage);
 
@@ -657,47 +619,43 @@ void MainWindow::ChangeState(int stage)
     m_imgView->drawResource(QStringLiteral("Max_Dis"));
     m_timFlashPage->stop();
     m_externalPreview->setEnabled(true);
-    m_sendPanel->leaveStage();
+    if (m_sendPanel)
+        m_sendPanel->leaveStage();
     LockWindow(this);
 
     switch (stage) {
     case StageChoose:
         m_externalPreview->setEnabled(false);
-        m_choosePanel->enterStage();
+        choosePanel()->enterStage();
         m_choosePanel->show();
         m_choosePanel->raise();
-        m_previewPanel->hide();
-        m_buildPanel->hide();
-        m_sendPanel->hide();
-        m_previewPanel->clearHTML();
+        hideStagePanels({m_previewPanel, m_buildPanel, m_sendPanel});
+        if (m_previewPanel)
+            m_previewPanel->clearHTML();
         break;
     case StageBuild:
         if (m_document.fileName().isEmpty())
             showCaption(ApplicationTitle + QStringLiteral(" - ") + LoadStr(33));
-        m_choosePanel->hide();
-        m_previewPanel->hide();
-        m_sendPanel->hide();
-        m_buildPanel->show();
+        hideStagePanels({m_choosePanel, m_previewPanel, m_sendPanel});
+        buildPanel()->show();
         m_buildPanel->raise();
         m_buildPanel->enterStage();
-        m_previewPanel->clearHTML();
+        if (m_previewPanel)
+            m_previewPanel->clearHTML();
         break;
     case StagePreview:
         m_imgView->drawResource(QStringLiteral("Max_Up"));
-        m_buildPanel->hide();
-        m_choosePanel->hide();
-        m_previewPanel->enterStage(m_currentStage);
+        hideStagePanels({m_buildPanel, m_choosePanel});
+        previewPanel()->enterStage(m_currentStage);
         m_previewPanel->show();
         m_previewPanel->raise();
         m_previewPanel->SetHTMLView();
-        m_sendPanel->hide();
+        hideStagePanels({m_sendPanel});
         break;
     case StageSend:
-        m_previewPanel->prepareForSend(m_document.fileName());
-        m_previewPanel->hide();
-        m_buildPanel->hide();
-        m_choosePanel->hide();
-        m_sendPanel->show();
+        previewPanel()->prepareForSend(m_document.fileName());
+        hideStagePanels({m_previewPanel, m_buildPanel, m_choosePanel});
+        sendPanel()->show();
         m_sendPanel->raise();
         m_sendPanel->enterStage();
         m_timFlashPage->start();
@@ -706,7 +664,8 @@ void MainWindow::ChangeState(int stage)
         break;  // stage 4: the send panel stays as it is
     }
 
-    m_previewPanel->showTitle(m_document.title());
+    if (m_previewPanel)
+        m_previewPanel->showTitle(m_document.title());
     m_currentStage = stage;
     updateEditMenu();
     LockWindow(nullptr);
@@ -865,7 +824,7 @@ void MainWindow::imgExitMouseUp(Qt::MouseButton button, const QPoint &)
 
 bool MainWindow::previewSizeActive() const
 {
-    return m_currentStage == StagePreview && m_previewPanel->isWebTabActive();
+    return m_currentStage == StagePreview && m_previewPanel && m_previewPanel->isWebTabActive();
 }
 
 void MainWindow::imgViewMouseDown(Qt::MouseButton button, const QPoint &pos)
@@ -920,7 +879,8 @@ void MainWindow::fitBottomBar()
         return;
     m_panel3->setGeometry(0, m_pnlMain->height() - kBottomBarHeight, m_pnlMain->width(), kBottomBarHeight);
     placeLowerBar();
-    m_previewPanel->fitFullWindow();
+    if (m_previewPanel)
+        m_previewPanel->fitFullWindow();
 }
 
 // ---- help -----------------------------------------------------------------
@@ -975,7 +935,7 @@ void MainWindow::ShowHelpPopup(int topic, const QPoint &globalPos)
 
 QList<StyleNameChange> MainWindow::ShowStyleWizard()
 {
-    TfrmStyleWiz wizard(m_previewPanel->lstStyles()->StyleList, this);
+    TfrmStyleWiz wizard(previewPanel()->lstStyles()->StyleList, this);
     // The help opens over the wizard, where it can be read while the
     // wizard waits.
     connect(&wizard, &TfrmStyleWiz::helpRequested, &wizard, [&wizard](int topic) {
@@ -1040,7 +1000,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    m_previewPanel->DeletePreviewFile();
+    PreviewPanel::DeletePreviewFile();
     if (m_helpWindow)
         m_helpWindow->close();
     m_recovery->discard();  // the user has said what becomes of the changes
@@ -1064,7 +1024,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         if (control && mouse->button() == Qt::RightButton && control->property("WhatsThisOnRightClick").toBool()) {
             const QPoint pos = mouse->position().toPoint();
             // The flashing page's tag is a state of the send screen.
-            if (control == m_sendPanel->imgUpload())
+            if (m_sendPanel && control == m_sendPanel->imgUpload())
                 PopupAtTopic(control, pos, 40);
             else
                 PopupAtCursor(control, pos);

@@ -21,6 +21,7 @@ namespace velmora {
 
 class BuildPanel;
 class ChoosePanel;
+struct ControlTable;
 class FieldUndoKeys;
 class FileCommands;
 class WindowFileHost;
@@ -93,6 +94,9 @@ public:
     int MascotStage() const { return m_mascotStage; }
     bool PaletteMode() const { return m_paletteMode; }
     bool ProEditorRunning() const { return m_proEditorRunning; }
+    // The window's own texts, pictures and topics (the panels have theirs).
+    static const ControlTable &controlTable();
+
     int WhatsThisTopic() const { return m_whatsThisTopic; }
     bool OpeningFromList() const { return m_openingFromList; }
 
@@ -103,10 +107,14 @@ public:
     ServerList &serverList() { return m_serverList; }
     const ISPList &ispList() const { return m_ispList; }
     RecoveryKeeper &recovery() { return *m_recovery; }
-    ChoosePanel *choosePanel() const { return m_choosePanel; }
-    BuildPanel *buildPanel() const { return m_buildPanel; }
-    PreviewPanel *previewPanel() const { return m_previewPanel; }
-    SendPanel *sendPanel() const { return m_sendPanel; }
+    // The stages' panels, each made when it is first asked for: the choose
+    // and build stages' at start (the build canvas follows the page), the
+    // others as their stage is first entered (the preview's makes the send
+    // panel too, whose logo box it reads).
+    ChoosePanel *choosePanel();
+    BuildPanel *buildPanel();
+    PreviewPanel *previewPanel();
+    SendPanel *sendPanel();
     QMenu *whatsThisMenu() const { return m_popWhatsThis; }
     HelpWindow *helpWindow() const { return m_helpWindow; }
 
@@ -128,9 +136,13 @@ private:
     void buildWindow();
     void buildMenus();
     void buildTimers();
-    void AssignHelpContext();
-    void StringEmUp();
-    void PaintArtwork();
+    // Installs the What's-This right click on the controls under `root`
+    // that ask for it.
+    void watchRightClicks(QWidget &root);
+    // A new stage panel takes its place, hidden.
+    void placeStagePanel(QWidget *panel);
+    // Hides those of `panels` that have been made.
+    static void hideStagePanels(std::initializer_list<QWidget *> panels);
     void placeLowerBar();
     // Puts the window in the middle of the screen's free area.
     void centreOnScreen();

@@ -2,18 +2,21 @@
 // walk, the Sounds item, the texts, the What's-This menu and the About
 // window's surprise.
 #include "app/aboutwindow.h"
+#include "app/helptopics.h"
 #include "app/helpwindow.h"
-#include "app/interfacetables.h"
 #include "app/mainwindow.h"
 #include "app/topicpopup.h"
 #include "base/appfolders.h"
 #include "base/pathhelpers.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
+#include "base/ui/controltable.h"
 #include "base/ui/imagebox.h"
 #include "base/ui/scriptedprompt.h"
 #include "base/ui/soundplayer.h"
+#include "documents/ui/choosepanel.h"
 #include "html/ui/previewpanel.h"
+#include "model/ui/buildpanel.h"
 #include "publish/ui/sendpanel.h"
 #include "support/testsupport.h"
 
@@ -76,10 +79,15 @@ private slots:
         QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("pnlChoose"))->isVisible());
         QCOMPARE(ReadSetting(QStringLiteral("General"), QStringLiteral("PlaySounds")), QStringLiteral("Yes"));
         QVERIFY(!m_window->findChild<QAction *>(QStringLiteral("ExternalPreview1"))->isEnabled());
-        // The builder's and the send screen's timers exist with their intervals.
+        // The mascot's and the flashing page's timers, and no others of the
+        // window's own: the panels keep theirs.
         QCOMPARE(m_window->findChild<QTimer *>(QStringLiteral("timTopDog"))->interval(), 25);
         QCOMPARE(m_window->findChild<QTimer *>(QStringLiteral("timFlashPage"))->interval(), 500);
-        QVERIFY(m_window->findChild<QTimer *>(QStringLiteral("timInit"))->isActive());
+        QStringList ownTimers;
+        for (const QTimer *timer : m_window->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
+            ownTimers << timer->objectName();
+        ownTimers.sort();
+        QCOMPARE(ownTimers, QStringList({QStringLiteral("timFlashPage"), QStringLiteral("timTopDog")}));
     }
 
     void toolbarClick_data()
@@ -220,42 +228,75 @@ private slots:
         QVERIFY(m_window->previewPanel()->memHTML()->toPlainText().isEmpty());
     }
 
+    // The window and each panel with the table of its interface.
+    QList<std::pair<QWidget *, const ControlTable *>> interfaceTables() const
+    {
+        return {{m_window.get(), &MainWindow::controlTable()},
+                {m_window->choosePanel(), &ChoosePanel::controlTable()},
+                {m_window->previewPanel(), &PreviewPanel::controlTable()},
+                {m_window->sendPanel(), &SendPanel::controlTable()}};
+    }
+
+    void everyTableNamesItsOwnControls()
+    {
+        for (const auto &[root, table] : interfaceTables())
+            QCOMPARE(MissingControls(*root, *table), QStringList());
+    }
+
     void everyControlShowsItsText()
     {
         int checked = 0;
-        for (const TextEntry &entry : MainWindowTexts()) {
-            QObject *target = entry.control == m_window->objectName()
-                                  ? m_window.get()
-                                  : m_window->findChild<QObject *>(entry.control);
-            if (!target)
-                continue;
-            // Labels stand in line with their boxes: no leading blank.
-            const QString expected =
-                qobject_cast<QLabel *>(target) ? LoadStr(entry.id).trimmed() : LoadStr(entry.id);
-            QString shown;
-            switch (entry.target) {
-            case TextTarget::WindowCaption:
-                shown = qobject_cast<QWidget *>(target)->windowTitle();
-                break;
-            case TextTarget::Hint:
-                shown = target->property("toolTip").toString();
-                break;
-            case TextTarget::TabTitle: {
-                auto *tabs = m_window->findChild<QTabWidget *>(QStringLiteral("pagePreview"));
-                shown = tabs->tabText(tabs->indexOf(qobject_cast<QWidget *>(target)));
-                break;
+        for (const auto &[root, table] : interfaceTables()) {
+            for (const ControlText &entry : table->texts) {
+                const QString name = QLatin1String(entry.control);
+                QObject *target = name == root->objectName() ? root : root->findChild<QObject *>(name);
+                QVERIFY2(target, entry.control);
+                // Labels stand in line with their boxes: no leading blank.
+                const QString expected =
+                    qobject_cast<QLabel *>(target) ? LoadStr(entry.id).trimmed() : LoadStr(entry.id);
+                QString shown;
+                switch (entry.target) {
+                case TextTarget::WindowCaption:
+                    shown = qobject_cast<QWidget *>(target)->windowTitle();
+                    break;
+                case TextTarget::Hint:
+                    shown = target->property("toolTip").toString();
+                    break;
+                case TextTarget::TabTitle: {
+                    auto *tabs = m_window->findChild<QTabWidget *>(QStringLiteral("pagePreview"));
+                    shown = tabs->tabText(tabs->indexOf(qobject_cast<QWidget *>(target)));
+                    break;
+                }
+                case TextTarget::Text:
+                    shown = qobject_cast<QMenu *>(target) ? qobject_cast<QMenu *>(target)->title()
+                                                          : target->property("text").toString();
+                    break;
+                }
+                QVERIFY2(!expected.isEmpty(), entry.control);
+                QCOMPARE(shown, expected);
+                ++checked;
             }
-            case TextTarget::Text:
-                shown = qobject_cast<QMenu *>(target) ? qobject_cast<QMenu *>(target)->title()
-                                                      : target->property("text").toString();
-                break;
-            }
-            QVERIFY2(!expected.isEmpty(), qPrintable(entry.control));
-            QCOMPARE(shown, expected);
-            ++checked;
         }
         QVERIFY(checked >= 20);
         QCOMPARE(m_window->findChild<QAction *>(QStringLiteral("Sounds"))->text(), QStringLiteral("Sounds"));
+    }
+
+    // Every What's-This topic and F1 number a control carries, in any
+    // stage, has its help page (a brick's tag is its place, not a topic).
+    void everyControlTopicHasAPage()
+    {
+        m_window->buildPanel();
+        m_window->previewPanel();
+        m_window->sendPanel();
+        const QList<int> numbers = HelpTopicNumbers();
+        for (const QWidget *control : m_window->findChildren<QWidget *>()) {
+            const QVariant topic = control->property("Tag");
+            if (topic.isValid() && !control->inherits("velmora::TWebBlock"))
+                QVERIFY2(numbers.contains(topic.toInt()), qPrintable(control->objectName()));
+            const QVariant help = control->property("HelpContext");
+            if (help.isValid())
+                QVERIFY2(numbers.contains(help.toInt()), qPrintable(control->objectName()));
+        }
     }
 
     void rightClickOpensWhatsThis_data()

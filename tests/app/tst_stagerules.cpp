@@ -1,11 +1,16 @@
 // The stage machine's rules as data: the toolbar click, the pills, the
 // mascot's walk, the professional editor's window, the command line and the
 // help topics.
-#include "app/interfacetables.h"
+#include "app/helptopics.h"
+#include "app/mainwindow.h"
 #include "app/mascotwalk.h"
 #include "app/proeditorwindow.h"
 #include "app/stagetable.h"
 #include "app/startoptions.h"
+#include "base/ui/controltable.h"
+#include "documents/ui/choosepanel.h"
+#include "html/ui/previewpanel.h"
+#include "publish/ui/sendpanel.h"
 
 #include <QFileInfo>
 #include <QtTest>
@@ -167,10 +172,13 @@ private slots:
     {
         const QList<int> numbers = HelpTopicNumbers();
         const QSet<int> asked(numbers.begin(), numbers.end());
-        for (const TopicEntry &entry : MainWindowTopics())
-            QVERIFY2(asked.contains(entry.topic), qPrintable(entry.control));
-        for (const HelpEntry &entry : MainWindowHelpNumbers())
-            QVERIFY2(asked.contains(entry.number), qPrintable(entry.control));
+        for (const ControlTable *table : {&MainWindow::controlTable(), &ChoosePanel::controlTable(),
+                                          &PreviewPanel::controlTable(), &SendPanel::controlTable()}) {
+            for (const ControlTopic &entry : table->topics)
+                QVERIFY2(asked.contains(entry.topic), entry.control);
+            for (const ControlHelp &entry : table->helpNumbers)
+                QVERIFY2(asked.contains(entry.number), entry.control);
+        }
         QFile contents(QStringLiteral(":/seed/Help/index.html"));
         QVERIFY(contents.open(QIODevice::ReadOnly));
         const QByteArray index = contents.readAll();

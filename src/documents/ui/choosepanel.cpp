@@ -1,5 +1,6 @@
 #include "documents/ui/choosepanel.h"
 
+#include "base/ui/controltable.h"
 #include "base/ui/imagebox.h"
 #include "documents/pagelist.h"
 #include "documents/thumbnailfile.h"
@@ -15,7 +16,7 @@ ChoosePanel::ChoosePanel(PageDocument &page, QWidget *parent) : QWidget(parent),
 {
     setObjectName(QStringLiteral("pnlChoose"));
 
-    // The welcome; the texts come from the string table by control name.
+    // The welcome; its texts come from the panel's table (controlTable).
     auto *desc1 = new QLabel(this);
     desc1->setObjectName(QStringLiteral("lblChooseDesc1"));
     QFont bold = desc1->font();
@@ -59,6 +60,26 @@ ChoosePanel::ChoosePanel(PageDocument &page, QWidget *parent) : QWidget(parent),
 
     m_imgFrontDog = new ImageBox(QStringLiteral("imgFrontDog"), frame);
     m_imgFrontDog->setGeometry(2, 2, 196, 229);
+
+    // Texts, pictures and help topics come from the panel's own table.
+    ApplyControlTable(*this, controlTable());
+}
+
+const ControlTable &ChoosePanel::controlTable()
+{
+    static const ControlTable table{
+        .texts =
+            {
+                {5007, "lblChooseDesc1"},
+                {5008, "lblChooseDesc2"},
+                {5009, "lblChoosePages"},
+                {5010, "lblChoosePreview"},
+                {5011, "lvTemplates", TextTarget::Hint},
+            },
+        .art = {{"imgFrontDog", "Preview"}},
+        .topics = {{"lvTemplates", 20, false}, {"Panel2", 71, true}, {"imgPreView", 71, true}, {"imgFrontDog", 71, true}},
+    };
+    return table;
 }
 
 void ChoosePanel::enterStage()

@@ -9,6 +9,8 @@ class QLabel;
 
 namespace velmora {
 
+struct ControlTable;
+
 class ImageBox;
 class PageListView;
 class PageDocument;
@@ -19,6 +21,8 @@ class ChoosePanel : public QWidget
 
 public:
     explicit ChoosePanel(PageDocument &page, QWidget *parent = nullptr);
+    // The panel's texts, pictures and help topics, by control.
+    static const ControlTable &controlTable();
 
     // The choose stage was entered: the mascot picture comes back in place of
     // a thumbnail and the page list is filled afresh.

@@ -2,7 +2,6 @@
 
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
-#include "base/ui/prompt.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -19,12 +18,6 @@ namespace {
 const QString kSection = QStringLiteral("General");
 const QString kSaveInfo = QStringLiteral("SaveInfo");
 constexpr int kTutorialTopic = 102;
-
-TfrmSaveInfo::Runner &installedRunner()
-{
-    static TfrmSaveInfo::Runner runner;
-    return runner;
-}
 
 }  // namespace
 
@@ -68,21 +61,6 @@ TfrmSaveInfo::TfrmSaveInfo(QWidget *parent)
 bool TfrmSaveInfo::wanted()
 {
     return ReadSetting(kSection, kSaveInfo) != QLatin1String("No");
-}
-
-void TfrmSaveInfo::run()
-{
-    if (installedRunner())
-        installedRunner()(*this);
-    else if (dynamic_cast<DialogPrompt *>(&Prompt::current()))
-        exec();
-    // Otherwise questions are answered from a script (tests, unattended
-    // runs): the window is passed by as if OK were pressed, box unticked.
-}
-
-void TfrmSaveInfo::setRunner(Runner runner)
-{
-    installedRunner() = std::move(runner);
 }
 
 void TfrmSaveInfo::btnJoyClick()

@@ -3,8 +3,9 @@
 // first named it advises naming the first page Index, offers a tutorial
 // and can be switched off for good (the setting SaveInfo becomes "No").
 
+#include "base/ui/dialogrunner.h"
+
 #include <QDialog>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -12,7 +13,7 @@ class QPushButton;
 
 namespace velmora {
 
-class TfrmSaveInfo : public QDialog
+class TfrmSaveInfo : public QDialog, public DialogRunner<TfrmSaveInfo>
 {
     Q_OBJECT
 
@@ -22,13 +23,9 @@ public:
     // Whether the window is to be shown: the setting SaveInfo is not "No".
     static bool wanted();
 
-    // Shows the window modally. Tests install a runner that answers it
-    // instead (null puts the modal loop back); while questions are answered
-    // from a script (a Prompt other than the dialogs) and no runner is
-    // installed, it is passed by as if OK were pressed.
-    void run();
-    using Runner = std::function<void(TfrmSaveInfo &)>;
-    static void setRunner(Runner runner);
+    // run() shows the window modally, or hands it to the runner a test
+    // installed (DialogRunner); with neither, it is passed by as if OK were
+    // pressed, its box unticked.
 
     QCheckBox *chkDontShow() const { return m_chkDontShow; }
     QPushButton *btnJoy() const { return m_btnJoy; }

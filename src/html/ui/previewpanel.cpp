@@ -4,6 +4,7 @@
 #include "base/htmlfilewriter.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
+#include "base/ui/controltable.h"
 #include "base/ui/pageview.h"
 #include "base/ui/prompt.h"
 #include "html/htmledits.h"
@@ -59,8 +60,8 @@ bool ChangesText(const QKeyEvent &key)
 PreviewPanel::PreviewPanel(PageDocument &document, QWidget *parent) : QWidget(parent), m_document(document)
 {
     setObjectName(QStringLiteral("pnlView"));
-    // The page view comes later; the window is ready for it from the start.
-    PageView::readyWindowFor(this);
+    // The page view comes later; the window that holds this panel is made
+    // ready for it (PageView::readyWindowFor) before it first shows.
 
     m_lblPreStyle = new QLabel(this);
     m_lblPreStyle->setObjectName(QStringLiteral("lblPreStyle"));
@@ -123,6 +124,27 @@ PreviewPanel::PreviewPanel(PageDocument &document, QWidget *parent) : QWidget(pa
     connect(&document, &PageDocument::blockRemoved, this, &PreviewPanel::followBlocks);
     connect(&document, &PageDocument::blockMoved, this, &PreviewPanel::followBlocks);
     connect(&document, &PageDocument::blockChanged, this, &PreviewPanel::followBlocks);
+
+    // Texts, pictures and help topics come from the panel's own table.
+    ApplyControlTable(*this, controlTable());
+}
+
+const ControlTable &PreviewPanel::controlTable()
+{
+    static const ControlTable table{
+        .texts =
+            {
+                {5055, "tabWebView", TextTarget::TabTitle},
+                {5056, "tabHTML", TextTarget::TabTitle},
+                {5081, "lblPreStyle"},
+                {5057, "btnEditStyle"},
+                {5058, "pnlTitle"},
+            },
+        .helpNumbers = {{"lstStyles", 31}, {"memHTML", 32}},
+        .topics = {{"lstStyles", 31, true}, {"btnEditStyle", 31, true}, {"pnlTitle", 103, true}, {"memHTML", 32, false}},
+        .fontFollowers = {"pnlTitle", "lblPreStyle"},
+    };
+    return table;
 }
 
 // ---- the HTML text ---------------------------------------------------------

@@ -31,6 +31,8 @@ class QTabWidget;
 
 namespace velmora {
 
+struct ControlTable;
+
 class PageDocument;
 class PageView;
 class StylePicker;
@@ -41,6 +43,8 @@ class PreviewPanel : public QWidget
 
 public:
     explicit PreviewPanel(PageDocument &document, QWidget *parent = nullptr);
+    // The panel's texts, pictures and help topics, by control.
+    static const ControlTable &controlTable();
 
     // Raised while the program itself changes memHTML: its change handler
     // stands still.
@@ -103,7 +107,7 @@ public:
     // not be written.
     bool SaveFromHTML(const QString &path);
     // Removes the preview copy in the HTML folder.
-    void DeletePreviewFile();
+    static void DeletePreviewFile();
 
     // The style list: read the style file (start-up and after the wizard)
     // and show it.

@@ -162,6 +162,8 @@ void BuildCanvas::buildToolBox()
     lblBuildBlocks->setObjectName(QStringLiteral("lblBuildBlocks"));
     lblBuildBlocks->move(17, 136);
     lblBuildBlocks->adjustSize();
+    // Sized for the stored text, shown without its leading blank.
+    lblBuildBlocks->setText(LoadStr(5052).trimmed());
     lblDelete = new QLabel(LoadStr(5053), pnlToolBox);
     lblDelete->setObjectName(QStringLiteral("lblDelete"));
     lblDelete->move(3, 223);

@@ -3,7 +3,6 @@
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "base/ui/imagebox.h"
-#include "base/ui/prompt.h"
 #include "base/ui/soundplayer.h"
 
 #include <QCheckBox>
@@ -20,12 +19,6 @@ namespace {
 const QString kSection = QStringLiteral("General");
 const QString kShowJoy = QStringLiteral("ShowJoy");
 constexpr int kFrames = 11;  // Fire1 ... Fire11
-
-TfrmJoy::Runner &installedRunner()
-{
-    static TfrmJoy::Runner runner;
-    return runner;
-}
 
 }  // namespace
 
@@ -94,21 +87,6 @@ TfrmJoy::TfrmJoy(QWidget *parent)
 bool TfrmJoy::wanted()
 {
     return ReadSetting(kSection, kShowJoy) != QLatin1String("No");
-}
-
-void TfrmJoy::run()
-{
-    if (installedRunner())
-        installedRunner()(*this);
-    else if (dynamic_cast<DialogPrompt *>(&Prompt::current()))
-        exec();
-    // Otherwise questions are answered from a script (tests, unattended
-    // runs): the window is passed by as if OK were pressed, box unticked.
-}
-
-void TfrmJoy::setRunner(Runner runner)
-{
-    installedRunner() = std::move(runner);
 }
 
 void TfrmJoy::timAnimationTimer()

@@ -4,8 +4,9 @@
 // the text, and can be switched off for good (the setting ShowJoy becomes
 // "No").
 
+#include "base/ui/dialogrunner.h"
+
 #include <QDialog>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -16,7 +17,7 @@ namespace velmora {
 
 class ImageBox;
 
-class TfrmJoy : public QDialog
+class TfrmJoy : public QDialog, public DialogRunner<TfrmJoy>
 {
     Q_OBJECT
 
@@ -26,14 +27,9 @@ public:
     // Whether the window is to be shown: the setting ShowJoy is not "No".
     static bool wanted();
 
-    // Shows the window modally. Tests and unattended runs install a runner
-    // that answers it instead (null puts the modal loop back); while
-    // questions are answered from a script (a Prompt other than the
-    // dialogs) and no runner is installed, it is passed by as if OK were
-    // pressed.
-    void run();
-    using Runner = std::function<void(TfrmJoy &)>;
-    static void setRunner(Runner runner);
+    // run() shows the window modally, or hands it to the runner a test
+    // installed (DialogRunner); with neither, it is passed by as if OK were
+    // pressed, its box unticked.
 
     // One tick of the fireworks (timAnimation, every 200 ms): the next of
     // the eleven pictures. The first is shown from the start.

@@ -4,6 +4,7 @@
 #include "base/artwork.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
+#include "base/ui/controltable.h"
 #include "base/ui/imagebox.h"
 #include "base/ui/prompt.h"
 #include "base/ui/soundplayer.h"
@@ -191,6 +192,66 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     m_timWebAn->setObjectName(QStringLiteral("timWebAn"));
     m_timWebAn->setInterval(250);
     connect(m_timWebAn, &QTimer::timeout, this, &SendPanel::timWebAnTimer);
+
+    // Texts, pictures and help topics come from the panel's own table.
+    ApplyControlTable(*this, controlTable());
+}
+
+const ControlTable &SendPanel::controlTable()
+{
+    static const ControlTable table{
+        .texts =
+            {
+                {5001, "spdEditWWW"},
+                {5002, "lblUpServer"},
+                {5003, "lblUpRotate1"},
+                {5003, "lblUpRotate2"},
+                {5004, "lblUpDesc"},
+                {5005, "lblUploadFiles"},
+                {5006, "chkLogo"},
+            },
+        .art =
+            {
+                {"imgUploadLeft", "Web_LeftUp"},
+                {"imgUploadRight", "Web_RightUp"},
+                {"imgTarvPage", "Web_Tarv"},
+                {"imgEvendPage", "Web_Evend"},
+                {"imgZDNetPage", "Web_ZDNet"},
+                {"imgSunPage", "Web_Sun"},
+                {"imgWebBack", "Web_Back"},
+                {"imgUpload", "Web_Page"},
+                {"imgTechTalkPage", "Web_TechTalk"},
+                {"imgTucowsPage", "Web_Tucows"},
+                {"imgLookSmartPage", "Web_LookSmart"},
+                {"imgYourPage", "Web_Your"},
+            },
+        .helpNumbers = {{"lstFiles", 41}},
+        .topics =
+            {
+                {"imgUpload", 40, true},
+                {"lstFiles", 41, true},
+                {"imgWebBack", 75, true},
+                {"chkLogo", 104, true},
+                {"spdEditWWW", 79, false},
+                {"cmbServers", 38, false},
+            },
+        // The hand shows what opens a page or answers a click.
+        .pointers =
+            {
+                {"imgYourPage", PointerKind::Hand},
+                {"imgTarvPage", PointerKind::Hand},
+                {"imgEvendPage", PointerKind::Hand},
+                {"imgZDNetPage", PointerKind::Hand},
+                {"imgSunPage", PointerKind::Hand},
+                {"imgTechTalkPage", PointerKind::Hand},
+                {"imgTucowsPage", PointerKind::Hand},
+                {"imgLookSmartPage", PointerKind::Hand},
+                {"imgUpload", PointerKind::Hand},
+                {"imgUploadLeft", PointerKind::Hand},
+                {"imgUploadRight", PointerKind::Hand},
+            },
+    };
+    return table;
 }
 
 // ---- entering and leaving ---------------------------------------------------

@@ -29,6 +29,8 @@ class QToolButton;
 
 namespace velmora {
 
+struct ControlTable;
+
 class ImageBox;
 class PageDocument;
 
@@ -38,6 +40,8 @@ class SendPanel : public QWidget
 
 public:
     SendPanel(PageDocument &page, ServerList &servers, const ISPList &presets, QWidget *parent = nullptr);
+    // The panel's texts, pictures and help topics, by control.
+    static const ControlTable &controlTable();
 
     // The send stage was entered: the magnifier is empty, the flashing page
     // is shown, and the server box and the list of files are filled afresh.

@@ -2,7 +2,9 @@
 
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
+#include "base/ui/controltable.h"
 #include "base/ui/imagebox.h"
+#include "base/ui/wizardparts.h"
 #include "base/ui/listrows.h"
 #include "publish/connectiontest.h"
 #include "publish/isppresets.h"
@@ -36,7 +38,6 @@ constexpr int ClientHeight = 430;
 constexpr int PagesHeight = 387;
 // The pages' content stands right of the side picture.
 constexpr int ColumnLeft = 140;
-constexpr int InterfaceFontId = 32;
 
 // Texts of this window beyond its own numbers.
 constexpr int DontCreateDirectoriesText = 9500;
@@ -59,12 +60,6 @@ constexpr int TestConnectionText = 10177;
 constexpr int TestingText = 10178;
 
 const QString DefaultDirectory = QStringLiteral("public_html");
-
-TfrmServerWizard::Runner &installedRunner()
-{
-    static TfrmServerWizard::Runner runner;
-    return runner;
-}
 
 QLabel *wrappedLabel(int textId, QWidget *parent, const char *name)
 {
@@ -340,33 +335,13 @@ void TfrmServerWizard::buildListPage()
     layout->addWidget(lblModDesc);
     layout->addWidget(lblDelDesc);
 
-    auto *row = new QHBoxLayout;
-    lstServers = new QListWidget(tab4);
-    lstServers->setObjectName(QStringLiteral("lstServers"));
-    lstServers->setSelectionMode(QAbstractItemView::SingleSelection);
+    const OrderedList ordered = AddOrderedList(tab4, layout, "lstServers");
+    lstServers = ordered.list;
+    spbUp = ordered.up;
+    butDelete = ordered.remove;
+    spbDown = ordered.down;
     connect(lstServers, &QListWidget::itemSelectionChanged, this, &TfrmServerWizard::lstServersClick);
     connect(lstServers, &QListWidget::itemDoubleClicked, this, &TfrmServerWizard::lstServersDblClick);
-    row->addWidget(lstServers, 1);
-
-    auto *buttons = new QVBoxLayout;
-    spbUp = new QToolButton(tab4);
-    spbUp->setObjectName(QStringLiteral("spbUp"));
-    spbUp->setArrowType(Qt::UpArrow);
-    butDelete = button(9, "butDelete", tab4);
-    butDelete->setAutoDefault(false);
-    spbDown = new QToolButton(tab4);
-    spbDown->setObjectName(QStringLiteral("spbDown"));
-    spbDown->setArrowType(Qt::DownArrow);
-    for (QToolButton *arrow : {spbUp, spbDown})
-        arrow->setFixedSize(75, 25);
-    butDelete->setFixedWidth(75);
-    buttons->addStretch(1);
-    buttons->addWidget(spbUp);
-    buttons->addWidget(butDelete);
-    buttons->addWidget(spbDown);
-    buttons->addStretch(1);
-    row->addLayout(buttons);
-    layout->addLayout(row, 1);
     connect(spbUp, &QToolButton::clicked, this, &TfrmServerWizard::spbUpClick);
     connect(spbDown, &QToolButton::clicked, this, &TfrmServerWizard::spbDownClick);
     connect(butDelete, &QPushButton::clicked, this, &TfrmServerWizard::butDeleteClick);
@@ -379,26 +354,12 @@ void TfrmServerWizard::buildListPage()
 
 void TfrmServerWizard::buildButtonBar()
 {
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(8, PagesHeight, ClientWidth - 16, 2);
-
-    const int top = PagesHeight + 9;
-    butHelp = button(8, "butHelp", this);
-    butHelp->setGeometry(8, top, 75, 25);
-    BackButt = button(1, "BackButt", this);
-    BackButt->setGeometry(ClientWidth - 247, top, 75, 25);
-    // Finish stands where Next stands; one of them shows at a time.
-    FinishButt = button(3, "FinishButt", this);
-    FinishButt->setGeometry(ClientWidth - 167, top, 75, 25);
-    NextButt = button(0, "NextButt", this);
-    NextButt->setGeometry(ClientWidth - 167, top, 75, 25);
-    CancelButt = button(7, "CancelButt", this);
-    CancelButt->setGeometry(ClientWidth - 83, top, 75, 25);
-    // Return presses the button that goes on (Next or Finish), no other.
-    for (QPushButton *each : {butHelp, BackButt, CancelButt})
-        each->setAutoDefault(false);
+    const WizardButtons buttons = AddWizardButtons(*this, PagesHeight);
+    butHelp = buttons.help;
+    BackButt = buttons.back;
+    NextButt = buttons.next;
+    FinishButt = buttons.finish;
+    CancelButt = buttons.cancel;
     connect(butHelp, &QPushButton::clicked, this, &TfrmServerWizard::butHelpClick);
     connect(BackButt, &QPushButton::clicked, this, &TfrmServerWizard::BackButtClick);
     connect(NextButt, &QPushButton::clicked, this, &TfrmServerWizard::NextButtClick);
@@ -408,8 +369,7 @@ void TfrmServerWizard::buildButtonBar()
 
 void TfrmServerWizard::FormCreate()
 {
-    const QString fontName = LoadStr(InterfaceFontId);
-    QFont font(fontName.isEmpty() ? QStringLiteral("Arial") : fontName);
+    QFont font(InterfaceFontName());
     font.setPixelSize(11);
     setFont(font);
     setWindowTitle(LoadStr(699));
@@ -453,21 +413,6 @@ void TfrmServerWizard::FillISPBox()
 }
 
 // ---- running ------------------------------------------------------------------
-
-void TfrmServerWizard::run()
-{
-    if (installedRunner())
-        installedRunner()(*this);
-    else if (dynamic_cast<DialogPrompt *>(&Prompt::current()))
-        exec();
-    // Otherwise questions are answered from a script (tests, unattended
-    // runs): the wizard is passed by as if cancelled.
-}
-
-void TfrmServerWizard::setRunner(Runner runner)
-{
-    installedRunner() = std::move(runner);
-}
 
 ServerList TfrmServerWizard::workingList() const
 {

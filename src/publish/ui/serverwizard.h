@@ -11,11 +11,11 @@
 // A stored password is never shown: its box starts empty, and only a
 // password typed into it replaces the stored one.
 
+#include "base/ui/dialogrunner.h"
 #include "base/ui/prompt.h"
 #include "publish/serverrecords.h"
 
 #include <QDialog>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,7 +35,7 @@ namespace velmora {
 class ConnectionTest;
 class SettingsStore;
 
-class TfrmServerWizard : public QDialog
+class TfrmServerWizard : public QDialog, public DialogRunner<TfrmServerWizard>
 {
     Q_OBJECT
 
@@ -54,13 +54,8 @@ public:
                      QWidget *parent = nullptr);
     ~TfrmServerWizard() override;
 
-    // Shows the wizard modally. Tests install a runner that drives it
-    // instead (null puts the modal loop back); while questions are answered
-    // from a script (a Prompt other than the dialogs) and no runner is
-    // installed, the wizard is passed by as if cancelled.
-    void run();
-    using Runner = std::function<void(TfrmServerWizard &)>;
-    static void setRunner(Runner runner);
+    // run() shows the window modally, or hands it to the runner a test
+    // installed (DialogRunner); with neither, the wizard is passed by as if cancelled.
 
     // After the wizard closed: whether the list was saved, and the place in
     // the saved list of the server the user added or changed last (-1 when

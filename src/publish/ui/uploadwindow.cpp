@@ -35,12 +35,6 @@ enum Text {
 // bytes, so that it moves with every file and during a large one.
 constexpr int ProgressSteps = 1000;
 
-TfrmUpload::Runner &installedRunner()
-{
-    static TfrmUpload::Runner runner;
-    return runner;
-}
-
 }  // namespace
 
 TfrmUpload::TfrmUpload(const UploadJob &job, QWidget *parent)
@@ -130,16 +124,9 @@ TfrmUpload::~TfrmUpload()
 
 bool TfrmUpload::run()
 {
-    if (installedRunner())
-        installedRunner()(*this);
-    else if (!m_finished)
+    if (!handToRunner() && !m_finished)
         exec();
     return m_uploadSucceeded;
-}
-
-void TfrmUpload::setRunner(Runner runner)
-{
-    installedRunner() = std::move(runner);
 }
 
 void TfrmUpload::timInitTimer()

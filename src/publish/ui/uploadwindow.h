@@ -11,10 +11,10 @@
 // found. A key or certificate not seen before is offered to be trusted
 // instead. Nothing local is changed by a failed upload.
 
+#include "base/ui/dialogrunner.h"
 #include "publish/uploadengine.h"
 
 #include <QDialog>
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -26,7 +26,7 @@ namespace velmora {
 
 class ImageBox;
 
-class TfrmUpload : public QDialog
+class TfrmUpload : public QDialog, public DialogRunner<TfrmUpload>
 {
     Q_OBJECT
 
@@ -42,8 +42,6 @@ public:
     // runner that shows and drives the window instead (null puts the modal
     // loop back); the runner returns once the window has closed.
     bool run();
-    using Runner = std::function<void(TfrmUpload &)>;
-    static void setRunner(Runner runner);
 
     bool UploadSucceeded() const { return m_uploadSucceeded; }
     bool Cancelled() const { return m_cancelled; }

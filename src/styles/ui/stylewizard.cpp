@@ -3,7 +3,9 @@
 #include "base/appfolders.h"
 #include "base/htmlfilewriter.h"
 #include "base/stringtable.h"
+#include "base/ui/controltable.h"
 #include "base/ui/imagebox.h"
+#include "base/ui/wizardparts.h"
 #include "base/ui/listrows.h"
 #include "base/ui/pageview.h"
 #include "styles/backgroundimport.h"
@@ -33,16 +35,9 @@ namespace {
 constexpr int ClientWidth = 417;
 constexpr int ClientHeight = 295;
 constexpr int PagesHeight = 252;
-constexpr int InterfaceFontId = 32;
 // The preview's page font: 11 points.
 constexpr int PreviewFontPixels = 15;
 constexpr int SaveFailedText = 9153;
-
-TfrmStyleWiz::Runner &installedRunner()
-{
-    static TfrmStyleWiz::Runner runner;
-    return runner;
-}
 
 QLabel *wrappedLabel(const QString &text, QWidget *parent, const char *name = nullptr)
 {
@@ -75,8 +70,7 @@ TfrmStyleWiz::TfrmStyleWiz(const QList<TStyleChunk> &styles, QWidget *parent)
     setObjectName(QStringLiteral("frmStyleWiz"));
     setWindowTitle(LoadStr(500));
     setFixedSize(ClientWidth, ClientHeight);
-    QString fontName = LoadStr(InterfaceFontId);
-    QFont font(fontName.isEmpty() ? QStringLiteral("Arial") : fontName);
+    QFont font(InterfaceFontName());
     font.setPixelSize(11);
     setFont(font);
     setAutoFillBackground(true);
@@ -243,31 +237,12 @@ void TfrmStyleWiz::buildListPage()
     layout->setSpacing(6);
     layout->addWidget(wrappedLabel(LoadStr(520), tab3, "lblList"));
 
-    auto *row = new QHBoxLayout;
-    lstStyles = new QListWidget(tab3);
-    lstStyles->setObjectName(QStringLiteral("lstStyles"));
-    lstStyles->setSelectionMode(QAbstractItemView::SingleSelection);
+    const OrderedList ordered = AddOrderedList(tab3, layout, "lstStyles");
+    lstStyles = ordered.list;
+    spbUp = ordered.up;
+    butDelete = ordered.remove;
+    spbDown = ordered.down;
     connect(lstStyles, &QListWidget::itemSelectionChanged, this, &TfrmStyleWiz::lstStylesClick);
-    row->addWidget(lstStyles, 1);
-
-    auto *buttons = new QVBoxLayout;
-    spbUp = new QToolButton(tab3);
-    spbUp->setObjectName(QStringLiteral("spbUp"));
-    spbUp->setArrowType(Qt::UpArrow);
-    butDelete = button(9, "butDelete", tab3);
-    spbDown = new QToolButton(tab3);
-    spbDown->setObjectName(QStringLiteral("spbDown"));
-    spbDown->setArrowType(Qt::DownArrow);
-    // The three buttons stand in one column, equally wide.
-    for (QWidget *each : std::initializer_list<QWidget *>{spbUp, butDelete, spbDown})
-        each->setFixedSize(75, 25);
-    buttons->addStretch(1);
-    buttons->addWidget(spbUp);
-    buttons->addWidget(butDelete);
-    buttons->addWidget(spbDown);
-    buttons->addStretch(1);
-    row->addLayout(buttons);
-    layout->addLayout(row, 1);
     connect(spbUp, &QToolButton::clicked, this, &TfrmStyleWiz::spbUpClick);
     connect(spbDown, &QToolButton::clicked, this, &TfrmStyleWiz::spbDownClick);
     connect(butDelete, &QPushButton::clicked, this, &TfrmStyleWiz::butDeleteClick);
@@ -283,25 +258,12 @@ void TfrmStyleWiz::buildListPage()
 
 void TfrmStyleWiz::buildButtonBar()
 {
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(8, PagesHeight, ClientWidth - 16, 2);
-
-    const int top = PagesHeight + 9;
-    butHelp = button(8, "butHelp", this);
-    butHelp->setGeometry(8, top, 75, 25);
-    BackButt = button(1, "BackButt", this);
-    BackButt->setGeometry(170, top, 75, 25);
-    NextButt = button(0, "NextButt", this);
-    NextButt->setGeometry(250, top, 75, 25);
-    FinishButt = button(3, "FinishButt", this);
-    FinishButt->setGeometry(250, top, 75, 25);
-    CancelButt = button(7, "CancelButt", this);
-    CancelButt->setGeometry(334, top, 75, 25);
-    // Return presses the button that goes on (Next or Finish), no other.
-    for (QPushButton *each : {butHelp, BackButt, CancelButt})
-        each->setAutoDefault(false);
+    const WizardButtons buttons = AddWizardButtons(*this, PagesHeight);
+    butHelp = buttons.help;
+    BackButt = buttons.back;
+    NextButt = buttons.next;
+    FinishButt = buttons.finish;
+    CancelButt = buttons.cancel;
     connect(butHelp, &QPushButton::clicked, this, &TfrmStyleWiz::butHelpClick);
     connect(BackButt, &QPushButton::clicked, this, &TfrmStyleWiz::BackButtClick);
     connect(NextButt, &QPushButton::clicked, this, &TfrmStyleWiz::NextButtClick);
@@ -326,21 +288,6 @@ void TfrmStyleWiz::FormCreate()
 }
 
 // ---- running ------------------------------------------------------------------
-
-void TfrmStyleWiz::run()
-{
-    if (installedRunner())
-        installedRunner()(*this);
-    else if (dynamic_cast<DialogPrompt *>(&Prompt::current()))
-        exec();
-    // Otherwise questions are answered from a script (tests, unattended
-    // runs): the wizard is passed by as if cancelled.
-}
-
-void TfrmStyleWiz::setRunner(Runner runner)
-{
-    installedRunner() = std::move(runner);
-}
 
 QList<TStyleChunk> TfrmStyleWiz::wizardStyles() const
 {

@@ -9,6 +9,7 @@
 // was changed (Cancel leaves it as it was); the preview stage reads the
 // file again afterwards, however the wizard was closed.
 
+#include "base/ui/dialogrunner.h"
 #include "base/ui/prompt.h"
 #include "styles/stylechunk.h"
 #include "styles/stylerenames.h"
@@ -16,7 +17,6 @@
 #include <QDialog>
 #include <QList>
 #include <QStringList>
-#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -33,7 +33,7 @@ namespace velmora {
 
 class PageView;
 
-class TfrmStyleWiz : public QDialog
+class TfrmStyleWiz : public QDialog, public DialogRunner<TfrmStyleWiz>
 {
     Q_OBJECT
 
@@ -50,13 +50,8 @@ public:
     explicit TfrmStyleWiz(const QList<TStyleChunk> &styles, QWidget *parent = nullptr);
     ~TfrmStyleWiz() override;
 
-    // Shows the wizard modally. Tests install a runner that drives it
-    // instead (null puts the modal loop back); while questions are answered
-    // from a script (a Prompt other than the dialogs) and no runner is
-    // installed, the wizard is passed by as if cancelled.
-    void run();
-    using Runner = std::function<void(TfrmStyleWiz &)>;
-    static void setRunner(Runner runner);
+    // run() shows the window modally, or hands it to the runner a test
+    // installed (DialogRunner); with neither, the wizard is passed by as if cancelled.
 
     // The working list, in its order.
     QList<TStyleChunk> wizardStyles() const;

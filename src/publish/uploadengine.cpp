@@ -489,9 +489,9 @@ bool UploadEngine::SendFiles()
 
     // Work out every file first: what is sent, under which name, how big.
     QList<FileResult> planned;
-    FolderCaseCache folders;
+    FolderCaseCache localFolders;  // this computer's, each listed once
     for (const UploadFile &file : m_job.Resources)
-        planned << ResolveFile(m_job.HTMLFolder, file, server.FlatDir, folders);
+        planned << ResolveFile(m_job.HTMLFolder, file, server.FlatDir, localFolders);
     m_filesTotal = int(planned.size()) + 1;
     m_filesDone = 0;
     m_bytesDone = 0;
@@ -574,7 +574,7 @@ bool UploadEngine::SendFiles()
     if (forgotten && !cancelled())
         WriteManifest(manifest, {});
 
-    QSet<QString> folders = survey.folders;
+    QSet<QString> folders = survey.folders;  // on the server
     // The site's layout is there even before a page uses all of it.
     if (!server.FlatDir) {
         MakeFolder(QStringLiteral("graphics"), folders);

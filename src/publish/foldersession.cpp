@@ -39,7 +39,8 @@ bool openBeside(const QString &target, QFile &out)
     const QFileInfo info(target);
     for (int attempt = 0; attempt < 8; ++attempt) {
         out.setFileName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.'
-                        + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".writing"));
+                        + QString::number(QRandomGenerator::global()->generate(), 36)
+                        + QString::fromLatin1(PartialFileSuffix));
         if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return true;
         if (out.error() != QFile::OpenError || !QFileInfo::exists(out.fileName()))

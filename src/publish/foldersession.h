@@ -26,6 +26,7 @@ public:
     bool makeDirectory(const QString &path) override;
     bool changeDirectory(const QString &path) override;
     bool sendFile(const QString &localFile, const QString &remoteName, bool binary) override;
+    bool writesWholeFiles() const override { return true; }
     bool renameFile(const QString &from, const QString &to) override;
     bool removeFile(const QString &remoteName) override;
     bool listDirectory(const QString &path, QList<RemoteEntry> &entries) override;

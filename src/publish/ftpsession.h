@@ -52,6 +52,10 @@ inline bool ExplainsItself(int error)
     return error >= UntrustedServer && error <= FolderProblem;
 }
 
+// Marks a file on its way to the server under a name of its own; what
+// carries it in its name is what an upload stopped half-way left behind.
+inline constexpr char PartialFileSuffix[] = ".velmora-part";
+
 // One entry of a remote directory listing.
 struct RemoteEntry {
     QString name;        // without any folder
@@ -74,6 +78,10 @@ public:
     virtual bool makeDirectory(const QString &path) = 0;
     virtual bool changeDirectory(const QString &path) = 0;
     virtual bool sendFile(const QString &localFile, const QString &remoteName, bool binary) = 0;
+    // True when sendFile itself puts a file in place only once it is whole
+    // (its file on the way named with PartialFileSuffix), so that the
+    // upload need not send under a temporary name and rename.
+    virtual bool writesWholeFiles() const { return false; }
     // Moves `from` to `to`, both relative to the current directory. Whether
     // an existing `to` is replaced is the server's affair: the caller removes
     // it and tries again when the server refuses.

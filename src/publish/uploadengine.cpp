@@ -55,8 +55,6 @@ enum Text {
     TextLooking = 10510,
 };
 
-// Marks the name a file has on the server until it arrived whole.
-const char TemporarySuffix[] = ".velmora-part";
 
 // How long the session that removes a half-sent file after a cancel waits.
 constexpr int CleanUpSeconds = 5;
@@ -716,6 +714,13 @@ UploadEngine::ServerSurvey UploadEngine::SurveyServer(const QList<FileResult> &f
 
 bool UploadEngine::PutInPlace(const QString &localFile, const QString &remoteName, bool binary, QString &why)
 {
+    if (m_session->writesWholeFiles()) {
+        m_session->clearError();
+        if (m_session->sendFile(localFile, remoteName, binary) && m_session->error() == 0)
+            return true;
+        why = m_session->errorText();
+        return false;
+    }
     const QString temporary = UploadTemporaryName(remoteName);
     // Over a connection that is gone nothing arrives: the file on its way
     // when it went is the one to remove.
@@ -805,14 +810,14 @@ void UploadEngine::WriteManifest(PublishManifest manifest, const QStringList &te
 
 QString UploadTemporaryName(const QString &remoteName)
 {
-    return remoteName + QString::fromLatin1(TemporarySuffix);
+    return remoteName + QString::fromLatin1(PartialFileSuffix);
 }
 
 bool IsUploadTemporaryName(const QString &name)
 {
     // The folder session's own file on its way carries the mark inside
     // its name.
-    return name.contains(QString::fromLatin1(TemporarySuffix));
+    return name.contains(QString::fromLatin1(PartialFileSuffix));
 }
 
 }  // namespace velmora

@@ -48,7 +48,18 @@ private slots:
 
 private:
     QString writeDocument(const QString &home, const QString &picture, bool pictureExists);
+    // Adds `server` to the home's settings as "Local", publishing into `directory`.
+    static int addLocalServer(const QString &home, const FtpServerFixture &server,
+                              const QString &directory = "site");
 };
+
+int TestPublishCommand::addLocalServer(const QString &home, const FtpServerFixture &server, const QString &directory)
+{
+    return RunCli({"server", "add", "Local", "--address", server.address(), "--directory", directory, "--user",
+                   server.user(), "--password-stdin"},
+                  home, server.password().toUtf8() + "\n")
+        .exitCode;
+}
 
 QString TestPublishCommand::writeDocument(const QString &home, const QString &picture, bool pictureExists)
 {
@@ -158,11 +169,7 @@ void TestPublishCommand::unreadablePasswordStopsBeforeConnecting()
     const QString home = dir.filePath("home");
     FtpServerFixture server;
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    QCOMPARE(RunCli({"server", "add", "Local", "--address", server.address(), "--directory", "site",
-                     "--user", server.user(), "--password-stdin"},
-                    home, server.password().toUtf8() + "\n")
-                 .exitCode,
-             0);
+    QCOMPARE(addLocalServer(home, server), 0);
     const QString settings = home + "/settings.ini";
     const QString keyFile = PasswordProtector::keyFileFor(settings);
     const auto storedPassword = [&] {
@@ -353,11 +360,7 @@ void TestPublishCommand::damagedDocumentIsNotPublished()
     const QString home = dir.filePath("home");
     FtpServerFixture server;
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    QCOMPARE(RunCli({"server", "add", "Local", "--address", server.address(), "--directory", "site", "--user",
-                     server.user(), "--password-stdin"},
-                    home, server.password().toUtf8() + "\n")
-                 .exitCode,
-             0);
+    QCOMPARE(addLocalServer(home, server), 0);
     const QString document = writeDocument(home, "Planet.GIF", true);
     const QStringList publish{"publish", document, "--server", "Local", "--no-logo", "--timeout", "5"};
     QCOMPARE(RunCli(publish, home).exitCode, 0);
@@ -402,11 +405,7 @@ void TestPublishCommand::progressLinesNameTheFile()
     const QString home = dir.filePath("home");
     FtpServerFixture server("throttle:300000");
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    QCOMPARE(RunCli({"server", "add", "Local", "--address", server.address(), "--directory", "site", "--user",
-                     server.user(), "--password-stdin"},
-                    home, server.password().toUtf8() + "\n")
-                 .exitCode,
-             0);
+    QCOMPARE(addLocalServer(home, server), 0);
     const QString document = writeDocument(home, "Planet.GIF", true);
     WriteTestFile(home + "/HTMLFiles/graphics/Planet.GIF", QByteArray(900'000, 'p'));
 
@@ -446,11 +445,7 @@ void TestPublishCommand::interruptedPublishLeavesNothingBehind()
     const QString home = dir.filePath("home");
     FtpServerFixture server("throttle:200000");
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    QCOMPARE(RunCli({"server", "add", "Local", "--address", server.address(), "--directory", "site", "--user",
-                     server.user(), "--password-stdin"},
-                    home, server.password().toUtf8() + "\n")
-                 .exitCode,
-             0);
+    QCOMPARE(addLocalServer(home, server), 0);
     const QString document = writeDocument(home, "Planet.GIF", true);
     WriteTestFile(home + "/HTMLFiles/graphics/Planet.GIF", QByteArray(4'000'000, 'p'));
     QTemporaryDir temp;  // the command's temporary folders, and nothing else's
@@ -513,9 +508,7 @@ void TestPublishCommand::onlyWhatChangedIsSent()
     const QString home = dir.filePath("home");
     FtpServerFixture server;
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    QCOMPARE(RunCli({"server", "add", "Local", "--address", server.address(), "--directory", "www/site",
-                     "--user", server.user(), "--password-stdin"},
-                    home, server.password().toUtf8() + "\n").exitCode, 0);
+    QCOMPARE(addLocalServer(home, server, "www/site"), 0);
     const QString document = writeDocument(home, "Planet.GIF", true);
     const QStringList publish{"publish", document, "--server", "Local", "--no-logo", "--timeout", "5"};
     const CliRun first = RunCli(publish, home);

@@ -24,7 +24,7 @@ FONT = "Liberation Sans, Arial, sans-serif"
 
 # ---- palette -------------------------------------------------------------
 INK = "#23395B"          # outlines and text
-INK_SOFT = "#5B6F8C"
+INK_SOFT = "#3E4B5F"      # reads 4.5:1 on the silver window and the light art
 WHITE = "#FFFFFF"
 PAPER = "#F6F9FC"
 GREY_P = "#EEF2F7"
@@ -47,6 +47,35 @@ RED = ("#E0534A", "#B2352D", "#F5BDB8", "#FDEDEC")
 TEAL = ("#1DA3A0", "#127775", "#A7E1DF", "#E7F7F6")
 
 # the mascot
+# Words on the art read at 4.5:1 against what is under them (the web's
+# contrast rule for text); these find the shade of a colour that does.
+def luminance(hex_colour):
+    def channel(v):
+        v /= 255
+        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = (int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
+    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b)
+
+
+def contrast(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def darkened(hex_colour, against, ratio=4.8):
+    """The colour, darkened only as far as it must be to read `ratio` against
+    (or carry a word of colour `against` at that ratio)."""
+    r, g, b = (int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
+    factor = 1.0
+    colour = hex_colour
+    while contrast(colour, against) < ratio and factor > 0:
+        factor -= 0.02
+        colour = "#%02X%02X%02X" % (round(r * factor), round(g * factor), round(b * factor))
+    return colour
+
+
+SILVER = "#C0C0C0"       # the windows' background, under the footer's pictures
+
 DOG = "#E3A968"
 DOG_DARK = "#C98845"
 DOG_CREAM = "#FBEBD3"
@@ -374,7 +403,7 @@ def chip(svg, cx, title, number, lit, pro=False):
     A two-line name (a pair) stacks the badge and first line over the
     second, to fit the narrow send zone."""
     w = chip_width(title)
-    badge_fill = PURPLE[0] if pro else BLUE[0]
+    badge_fill = PURPLE[1] if pro else BLUE[1]
     p = []
     if isinstance(title, tuple):
         h, y, r, badge = 24, 70.5, 7, 14
@@ -476,9 +505,9 @@ def make_bricks():
             s = picture(stem + ("_H" if lit else ""), 95, 22)
             if lit:
                 # selected: the block's own colour, strong, with a yellow ring
-                s.add(rect(0.75, 0.75, 93.5, 20.5, 5, fill=s.vgrad(c[0], c[1])))
-                s.add(rect(0.75, 0.75, 22, 20.5, 5, fill=c[1]))
-                s.add(rect(12, 0.75, 10.75, 20.5, 0, fill=c[1]))
+                s.add(rect(0.75, 0.75, 93.5, 20.5, 5, fill=s.vgrad(darkened(c[0], WHITE), darkened(c[1], WHITE))))
+                s.add(rect(0.75, 0.75, 22, 20.5, 5, fill=darkened(c[1], WHITE)))
+                s.add(rect(12, 0.75, 10.75, 20.5, 0, fill=darkened(c[1], WHITE)))
                 s.add(line(22.75, 1.5, 22.75, 20.5, stroke=WHITE, stroke_width=1, stroke_opacity=0.35))
                 s.add(icon(ic, 4.3, 3.5, 15, WHITE))
                 s.add(label(28.5, 15.4, caption, 11.5, WHITE, True))
@@ -496,7 +525,8 @@ def make_bricks():
 def make_panel_titles():
     for stem, caption, c, ic in KINDS:
         s = picture(stem + "_T", 281, 40)
-        s.add(path("M0,10 A10,10 0 0 1 10,0 H271 A10,10 0 0 1 281,10 V40 H0 Z", fill=s.vgrad(c[0], c[1])))
+        s.add(path("M0,10 A10,10 0 0 1 10,0 H271 A10,10 0 0 1 281,10 V40 H0 Z",
+                   fill=s.vgrad(darkened(c[0], WHITE, 6.2), darkened(c[1], WHITE, 6.2))))
         s.add(path("M0,10 A10,10 0 0 1 10,0 H271 A10,10 0 0 1 281,10 V17 H0 Z", fill=WHITE, fill_opacity=0.14))
         # a row of faint blocks on the right, the builder's motif
         for i, k in enumerate(KINDS[:4]):
@@ -504,7 +534,7 @@ def make_panel_titles():
         s.add(circle(21, 20, 13.5, fill=WHITE, stroke=INK, stroke_width=1.4))
         s.add(icon(ic, 12, 11, 18, c[1], 1.1))
         s.add(label(43, 26.5, caption, 18, WHITE, True))
-        s.add(label(43 + text_width(caption, 18, True) + 7, 26.5, "Web Block", 13, WHITE, opacity=0.85))
+        s.add(label(43 + text_width(caption, 18, True) + 7, 26.5, "Web Block", 13, WHITE))
         s.add(path("M0.6,10 A9.4,9.4 0 0 1 10,0.6 H271 A9.4,9.4 0 0 1 280.4,10 V40", fill="none", stroke=INK,
                    stroke_width=1.2, stroke_opacity=0.5))
 

@@ -1,11 +1,17 @@
 #include "base/artsheet.h"
 #include "base/artwork.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace velmora;
 
@@ -50,6 +56,91 @@ const Named kPictures[] = {
     {"Splash", 200, 200}, {"SPLASH_BACK", 464, 283}, {"About", 366, 139}, {"VBSlab", 241, 184},
     {"AppIcon", 256, 256}, {"Wizard_Style", 120, 240}, {"Wizard_Server", 120, 240},
 };
+
+
+// Relative luminance of a colour as the web's contrast rules define it.
+double Luminance(QColor c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double ContrastRatio(QColor a, QColor b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QImage RenderSvg(const QByteArray &svg, QSize size)
+{
+    QSvgRenderer renderer(svg);
+    QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0xc0, 0xc0, 0xc0));  // the windows' silver, seen where a picture is clear
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+// A text of a picture and how well it reads: the contrast between its colour
+// and the picture under its letters, at the tenth of its pixels that read least.
+struct TextContrast {
+    QString text;
+    double ratio;
+    bool large;
+    QColor back;  // the colour under the letters where they read least
+};
+
+QList<TextContrast> TextContrasts(const QByteArray &svg, QSize size)
+{
+    static const QRegularExpression textElement(QStringLiteral("<text([^>]*)>([^<]*)</text>"));
+    static const QRegularExpression fillAttr(QStringLiteral("\\bfill=\"(#[0-9A-Fa-f]{6})\""));
+    static const QRegularExpression opacityAttr(QStringLiteral("fill-opacity=\"([0-9.]+)\""));
+    static const QRegularExpression sizeAttr(QStringLiteral("font-size=\"([0-9.]+)\""));
+    // The picture without any of its words is what each word is read against.
+    const QString source = QString::fromUtf8(svg);
+    QString bare = source;
+    bare.remove(textElement);
+    const QImage under = RenderSvg(bare.toUtf8(), size);
+    QList<QRegularExpressionMatch> words;
+    for (auto it = textElement.globalMatch(source); it.hasNext();)
+        words.append(it.next());
+    QList<TextContrast> found;
+    for (const QRegularExpressionMatch &m : words) {
+        const QString attrs = m.captured(1);
+        const QColor fill(fillAttr.match(attrs).captured(1));
+        const auto opacity = opacityAttr.match(attrs);
+        const double alpha = opacity.hasMatch() ? opacity.captured(1).toDouble() : 1.0;
+        const double points = sizeAttr.match(attrs).captured(1).toDouble();
+        const bool bold = attrs.contains(QStringLiteral("font-weight=\"bold\""));
+        QString withWord = source;  // this word alone, where it stands
+        for (qsizetype i = words.size() - 1; i >= 0; --i) {
+            if (words[i].capturedStart() != m.capturedStart())
+                withWord.remove(words[i].capturedStart(), words[i].capturedLength());
+        }
+        const QImage whole = RenderSvg(withWord.toUtf8(), size);
+        // Each letter pixel against the picture under it; a few pixels of a
+        // letter's edge that touch an outline do not decide, the letters do.
+        QList<std::pair<double, QColor>> ratios;
+        for (int y = 0; y < whole.height(); ++y) {
+            for (int x = 0; x < whole.width(); ++x) {
+                if (whole.pixel(x, y) == under.pixel(x, y))
+                    continue;
+                const QColor back = under.pixelColor(x, y);
+                const QColor letter = QColor::fromRgbF(fill.redF() * alpha + back.redF() * (1 - alpha),
+                                                       fill.greenF() * alpha + back.greenF() * (1 - alpha),
+                                                       fill.blueF() * alpha + back.blueF() * (1 - alpha));
+                ratios.append({ContrastRatio(letter, back), back});
+            }
+        }
+        if (ratios.isEmpty())
+            continue;
+        const auto tenth = ratios.begin() + ratios.size() / 10;
+        std::nth_element(ratios.begin(), tenth, ratios.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        found.append({m.captured(2), tenth->first, points >= 24 || (bold && points >= 18.66), tenth->second});
+    }
+    return found;
+}
 
 // Where the stage pills land on the toolbar: left and width.
 const struct {
@@ -193,6 +284,26 @@ private slots:
         QFETCH(QSize, size);
         const QImage image(QStringLiteral(":/seed/") + path);
         QCOMPARE(image.size(), size);
+    }
+
+    // Every word drawn on the art reads against what is under it: 4.5:1, or
+    // 3:1 for large text, as the web's contrast rules ask of text.
+    void everyTextOnTheArtIsReadable()
+    {
+        QStringList failures;
+        for (const Named &picture : kPictures) {
+            QFile file(QStringLiteral(":/art/%1.svg").arg(QLatin1String(picture.name)));
+            QVERIFY2(file.open(QIODevice::ReadOnly), picture.name);
+            for (const TextContrast &t : TextContrasts(file.readAll(), QSize(picture.width, picture.height))) {
+                const double needed = t.large ? 3.0 : 4.5;
+                if (t.ratio < needed)
+                    failures << QStringLiteral("%1 \"%2\": %3:1 over %4")
+                                    .arg(QLatin1String(picture.name), t.text)
+                                    .arg(t.ratio, 0, 'f', 2)
+                                    .arg(t.back.name());
+            }
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
     }
 
     void artSheetShowsEveryPicture()

@@ -11,7 +11,6 @@
 #include "base/pathhelpers.h"
 #include "base/settingsstore.h"
 #include "base/ui/imagebox.h"
-#include "base/ui/scriptedprompt.h"
 #include "documents/documentformat.h"
 #include "documents/ui/filecommands.h"
 #include "model/webchunk.h"
@@ -19,6 +18,7 @@
 #include "publish/ui/joywindow.h"
 #include "publish/ui/sendpanel.h"
 #include "publish/ui/uploadwindow.h"
+#include "support/standins/scriptedprompt.h"
 
 #include <QApplication>
 #include <QComboBox>

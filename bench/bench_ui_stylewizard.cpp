@@ -6,8 +6,8 @@
 #include "base/appfolders.h"
 #include "base/settingsstore.h"
 #include "base/ui/pageview.h"
-#include "base/ui/scriptedprompt.h"
 #include "styles/ui/stylewizard.h"
+#include "support/standins/scriptedprompt.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -8,11 +8,14 @@
 # window shown and the peak memory there. The program's time includes the
 # splash's one-second wait; "beyond the wait" takes it out. Medians are
 # printed, and the program's over the anchor's as ratios.
+# The program's start is measured by velmora-shots --measure-startup, which
+# starts exactly as the program does (velmora hands the option over to it,
+# so measuring through velmora would add a second process start).
 # Usage: scripts/bench-startup.sh [PROGRAM [ANCHOR]]
-#        (default build/bin/velmora and build/bench/anchor_barewindow)
+#        (default build/bin/velmora-shots and build/bench/anchor_barewindow)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-program=${1:-build/bin/velmora}
+program=${1:-build/bin/velmora-shots}
 anchor=${2:-build/bench/anchor_barewindow}
 work=$(mktemp -d)
 xvfb_pid=

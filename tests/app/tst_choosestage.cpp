@@ -7,7 +7,6 @@
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "base/ui/imagebox.h"
-#include "base/ui/scriptedprompt.h"
 #include "documents/documentformat.h"
 #include "documents/pagenames.h"
 #include "documents/ui/choosepanel.h"
@@ -18,6 +17,7 @@
 #include "model/ui/buildcanvas.h"
 #include "model/ui/buildpanel.h"
 #include "styles/ui/stylepicker.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <QAction>

@@ -12,15 +12,15 @@
 #include "base/pathhelpers.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
-#include "base/ui/scriptedprompt.h"
 #include "documents/ui/filecommands.h"
 #include "html/ui/previewpanel.h"
-#include "html/ui/scriptedhtmlalert.h"
 #include "model/pagehistory.h"
 #include "model/ui/buildcanvas.h"
 #include "model/ui/buildpanel.h"
 #include "styles/stylefile.h"
 #include "styles/ui/stylepicker.h"
+#include "support/standins/scriptedhtmlalert.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <QAction>

@@ -10,7 +10,6 @@
 #include "base/pathhelpers.h"
 #include "base/settingsstore.h"
 #include "base/ui/pageview.h"
-#include "base/ui/scriptedprompt.h"
 #include "documents/documentformat.h"
 #include "documents/ui/filecommands.h"
 #include "html/pagegenerator.h"
@@ -19,6 +18,7 @@
 #include "styles/stylefile.h"
 #include "styles/ui/stylepicker.h"
 #include "styles/ui/stylewizard.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <QAbstractButton>

@@ -7,11 +7,11 @@
 #include "base/pathhelpers.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
-#include "base/ui/scriptedprompt.h"
 #include "documents/documentformat.h"
 #include "documents/ui/filecommands.h"
 #include "documents/ui/saveinfodialog.h"
 #include "model/pagehistory.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <memory>

@@ -10,16 +10,16 @@
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "base/ui/imagebox.h"
-#include "base/ui/scriptedprompt.h"
 #include "documents/documentformat.h"
 #include "documents/ui/filecommands.h"
 #include "html/ui/previewpanel.h"
-#include "html/ui/scriptedhtmlalert.h"
 #include "model/ui/buildcanvas.h"
 #include "model/ui/buildpanel.h"
 #include "publish/serverstore.h"
 #include "publish/ui/joywindow.h"
 #include "publish/ui/sendpanel.h"
+#include "support/standins/scriptedhtmlalert.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <memory>

@@ -12,12 +12,12 @@
 #include "base/stringtable.h"
 #include "base/ui/controltable.h"
 #include "base/ui/imagebox.h"
-#include "base/ui/scriptedprompt.h"
 #include "base/ui/soundplayer.h"
 #include "documents/ui/choosepanel.h"
 #include "html/ui/previewpanel.h"
 #include "model/ui/buildpanel.h"
 #include "publish/ui/sendpanel.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <QAction>

@@ -10,10 +10,10 @@
 #include "base/appfolders.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
-#include "base/ui/scriptedprompt.h"
 #include "documents/documentformat.h"
 #include "documents/recoverykeeper.h"
 #include "model/webchunk.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

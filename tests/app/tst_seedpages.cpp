@@ -6,13 +6,13 @@
 #include "base/appfolders.h"
 #include "base/pathhelpers.h"
 #include "base/settingsstore.h"
-#include "base/ui/scriptedprompt.h"
 #include "documents/documentformat.h"
 #include "documents/pagelist.h"
 #include "documents/ui/filecommands.h"
 #include "html/ui/previewpanel.h"
 #include "styles/stylefile.h"
 #include "styles/ui/stylepicker.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <QDir>

@@ -4,18 +4,16 @@
 // web with its magnifier and the addresses its logos open. Also the
 // program's unattended upload (--screenshot ... --stage 4 --server NAME).
 #include "app/mainwindow.h"
-#include "base/artwork.h"
 #include "base/appfolders.h"
+#include "base/artwork.h"
 #include "base/pathhelpers.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "base/ui/imagebox.h"
-#include "base/ui/scriptedprompt.h"
 #include "base/ui/soundplayer.h"
 #include "documents/documentformat.h"
 #include "documents/ui/filecommands.h"
 #include "html/pagegenerator.h"
-#include "html/recordinglauncher.h"
 #include "model/webchunk.h"
 #include "publish/passwordprotection.h"
 #include "publish/sendstage.h"
@@ -26,6 +24,8 @@
 #include "publish/ui/uploadwindow.h"
 #include "styles/stylefile.h"
 #include "support/ftpserverfixture.h"
+#include "support/standins/recordinglauncher.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <QAbstractButton>

@@ -1,12 +1,10 @@
 // The stage machine's rules as data: the toolbar click, the pills, the
-// mascot's walk, the professional editor's window, the command line and the
-// help topics.
+// mascot's walk, the professional editor's window and the help topics.
 #include "app/helptopics.h"
 #include "app/mainwindow.h"
 #include "app/mascotwalk.h"
 #include "app/proeditorwindow.h"
 #include "app/stagetable.h"
-#include "app/startoptions.h"
 #include "base/ui/controltable.h"
 #include "documents/ui/choosepanel.h"
 #include "html/ui/previewpanel.h"
@@ -105,57 +103,6 @@ private slots:
         QFETCH(QString, title);
         QFETCH(bool, matches);
         QCOMPARE(IsProEditorWindow(className, title), matches);
-    }
-
-    void startOptions()
-    {
-        StartOptions options = ParseStartOptions({"velmora", "--home", "/h", "--settings", "/s.ini", "page.qmp"});
-        QVERIFY(options.error.isEmpty());
-        QCOMPARE(options.home, QStringLiteral("/h"));
-        QCOMPARE(options.settings, QStringLiteral("/s.ini"));
-        QCOMPARE(options.document, QStringLiteral("page.qmp"));
-
-        options = ParseStartOptions({"velmora", "--screenshot", "out.png", "--stage", "2"});
-        QVERIFY(options.error.isEmpty());
-        QCOMPARE(options.screenshot, QStringLiteral("out.png"));
-        QCOMPARE(options.screenshotStage, 2);
-
-        options = ParseStartOptions({"velmora", "--screenshot-style-wizard", "wiz.png", "--page", "2"});
-        QVERIFY(options.error.isEmpty());
-        QCOMPARE(options.screenshotStyleWizard, QStringLiteral("wiz.png"));
-        QCOMPARE(options.screenshotPage, 2);
-        QVERIFY(options.wantsScreenshot());
-        QCOMPARE(ParseStartOptions({"velmora", "--screenshot-style-wizard", "wiz.png"}).screenshotPage, 0);
-        QVERIFY(!ParseStartOptions({"velmora", "--screenshot-style-wizard", "w.png", "--page", "3"}).error.isEmpty());
-        QVERIFY(!ParseStartOptions({"velmora", "--screenshot", "a.png", "--page", "1"}).error.isEmpty());
-        options = ParseStartOptions({"velmora", "--screenshot-server-wizard", "srv.png", "--page", "4"});
-        QVERIFY(options.error.isEmpty());
-        QCOMPARE(options.screenshotServerWizard, QStringLiteral("srv.png"));
-        QCOMPARE(options.screenshotPage, 4);
-        QVERIFY(options.wantsScreenshot());
-        QVERIFY(!ParseStartOptions({"velmora", "--screenshot-server-wizard", "s.png", "--page", "5"}).error.isEmpty());
-
-        // An upload needs a server, a document, and a picture to end in.
-        options = ParseStartOptions({"velmora", "--screenshot", "s4.png", "--stage", "4", "--server", "Club", "p.qmp"});
-        QVERIFY(options.error.isEmpty());
-        QCOMPARE(options.server, QStringLiteral("Club"));
-        options = ParseStartOptions({"velmora", "--screenshot-upload", "up.png", "p.qmp", "--server", "Club"});
-        QVERIFY(options.error.isEmpty());
-        QCOMPARE(options.screenshotUpload, QStringLiteral("up.png"));
-        QVERIFY(options.wantsScreenshot());
-        QVERIFY(ParseStartOptions({"velmora", "--screenshot-joy", "joy.png"}).wantsScreenshot());
-        QVERIFY(!ParseStartOptions({"velmora", "--server", "Club", "p.qmp"}).error.isEmpty());
-        QVERIFY(!ParseStartOptions({"velmora", "--screenshot", "a.png", "--stage", "3", "--server", "Club", "p.qmp"})
-                     .error.isEmpty());
-        QVERIFY(!ParseStartOptions({"velmora", "--screenshot-upload", "up.png", "p.qmp"}).error.isEmpty());
-        QVERIFY(!ParseStartOptions({"velmora", "--screenshot-upload", "up.png", "--server", "Club"}).error.isEmpty());
-
-        QVERIFY(!ParseStartOptions({"velmora", "--home"}).error.isEmpty());
-        QVERIFY(!ParseStartOptions({"velmora", "--screenshot", "a.png", "--stage", "7"}).error.isEmpty());
-        QVERIFY(!ParseStartOptions({"velmora", "--stage", "1"}).error.isEmpty());
-        QVERIFY(!ParseStartOptions({"velmora", "--bogus"}).error.isEmpty());
-        QVERIFY(!ParseStartOptions({"velmora", "a.qmp", "b.qmp"}).error.isEmpty());
-        QCOMPARE(ParseStartOptions({"velmora", "--", "--odd name.qmp"}).document, QStringLiteral("--odd name.qmp"));
     }
 
     void brickTopics()

@@ -1,6 +1,7 @@
 // The program as a whole: started the usual way (splash, one-second wait,
 // main window), photographed, and ended by a termination signal without
 // any question.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -60,6 +61,48 @@ private slots:
         // The settings file was made at start and the home folder seeded.
         QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("settings.ini"))));
         QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("home/Help/index.html"))));
+    }
+
+    // The program takes a home folder, a settings file and one document;
+    // the screenshot and measuring options go to velmora-shots beside it.
+    void commandLineMistakes_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << "bogus";
+        QTest::newRow("two documents") << QStringList{"a.qmp", "b.qmp"} << "only one document";
+        QTest::newRow("home without a folder") << QStringList{"--home"} << "home";
+        QTest::newRow("screenshot without a file") << QStringList{"--screenshot"} << "needs a PNG file";
+    }
+    void commandLineMistakes()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        QProcess velmora;
+        velmora.start(program(), arguments);
+        QVERIFY(velmora.waitForFinished(30000));
+        QCOMPARE(velmora.exitCode(), 2);
+        const QString errors = QString::fromLocal8Bit(velmora.readAllStandardError());
+        QVERIFY2(errors.contains(said), qPrintable(errors));
+        QVERIFY2(errors.contains(QLatin1String("Usage:")), qPrintable(errors));
+    }
+
+    void screenshotWithoutTheTools()
+    {
+        // A copy of the program in a folder of its own has no velmora-shots
+        // beside it, and says so.
+        const QString alone = m_dir.filePath(QStringLiteral("alone"));
+        QVERIFY(QDir().mkpath(alone));
+        const QString copy = alone + QStringLiteral("/velmora");
+        QVERIFY(QFile::copy(program(), copy));
+        QProcess velmora;
+        const QString png = m_dir.filePath(QStringLiteral("x.png"));
+        velmora.start(copy, folders() << QStringLiteral("--screenshot") << png);
+        QVERIFY(velmora.waitForFinished(30000));
+        QCOMPARE(velmora.exitCode(), 2);
+        const QString errors = QString::fromLocal8Bit(velmora.readAllStandardError());
+        QVERIFY2(errors.contains(alone + QStringLiteral("/velmora-shots")), qPrintable(errors));
+        QVERIFY(!QFile::exists(png));
     }
 
     void theTerminalStaysQuiet()

@@ -9,8 +9,8 @@
 #include "base/settingsstore.h"
 #include "base/ui/imagebox.h"
 #include "base/ui/pageview.h"
-#include "base/ui/scriptedprompt.h"
 #include "html/ui/previewpanel.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <QFile>

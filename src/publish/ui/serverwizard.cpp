@@ -2,9 +2,7 @@
 
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
-#include "base/ui/controltable.h"
 #include "base/ui/imagebox.h"
-#include "base/ui/wizardparts.h"
 #include "base/ui/listrows.h"
 #include "publish/connectiontest.h"
 #include "publish/isppresets.h"
@@ -14,18 +12,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScreen>
-#include <QShortcut>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -61,15 +55,6 @@ constexpr int TestingText = 10178;
 
 const QString DefaultDirectory = QStringLiteral("public_html");
 
-QLabel *wrappedLabel(int textId, QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(LoadStr(textId), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
 QLineEdit *edit(const char *name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
@@ -77,11 +62,16 @@ QLineEdit *edit(const char *name, QWidget *parent)
     return box;
 }
 
-QPushButton *button(int textId, const char *name, QWidget *parent)
+void enableAll(std::initializer_list<QWidget *> widgets, bool enabled)
 {
-    auto *button = new QPushButton(LoadStr(textId), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
+    for (QWidget *each : widgets)
+        each->setEnabled(enabled);
+}
+
+void hideAll(std::initializer_list<QWidget *> widgets)
+{
+    for (QWidget *each : widgets)
+        each->hide();
 }
 
 // The content column of a page, right of its side picture.
@@ -99,39 +89,24 @@ QVBoxLayout *pageColumn(QWidget *page)
 
 TfrmServerWizard::TfrmServerWizard(ServerList &servers, const ISPList &presets, SettingsStore &store,
                                    QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint),
+    : WizardWindow("frmServerWizard", 699, QSize(ClientWidth, ClientHeight), PagesHeight, HelpTopic, parent),
       m_servers(servers),
       m_presets(presets),
       m_store(store)
 {
-    setObjectName(QStringLiteral("frmServerWizard"));
-    setFixedSize(ClientWidth, ClientHeight);
-    setAutoFillBackground(true);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
     // Switched-off labels and boxes stay readable on the grey.
+    QPalette grey = palette();
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         grey.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
     setPalette(grey);
 
-    PageControl1 = new QStackedWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(0, 0, ClientWidth, PagesHeight);
     buildStartPage();
     buildProviderPage();
     buildDetailsPage();
     buildAdvancedPage();
     buildListPage();
-    buildButtonBar();
-
-    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, &TfrmServerWizard::butHelpClick);
-
+    addButtonBar();
     FormCreate();
-
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 }
 
 // A test still running is cancelled and waited for by its own destructor.
@@ -139,11 +114,9 @@ TfrmServerWizard::~TfrmServerWizard() = default;
 
 // ---- building the window --------------------------------------------------
 
-QWidget *TfrmServerWizard::addPage(const char *name)
+QWidget *TfrmServerWizard::addPageWithPicture(const char *name)
 {
-    auto *page = new QWidget;
-    page->setObjectName(QString::fromLatin1(name));
-    PageControl1->addWidget(page);
+    QWidget *page = addPage(name);
     auto *picture = new ImageBox(QStringLiteral("imgSide"), page, true);
     picture->drawResource(QStringLiteral("Wizard_Server"));
     picture->move(10, 10);
@@ -152,40 +125,22 @@ QWidget *TfrmServerWizard::addPage(const char *name)
 
 void TfrmServerWizard::buildStartPage()
 {
-    tab1 = addPage("tab1");
+    tab1 = addPageWithPicture("tab1");
     QVBoxLayout *layout = pageColumn(tab1);
     layout->setSpacing(7);
     QLabel *lbl1 = wrappedLabel(600, tab1, "lbl1");
-    QFont bold = lbl1->font();
-    bold.setBold(true);
-    bold.setPixelSize(13);
-    lbl1->setFont(bold);
+    makeHeading(lbl1);
     layout->addWidget(lbl1);
     layout->addWidget(wrappedLabel(601, tab1, "lbl2"));
     layout->addWidget(wrappedLabel(602, tab1, "lbl3"));
     layout->addSpacing(6);
-    const struct {
-        QRadioButton *&radio;
-        const char *name;
-        int text;
-        Mode mode;
-    } choices[] = {{RadioButton1, "RadioButton1", 603, Mode::Add},
-                   {RadioButton2, "RadioButton2", 604, Mode::Modify},
-                   {RadioButton3, "RadioButton3", 605, Mode::Delete}};
-    for (const auto &choice : choices) {
-        choice.radio = new QRadioButton(LoadStr(choice.text), tab1);
-        choice.radio->setObjectName(QString::fromLatin1(choice.name));
-        layout->addWidget(choice.radio);
-        const Mode mode = choice.mode;
-        connect(choice.radio, &QRadioButton::clicked, this, [this, mode] { WizardMode = mode; });
-    }
+    addModeChoice(tab1, layout, {"RadioButton1", "RadioButton2", "RadioButton3"}, {603, 604, 605});
     layout->addStretch(1);
-    RadioButton1->setChecked(true);
 }
 
 void TfrmServerWizard::buildProviderPage()
 {
-    tabISP = addPage("tabISP");
+    tabISP = addPageWithPicture("tabISP");
     QVBoxLayout *layout = pageColumn(tabISP);
     layout->setSpacing(10);
     Label1 = wrappedLabel(627, tabISP, "Label1");
@@ -195,21 +150,19 @@ void TfrmServerWizard::buildProviderPage()
     cmbServerType->setObjectName(QStringLiteral("cmbServerType"));
     cmbServerType->setEditable(false);
     lblISP->setBuddy(cmbServerType);
-    for (QWidget *each : {static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label2),
-                          static_cast<QWidget *>(lblISP)})
+    for (QWidget *each : {Label1, Label2, lblISP})
         layout->addWidget(each);
     layout->addWidget(cmbServerType);
     layout->addStretch(1);
     // Only a choice of the user's runs the handler, not one of the program.
     connect(cmbServerType, &QComboBox::activated, this, &TfrmServerWizard::cmbServerTypeChange);
-    for (QWidget *each : {tabISP, static_cast<QWidget *>(lblISP), static_cast<QWidget *>(Label1),
-                          static_cast<QWidget *>(Label2)})
+    for (QWidget *each : std::initializer_list<QWidget *>{tabISP, lblISP, Label1, Label2})
         each->installEventFilter(this);
 }
 
 void TfrmServerWizard::buildDetailsPage()
 {
-    tab2 = addPage("tab2");
+    tab2 = addPageWithPicture("tab2");
     QVBoxLayout *layout = pageColumn(tab2);
     const struct {
         QLabel *&label;
@@ -253,8 +206,8 @@ void TfrmServerWizard::buildDetailsPage()
     keepRoom.setRetainSizeWhenHidden(true);
     lblPlainFtpNote->setSizePolicy(keepRoom);
     int at = layout->indexOf(lblServer);
-    for (QWidget *each : {static_cast<QWidget *>(lblProtocol), static_cast<QWidget *>(cmbProtocol),
-                          static_cast<QWidget *>(lblProtocolHint), static_cast<QWidget *>(lblPlainFtpNote)})
+    const std::initializer_list<QWidget *> protocolRows = {lblProtocol, cmbProtocol, lblProtocolHint, lblPlainFtpNote};
+    for (QWidget *each : protocolRows)
         layout->insertWidget(at++, each);
     layout->insertSpacing(at, 2);
     setTabOrder(txtName, cmbProtocol);
@@ -284,7 +237,7 @@ void TfrmServerWizard::buildDetailsPage()
     butTest = new QPushButton(LoadStr(TestConnectionText), tab2);
     butTest->setObjectName(QStringLiteral("butTest"));
     butTest->setAutoDefault(false);
-    butAdvanced = button(2, "butAdvanced", tab2);
+    butAdvanced = namedButton(2, "butAdvanced", tab2);
     butAdvanced->setAutoDefault(false);
     auto *row = new QHBoxLayout;
     row->addWidget(butTest);
@@ -297,7 +250,7 @@ void TfrmServerWizard::buildDetailsPage()
 
 void TfrmServerWizard::buildAdvancedPage()
 {
-    tab3 = addPage("tab3");
+    tab3 = addPageWithPicture("tab3");
     QVBoxLayout *layout = pageColumn(tab3);
     grpAdvanced = new QGroupBox(LoadStr(611), tab3);
     grpAdvanced->setObjectName(QStringLiteral("grpAdvanced"));
@@ -328,23 +281,16 @@ void TfrmServerWizard::buildAdvancedPage()
 
 void TfrmServerWizard::buildListPage()
 {
-    tab4 = addPage("tab4");
+    tab4 = addPageWithPicture("tab4");
     QVBoxLayout *layout = pageColumn(tab4);
     lblModDesc = wrappedLabel(614, tab4, "lblModDesc");
     lblDelDesc = wrappedLabel(615, tab4, "lblDelDesc");
     layout->addWidget(lblModDesc);
     layout->addWidget(lblDelDesc);
 
-    const OrderedList ordered = AddOrderedList(tab4, layout, "lstServers");
-    lstServers = ordered.list;
-    spbUp = ordered.up;
-    butDelete = ordered.remove;
-    spbDown = ordered.down;
+    lstServers = addOrderedList(tab4, layout, "lstServers");
     connect(lstServers, &QListWidget::itemSelectionChanged, this, &TfrmServerWizard::lstServersClick);
     connect(lstServers, &QListWidget::itemDoubleClicked, this, &TfrmServerWizard::lstServersDblClick);
-    connect(spbUp, &QToolButton::clicked, this, &TfrmServerWizard::spbUpClick);
-    connect(spbDown, &QToolButton::clicked, this, &TfrmServerWizard::spbDownClick);
-    connect(butDelete, &QPushButton::clicked, this, &TfrmServerWizard::butDeleteClick);
 
     lblModify = wrappedLabel(617, tab4, "lblModify");
     lblDelete = wrappedLabel(616, tab4, "lblDelete");
@@ -352,33 +298,12 @@ void TfrmServerWizard::buildListPage()
     layout->addWidget(lblDelete);
 }
 
-void TfrmServerWizard::buildButtonBar()
-{
-    const WizardButtons buttons = AddWizardButtons(*this, PagesHeight);
-    butHelp = buttons.help;
-    BackButt = buttons.back;
-    NextButt = buttons.next;
-    FinishButt = buttons.finish;
-    CancelButt = buttons.cancel;
-    connect(butHelp, &QPushButton::clicked, this, &TfrmServerWizard::butHelpClick);
-    connect(BackButt, &QPushButton::clicked, this, &TfrmServerWizard::BackButtClick);
-    connect(NextButt, &QPushButton::clicked, this, &TfrmServerWizard::NextButtClick);
-    connect(FinishButt, &QPushButton::clicked, this, &TfrmServerWizard::FinishButtClick);
-    connect(CancelButt, &QPushButton::clicked, this, &TfrmServerWizard::CancelButtClick);
-}
-
 void TfrmServerWizard::FormCreate()
 {
-    QFont font(InterfaceFontName());
-    font.setPixelSize(11);
-    setFont(font);
-    setWindowTitle(LoadStr(699));
-
     CommonText = LoadStr(629);
     for (const tWWWServerType1 &server : std::as_const(m_servers))
         WorkingList.push_back(std::make_unique<WorkingServer>(WorkingServer{server, QString()}));
     startNewServer();
-    WizardMode = Mode::Add;
 
     WizardFilling = true;
     LoadWWWList();
@@ -390,9 +315,7 @@ void TfrmServerWizard::FormCreate()
 
     BackButt->setEnabled(false);
     showNext();
-    for (QWidget *each : {static_cast<QWidget *>(lblModify), static_cast<QWidget *>(lblDelete),
-                          static_cast<QWidget *>(lblModDesc), static_cast<QWidget *>(lblDelDesc)})
-        each->hide();
+    hideAll({lblModify, lblDelete, lblModDesc, lblDelDesc});
     showPage(Tab1);
 }
 
@@ -424,7 +347,7 @@ ServerList TfrmServerWizard::workingList() const
 
 TfrmServerWizard::Page TfrmServerWizard::currentPage() const
 {
-    return Page(PageControl1->currentIndex());
+    return Page(currentPageIndex());
 }
 
 bool TfrmServerWizard::eventFilter(QObject *watched, QEvent *event)
@@ -436,7 +359,7 @@ bool TfrmServerWizard::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return WizardWindow::eventFilter(watched, event);
 }
 
 // ---- pages and buttons --------------------------------------------------------
@@ -449,8 +372,7 @@ void TfrmServerWizard::showPage(Page page)
     // The keyboard goes where the hand goes next.
     switch (page) {
     case Tab1:
-        (RadioButton2->isChecked() ? RadioButton2 : RadioButton3->isChecked() ? RadioButton3 : RadioButton1)
-            ->setFocus();
+        focusModeChoice();
         break;
     case TabISP:
         cmbServerType->setFocus();
@@ -471,25 +393,11 @@ void TfrmServerWizard::showPage(Page page)
     }
 }
 
-void TfrmServerWizard::showNext()
-{
-    FinishButt->hide();
-    NextButt->show();
-    NextButt->setDefault(true);
-}
-
-void TfrmServerWizard::ShowFinish()
-{
-    NextButt->hide();
-    FinishButt->show();
-    FinishButt->setDefault(true);
-}
-
-void TfrmServerWizard::NextButtClick()
+void TfrmServerWizard::nextClicked()
 {
     const Page page = currentPage();
     // Details typed for no server would be lost: modify needs a server.
-    if (page == Tab4 && WizardMode == Mode::Modify && SelectedRow(lstServers) < 0) {
+    if (page == Tab4 && mode() == Mode::Modify && SelectedRow(lstServers) < 0) {
         Prompt::current().ask(this, PromptKind::Plain, PromptButtons::Ok, LoadStr(ChooseServerText));
         lstServers->setFocus();
         return;
@@ -502,7 +410,7 @@ void TfrmServerWizard::NextButtClick()
 
     switch (page) {
     case Tab1:
-        switch (WizardMode) {
+        switch (mode()) {
         case Mode::Add:
             // A new record, never an entry the list page showed last.
             startNewServer();
@@ -520,7 +428,7 @@ void TfrmServerWizard::NextButtClick()
             lblModDesc->hide();
             lblDelDesc->show();
             lblDelete->show();
-            ShowFinish();
+            showFinish();
             showPage(Tab4);
             break;
         }
@@ -531,7 +439,7 @@ void TfrmServerWizard::NextButtClick()
         break;
     case TabISP:
         leaveProviderPage();
-        ShowFinish();
+        showFinish();
         showPage(Tab2);
         break;
     case Tab2:
@@ -544,9 +452,7 @@ void TfrmServerWizard::leaveProviderPage()
 {
     txtAddress->setReadOnly(false);
     cmbProtocol->setEnabled(true);
-    for (QWidget *each : {static_cast<QWidget *>(lblLogin), static_cast<QWidget *>(txtLogin),
-                          static_cast<QWidget *>(lblPassword), static_cast<QWidget *>(txtPassword)})
-        each->setEnabled(true);
+    enableAll({lblLogin, txtLogin, lblPassword, txtPassword}, true);
     setProviderLabels(geoCitiesChosen());
 
     tWWWServerType1 &server = CurrentServer->server;
@@ -556,33 +462,25 @@ void TfrmServerWizard::leaveProviderPage()
     // chosen before the user went back.
     changeField(server.ISP, preset ? preset->Name : QString());
     if (preset) {
-        txtName->setText(WizardMode == Mode::Add ? preset->Name : server.Name);
+        txtName->setText(mode() == Mode::Add ? preset->Name : server.Name);
         if (PresetNamesServer(*preset)) {
             changeField(server.Address, preset->Address);
             showAddress(preset->Address);
             txtAddress->setReadOnly(true);
             cmbProtocol->setEnabled(false);
-        } else if (WizardMode == Mode::Add) {
+        } else if (mode() == Mode::Add) {
             // A kind of hosting: the server the user names (or has typed
             // already), reached by the preset's protocol.
             QString typed;
             ProtocolOfAddress(server.Address, &typed);
             QString none;
-            const WizardProtocol protocol = ProtocolOfAddress(preset->Address.trimmed(), &none);
-            const bool filling = WizardFilling;
-            WizardFilling = true;
-            cmbProtocol->setCurrentIndex(int(protocol));
-            txtAddress->setText(typed);
-            WizardFilling = filling;
+            showAddress(ProtocolOfAddress(preset->Address.trimmed(), &none), typed);
             writeAddress();
         } else {
             showAddress(server.Address);
         }
-        if (!preset->Login) {
-            for (QWidget *each : {static_cast<QWidget *>(lblLogin), static_cast<QWidget *>(txtLogin),
-                                  static_cast<QWidget *>(lblPassword), static_cast<QWidget *>(txtPassword)})
-                each->setEnabled(false);
-        }
+        if (!preset->Login)
+            enableAll({lblLogin, txtLogin, lblPassword, txtPassword}, false);
     } else {
         // Copies first: each box writes itself through as it is set.
         const tWWWServerType1 shown = server;
@@ -602,19 +500,16 @@ void TfrmServerWizard::setProviderLabels(bool geoCities)
     lblURL->setText(LoadStr(geoCities ? 626 : 613));
 }
 
-void TfrmServerWizard::BackButtClick()
+void TfrmServerWizard::backClicked()
 {
     const Page page = currentPage();
     showNext();
-    for (QWidget *each : {static_cast<QWidget *>(butDelete), static_cast<QWidget *>(lblModify),
-                          static_cast<QWidget *>(lblDelete), static_cast<QWidget *>(lblDelDesc),
-                          static_cast<QWidget *>(lblModDesc)})
-        each->hide();
+    hideAll({butDelete, lblModify, lblDelete, lblDelDesc, lblModDesc});
     switch (page) {
     case TabISP:
-        if (WizardMode == Mode::Add) {
+        if (mode() == Mode::Add) {
             showPage(Tab1);
-        } else if (WizardMode == Mode::Modify) {
+        } else if (mode() == Mode::Modify) {
             lblModDesc->show();
             showPage(Tab4);
         } else {
@@ -625,12 +520,12 @@ void TfrmServerWizard::BackButtClick()
         showPage(TabISP);
         break;
     case Tab3:
-        ShowFinish();
+        showFinish();
         showPage(Tab2);
         txtName->setFocus();
         break;
     case Tab4:
-        if (WizardMode == Mode::Add) {
+        if (mode() == Mode::Add) {
             showPage(Tab2);
             txtName->setFocus();
         } else {
@@ -658,16 +553,13 @@ void TfrmServerWizard::butAdvancedClick()
 {
     if (!CheckFields())
         return;
-    for (QWidget *each : {static_cast<QWidget *>(grpAdvanced), static_cast<QWidget *>(lblDir),
-                          static_cast<QWidget *>(lblURL), static_cast<QWidget *>(txtDirectory),
-                          static_cast<QWidget *>(txtURL)})
-        each->setEnabled(true);
+    enableAll({grpAdvanced, lblDir, lblURL, txtDirectory, txtURL}, true);
     const tWWWServerType1 &server = CurrentServer->server;
     const ISPDetails *preset = chosenPreset();
     if (!preset) {
-        if (txtURL->text().isEmpty() && WizardMode == Mode::Add)
+        if (txtURL->text().isEmpty() && mode() == Mode::Add)
             txtURL->setText(BuildURL());
-        const bool keepOwn = !server.Directory.isEmpty() || WizardMode != Mode::Add;
+        const bool keepOwn = !server.Directory.isEmpty() || mode() != Mode::Add;
         txtDirectory->setText(keepOwn ? server.Directory : DefaultDirectory);
         setFlatDirBox(server.FlatDir);
     } else if (IsGeoCities(preset->Name)) {
@@ -680,19 +572,16 @@ void TfrmServerWizard::butAdvancedClick()
     } else if (!PresetNamesServer(*preset)) {
         // A kind of hosting: the preset's folder and web address are a
         // start that the user's own server may need changed.
-        const bool firstLook = WizardMode == Mode::Add && !AdvancedVisited;
+        const bool firstLook = mode() == Mode::Add && !AdvancedVisited;
         if (firstLook) {
             txtDirectory->setText(preset->Directory);
             setFlatDirBox(!preset->CreateDir);
         }
-        if (txtURL->text().isEmpty() && WizardMode == Mode::Add)
+        if (txtURL->text().isEmpty() && mode() == Mode::Add)
             txtURL->setText(BuildURL());
     } else {
         // The provider's settings: seen, not changed.
-        for (QWidget *each : {static_cast<QWidget *>(grpAdvanced), static_cast<QWidget *>(lblDir),
-                              static_cast<QWidget *>(lblURL), static_cast<QWidget *>(txtDirectory),
-                              static_cast<QWidget *>(txtURL)})
-            each->setEnabled(false);
+        enableAll({grpAdvanced, lblDir, lblURL, txtDirectory, txtURL}, false);
         txtDirectory->setText(preset->Directory);
         txtURL->setText(BuildURL());
         setFlatDirBox(!preset->CreateDir);
@@ -736,7 +625,7 @@ bool TfrmServerWizard::CheckFields()
     return false;
 }
 
-void TfrmServerWizard::FinishButtClick()
+void TfrmServerWizard::finishClicked()
 {
     const Page page = currentPage();
     // A server without a description would be dropped from the list without
@@ -748,13 +637,13 @@ void TfrmServerWizard::FinishButtClick()
             const QString text = name.isEmpty() ? LoadStr(620) : LoadStr(NameTakenText).arg(name);
             Prompt::current().ask(this, PromptKind::Plain, PromptButtons::Ok, text);
             showPage(Tab2);
-            ShowFinish();
+            showFinish();
             txtName->setFocus();
             return;
         }
     }
     bool added = false;
-    if (WizardMode == Mode::Add && m_newServer) {
+    if (mode() == Mode::Add && m_newServer) {
         tWWWServerType1 &server = m_newServer->server;
         const ISPDetails *preset = chosenPreset();
         if (!AdvancedVisited) {
@@ -803,7 +692,7 @@ bool TfrmServerWizard::WriteServerInfo()
     for (const auto &entry : WorkingList) {
         if (entry->server.Name.isEmpty())
             continue;
-        if (entry.get() == CurrentServer && WizardMode != Mode::Delete)
+        if (entry.get() == CurrentServer && mode() != Mode::Delete)
             toSelect = int(servers.size());
         tWWWServerType1 server = entry->server;
         SetTypedPassword(server, entry->typedPassword);
@@ -822,16 +711,6 @@ bool TfrmServerWizard::WriteServerInfo()
     m_serverToSelect = toSelect;
     ListChanged = false;
     return true;
-}
-
-void TfrmServerWizard::CancelButtClick()
-{
-    reject();
-}
-
-void TfrmServerWizard::butHelpClick()
-{
-    emit helpRequested(HelpTopic);
 }
 
 // ---- the details ----------------------------------------------------------------
@@ -961,11 +840,14 @@ void TfrmServerWizard::showAddress(const QString &address)
 {
     QString shown;
     const WizardProtocol protocol = ProtocolOfAddress(address, &shown);
-    const bool filling = WizardFilling;
-    WizardFilling = true;
+    showAddress(protocol, shown);
+}
+
+void TfrmServerWizard::showAddress(WizardProtocol protocol, const QString &host)
+{
+    const QScopedValueRollback filling(WizardFilling, true);
     cmbProtocol->setCurrentIndex(int(protocol));
-    txtAddress->setText(shown);
-    WizardFilling = filling;
+    txtAddress->setText(host);
 }
 
 void TfrmServerWizard::writeAddress()
@@ -1040,7 +922,7 @@ void TfrmServerWizard::butTestClick()
         return;
     tWWWServerType1 server = CurrentServer->server;
     SetTypedPassword(server, CurrentServer->typedPassword);
-    if (WizardMode == Mode::Add && !AdvancedVisited)
+    if (mode() == Mode::Add && !AdvancedVisited)
         applyPresetFolder(server);
     if (txtAddress->text().trimmed().isEmpty()) {
         lblTestResult->setText(LoadStr(621));
@@ -1085,22 +967,16 @@ void TfrmServerWizard::lstServersDblClick()
     // As the Next button, where there is one: the list page of the delete
     // mode has none, and leads nowhere else.
     if (NextButt->isVisible())
-        NextButtClick();
+        nextClicked();
 }
 
-void TfrmServerWizard::spbUpClick()
+void TfrmServerWizard::moveListEntry(int step)
 {
-    if (MoveSelectedRow(lstServers, WorkingList, -1))
+    if (MoveSelectedRow(lstServers, WorkingList, step))
         ListChanged = true;
 }
 
-void TfrmServerWizard::spbDownClick()
-{
-    if (MoveSelectedRow(lstServers, WorkingList, +1))
-        ListChanged = true;
-}
-
-void TfrmServerWizard::butDeleteClick()
+void TfrmServerWizard::deleteListEntry()
 {
     const int row = SelectedRow(lstServers);
     if (row < 0)

@@ -13,9 +13,9 @@
 
 #include "base/ui/dialogrunner.h"
 #include "base/ui/prompt.h"
+#include "base/ui/wizardwindow.h"
 #include "publish/serverrecords.h"
 
-#include <QDialog>
 #include <memory>
 #include <vector>
 
@@ -26,21 +26,18 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QRadioButton;
-class QStackedWidget;
-class QToolButton;
 
 namespace velmora {
 
 class ConnectionTest;
 class SettingsStore;
+enum class WizardProtocol;
 
-class TfrmServerWizard : public QDialog, public DialogRunner<TfrmServerWizard>
+class TfrmServerWizard : public WizardWindow, public DialogRunner<TfrmServerWizard>
 {
     Q_OBJECT
 
 public:
-    enum class Mode { Add, Modify, Delete };
     // The pages, in the order the user meets them.
     enum Page { Tab1, TabISP, Tab2, Tab3, Tab4 };
 
@@ -68,14 +65,12 @@ public:
     ServerList workingList() const;
     // The record the detail boxes write into.
     const tWWWServerType1 &currentServer() const { return CurrentServer->server; }
-    Mode wizardMode() const { return WizardMode; }
+    Mode wizardMode() const { return mode(); }
     bool listChanged() const { return ListChanged; }
     bool advancedVisited() const { return AdvancedVisited; }
     Page currentPage() const;
 
 signals:
-    // The Help button or F1: the program shows this help topic.
-    void helpRequested(int topic);
     // A right click on the provider page: the What's-This menu for `topic`
     // at `pos` in `control`.
     void whatsThisRequested(QWidget *control, const QPoint &pos, int topic);
@@ -98,18 +93,16 @@ private:
     void buildDetailsPage();
     void buildAdvancedPage();
     void buildListPage();
-    void buildButtonBar();
-    QWidget *addPage(const char *name);
+    // A page with the wizard's side picture.
+    QWidget *addPageWithPicture(const char *name);
 
     void FormCreate();
     void LoadWWWList();
     void FillISPBox();
 
-    void NextButtClick();
-    void BackButtClick();
-    void FinishButtClick();
-    void CancelButtClick();
-    void butHelpClick();
+    void nextClicked() override;
+    void backClicked() override;
+    void finishClicked() override;
     void butAdvancedClick();
     void cmbServerTypeChange();
     PromptAnswer AskForSave();
@@ -120,8 +113,6 @@ private:
     QString BuildURL() const;
     void ClearServer();
     void ClearFields();
-    void ShowFinish();
-    void showNext();
     void showPage(Page page);
     void setProviderLabels(bool geoCities);
     void showPasswordState();
@@ -147,6 +138,7 @@ private:
     void cmbProtocolChange();
     // Shows a stored address: its protocol chosen, the rest in the box.
     void showAddress(const QString &address);
+    void showAddress(WizardProtocol protocol, const QString &host);
     // The protocol box and the address box written through as one address.
     void writeAddress();
     void txtLoginChange(const QString &text);
@@ -167,9 +159,8 @@ private:
     void lstServersClick();
     void lstServersDblClick();
     void ShowMyDetails();
-    void spbUpClick();
-    void spbDownClick();
-    void butDeleteClick();
+    void moveListEntry(int step) override;
+    void deleteListEntry() override;
     void RemoveWWWServer(int row);
 
     ServerList &m_servers;
@@ -188,23 +179,17 @@ private:
     // "Common"; set when the user leaves that page.
     int CurrentPreset = -1;
     QString CommonText;
-    Mode WizardMode = Mode::Add;
     // The program is filling the boxes: their handlers stand still.
     bool WizardFilling = false;
     bool ListChanged = false;
     bool AdvancedVisited = false;
     std::unique_ptr<ConnectionTest> m_test;
 
-    QStackedWidget *PageControl1;
     QWidget *tab1;
     QWidget *tabISP;
     QWidget *tab2;
     QWidget *tab3;
     QWidget *tab4;
-
-    QRadioButton *RadioButton1;
-    QRadioButton *RadioButton2;
-    QRadioButton *RadioButton3;
 
     QLabel *Label1;
     QLabel *Label2;
@@ -236,19 +221,10 @@ private:
     QCheckBox *chkDir;
 
     QListWidget *lstServers;
-    QToolButton *spbUp;
-    QToolButton *spbDown;
-    QPushButton *butDelete;
     QLabel *lblModDesc;
     QLabel *lblDelDesc;
     QLabel *lblModify;
     QLabel *lblDelete;
-
-    QPushButton *butHelp;
-    QPushButton *BackButt;
-    QPushButton *NextButt;
-    QPushButton *FinishButt;
-    QPushButton *CancelButt;
 };
 
 }  // namespace velmora

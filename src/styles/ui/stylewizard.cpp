@@ -3,9 +3,7 @@
 #include "base/appfolders.h"
 #include "base/htmlfilewriter.h"
 #include "base/stringtable.h"
-#include "base/ui/controltable.h"
 #include "base/ui/imagebox.h"
-#include "base/ui/wizardparts.h"
 #include "base/ui/listrows.h"
 #include "base/ui/pageview.h"
 #include "styles/backgroundimport.h"
@@ -14,15 +12,11 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScreen>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -39,55 +33,20 @@ constexpr int PagesHeight = 252;
 constexpr int PreviewFontPixels = 15;
 constexpr int SaveFailedText = 9153;
 
-QLabel *wrappedLabel(const QString &text, QWidget *parent, const char *name = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    if (name)
-        label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-QPushButton *button(int textId, const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(LoadStr(textId), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 }  // namespace
 
 TfrmStyleWiz::TfrmStyleWiz(const QList<TStyleChunk> &styles, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint),
+    : WizardWindow("frmStyleWiz", 500, QSize(ClientWidth, ClientHeight), PagesHeight, HelpTopic, parent),
       m_colours({{"pnlBack", "lblColour", 510, &TStyleChunk::BgColor},
                  {"pnlDoc", "lblDoc", 513, &TStyleChunk::TextColor},
                  {"pnlStandard", "lblStandard", 516, &TStyleChunk::LinkColor},
                  {"pnlActive", "lblActive", 514, &TStyleChunk::ActiveColor},
                  {"pnlVisited", "lblVisited", 515, &TStyleChunk::VisitedColor}})
 {
-    setObjectName(QStringLiteral("frmStyleWiz"));
-    setWindowTitle(LoadStr(500));
-    setFixedSize(ClientWidth, ClientHeight);
-    QFont font(InterfaceFontName());
-    font.setPixelSize(11);
-    setFont(font);
-    setAutoFillBackground(true);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
-    setPalette(grey);
-
-    PageControl1 = new QStackedWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(0, 0, ClientWidth, PagesHeight);
     buildStartPage();
     buildDetailsPage();
     buildListPage();
-    buildButtonBar();
-
-    auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, &TfrmStyleWiz::butHelpClick);
+    addButtonBar();
 
     FormCreate();
     for (const TStyleChunk &style : styles) {
@@ -95,9 +54,6 @@ TfrmStyleWiz::TfrmStyleWiz(const QList<TStyleChunk> &styles, QWidget *parent)
         m_openedAs[WizardStyles.back().get()] = style.Name;
     }
     ShowStyles();
-
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 }
 
 TfrmStyleWiz::~TfrmStyleWiz() = default;
@@ -106,9 +62,7 @@ TfrmStyleWiz::~TfrmStyleWiz() = default;
 
 void TfrmStyleWiz::buildStartPage()
 {
-    tab1 = new QWidget;
-    tab1->setObjectName(QStringLiteral("tab1"));
-    PageControl1->addWidget(tab1);
+    tab1 = addPage("tab1");
 
     auto *picture = new ImageBox(QStringLiteral("imgWizard"), tab1, true);
     picture->drawResource(QStringLiteral("Wizard_Style"));
@@ -119,36 +73,20 @@ void TfrmStyleWiz::buildStartPage()
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(7);
-    QLabel *welcome = wrappedLabel(LoadStr(501), column, "lblWelcome");
-    QFont bold = welcome->font();
-    bold.setBold(true);
-    bold.setPixelSize(13);
-    welcome->setFont(bold);
+    QLabel *welcome = wrappedLabel(501, column, "lblWelcome");
+    makeHeading(welcome);
     layout->addWidget(welcome);
-    layout->addWidget(wrappedLabel(LoadStr(502), column, "lblAbout"));
-    layout->addWidget(wrappedLabel(LoadStr(504), column, "lblHelp"));
-    layout->addWidget(wrappedLabel(LoadStr(503), column, "lblNext"));
-    radAdd = new QRadioButton(LoadStr(506), column);
-    radAdd->setObjectName(QStringLiteral("radAdd"));
-    radModify = new QRadioButton(LoadStr(505), column);
-    radModify->setObjectName(QStringLiteral("radModify"));
-    radDelete = new QRadioButton(LoadStr(507), column);
-    radDelete->setObjectName(QStringLiteral("radDelete"));
+    layout->addWidget(wrappedLabel(502, column, "lblAbout"));
+    layout->addWidget(wrappedLabel(504, column, "lblHelp"));
+    layout->addWidget(wrappedLabel(503, column, "lblNext"));
     layout->addSpacing(2);
-    for (QRadioButton *radio : {radAdd, radModify, radDelete})
-        layout->addWidget(radio);
+    addModeChoice(column, layout, {"radAdd", "radModify", "radDelete"}, {506, 505, 507});
     layout->addStretch(1);
-    radAdd->setChecked(true);
-    connect(radAdd, &QRadioButton::clicked, this, [this] { StyleWizMode = Mode::Add; });
-    connect(radModify, &QRadioButton::clicked, this, [this] { StyleWizMode = Mode::Modify; });
-    connect(radDelete, &QRadioButton::clicked, this, [this] { StyleWizMode = Mode::Delete; });
 }
 
 void TfrmStyleWiz::buildDetailsPage()
 {
-    tab2 = new QWidget;
-    tab2->setObjectName(QStringLiteral("tab2"));
-    PageControl1->addWidget(tab2);
+    tab2 = addPage("tab2");
 
     // The preview is made when it first shows a style.
     m_previewPlace = new QWidget(tab2);
@@ -161,7 +99,7 @@ void TfrmStyleWiz::buildDetailsPage()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
 
-    QLabel *lblName = wrappedLabel(LoadStr(508), column, "lblName");
+    QLabel *lblName = wrappedLabel(508, column, "lblName");
     txtStyleName = new QLineEdit(column);
     txtStyleName->setObjectName(QStringLiteral("txtStyleName"));
     lblName->setBuddy(txtStyleName);
@@ -174,7 +112,7 @@ void TfrmStyleWiz::buildDetailsPage()
     auto *back = new QGridLayout(grpBack);
     back->setContentsMargins(6, 4, 6, 6);
     back->setSpacing(4);
-    back->addWidget(wrappedLabel(LoadStr(511), grpBack, "lblImg"), 0, 0, 1, 4);
+    back->addWidget(wrappedLabel(511, grpBack, "lblImg"), 0, 0, 1, 4);
     txtImgFilename = new QLineEdit(grpBack);
     txtImgFilename->setObjectName(QStringLiteral("txtImgFilename"));
     txtImgFilename->setReadOnly(true);
@@ -186,7 +124,7 @@ void TfrmStyleWiz::buildDetailsPage()
     connect(spdImgFile, &QToolButton::clicked, this, &TfrmStyleWiz::spdImgFileClick);
     back->addWidget(txtImgFilename, 1, 0, 1, 3);
     back->addWidget(spdImgFile, 1, 3);
-    butClear = button(512, "butClear", grpBack);
+    butClear = namedButton(512, "butClear", grpBack);
     connect(butClear, &QPushButton::clicked, this, &TfrmStyleWiz::butClearClick);
     layout->addWidget(grpBack);
 
@@ -228,47 +166,23 @@ void TfrmStyleWiz::buildDetailsPage()
 
 void TfrmStyleWiz::buildListPage()
 {
-    tab3 = new QWidget;
-    tab3->setObjectName(QStringLiteral("tab3"));
-    PageControl1->addWidget(tab3);
+    tab3 = addPage("tab3");
 
     auto *layout = new QVBoxLayout(tab3);
     layout->setContentsMargins(8, 6, 8, 4);
     layout->setSpacing(6);
-    layout->addWidget(wrappedLabel(LoadStr(520), tab3, "lblList"));
+    layout->addWidget(wrappedLabel(520, tab3, "lblList"));
 
-    const OrderedList ordered = AddOrderedList(tab3, layout, "lstStyles");
-    lstStyles = ordered.list;
-    spbUp = ordered.up;
-    butDelete = ordered.remove;
-    spbDown = ordered.down;
+    lstStyles = addOrderedList(tab3, layout, "lstStyles");
     connect(lstStyles, &QListWidget::itemSelectionChanged, this, &TfrmStyleWiz::lstStylesClick);
-    connect(spbUp, &QToolButton::clicked, this, &TfrmStyleWiz::spbUpClick);
-    connect(spbDown, &QToolButton::clicked, this, &TfrmStyleWiz::spbDownClick);
-    connect(butDelete, &QPushButton::clicked, this, &TfrmStyleWiz::butDeleteClick);
 
-    lblModify = wrappedLabel(LoadStr(518), tab3, "lblModify");
-    lblDelete = wrappedLabel(LoadStr(517), tab3, "lblDelete");
+    lblModify = wrappedLabel(518, tab3, "lblModify");
+    lblDelete = wrappedLabel(517, tab3, "lblDelete");
     // Kept with the page's texts, but never shown.
-    QLabel *lblMsg2 = wrappedLabel(LoadStr(519), tab3, "lblMsg2");
+    QLabel *lblMsg2 = wrappedLabel(519, tab3, "lblMsg2");
     lblMsg2->hide();
     layout->addWidget(lblModify);
     layout->addWidget(lblDelete);
-}
-
-void TfrmStyleWiz::buildButtonBar()
-{
-    const WizardButtons buttons = AddWizardButtons(*this, PagesHeight);
-    butHelp = buttons.help;
-    BackButt = buttons.back;
-    NextButt = buttons.next;
-    FinishButt = buttons.finish;
-    CancelButt = buttons.cancel;
-    connect(butHelp, &QPushButton::clicked, this, &TfrmStyleWiz::butHelpClick);
-    connect(BackButt, &QPushButton::clicked, this, &TfrmStyleWiz::BackButtClick);
-    connect(NextButt, &QPushButton::clicked, this, &TfrmStyleWiz::NextButtClick);
-    connect(FinishButt, &QPushButton::clicked, this, &TfrmStyleWiz::FinishButtClick);
-    connect(CancelButt, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmStyleWiz::FormCreate()
@@ -278,7 +192,6 @@ void TfrmStyleWiz::FormCreate()
     startNewStyle();
     ClearStyle();
     ShowingDetails = false;
-    StyleWizMode = Mode::Add;
     StylesChanged = false;
     BackButt->setEnabled(false);
     showNext();
@@ -314,7 +227,7 @@ QList<StyleNameChange> TfrmStyleWiz::nameChanges() const
 
 int TfrmStyleWiz::currentPage() const
 {
-    return PageControl1->currentIndex();
+    return currentPageIndex();
 }
 
 // ---- pages and buttons --------------------------------------------------------
@@ -324,28 +237,14 @@ void TfrmStyleWiz::showPage(QWidget *page)
     PageControl1->setCurrentWidget(page);
     // The keyboard goes where the hand goes next.
     if (page == tab1)
-        (radModify->isChecked() ? radModify : radDelete->isChecked() ? radDelete : radAdd)->setFocus();
+        focusModeChoice();
     else if (page == tab2)
         txtStyleName->setFocus();
     else
         lstStyles->setFocus();
 }
 
-void TfrmStyleWiz::showNext()
-{
-    FinishButt->hide();
-    NextButt->show();
-    NextButt->setDefault(true);
-}
-
-void TfrmStyleWiz::ShowFinish()
-{
-    NextButt->hide();
-    FinishButt->show();
-    FinishButt->setDefault(true);
-}
-
-void TfrmStyleWiz::NextButtClick()
+void TfrmStyleWiz::nextClicked()
 {
     QWidget *page = PageControl1->currentWidget();
     // Without a chosen style the list page stays exactly as it is.
@@ -362,20 +261,20 @@ void TfrmStyleWiz::NextButtClick()
 
     if (page == tab3) {
         showPage(tab2);
-        ShowFinish();
+        showFinish();
         UpdateHTML();
         return;
     }
     if (page != tab1)
         return;
-    switch (StyleWizMode) {
+    switch (mode()) {
     case Mode::Add:
         // A new record, never an entry of the list.
         startNewStyle();
         ClearStyle();
         showPage(tab2);
         UpdateHTML();
-        ShowFinish();
+        showFinish();
         break;
     case Mode::Modify:
         butDelete->hide();
@@ -385,12 +284,12 @@ void TfrmStyleWiz::NextButtClick()
     case Mode::Delete:
         lblDelete->show();
         showPage(tab3);
-        ShowFinish();
+        showFinish();
         break;
     }
 }
 
-void TfrmStyleWiz::BackButtClick()
+void TfrmStyleWiz::backClicked()
 {
     QWidget *page = PageControl1->currentWidget();
     showNext();
@@ -398,9 +297,9 @@ void TfrmStyleWiz::BackButtClick()
     lblModify->hide();
     lblDelete->hide();
     if (page == tab2) {
-        if (StyleWizMode == Mode::Add) {
+        if (mode() == Mode::Add) {
             showPage(tab1);
-        } else if (StyleWizMode == Mode::Modify) {
+        } else if (mode() == Mode::Modify) {
             lblModify->show();
             showPage(tab3);
         }
@@ -411,10 +310,10 @@ void TfrmStyleWiz::BackButtClick()
         BackButt->setEnabled(false);
 }
 
-void TfrmStyleWiz::FinishButtClick()
+void TfrmStyleWiz::finishClicked()
 {
     bool added = false;
-    if (StyleWizMode == Mode::Add) {
+    if (mode() == Mode::Add) {
         if (txtStyleName->text().isEmpty()) {
             Prompt::current().ask(this, PromptKind::Plain, PromptButtons::Ok, LoadStr(522));
             txtStyleName->setFocus();
@@ -443,11 +342,6 @@ void TfrmStyleWiz::FinishButtClick()
         m_newStyle = std::move(WizardStyles.back());
         WizardStyles.pop_back();
     }
-}
-
-void TfrmStyleWiz::butHelpClick()
-{
-    emit helpRequested(HelpTopic);
 }
 
 // ---- the details ----------------------------------------------------------------
@@ -560,19 +454,13 @@ void TfrmStyleWiz::lstStylesClick()
     ShowMyDetails();
 }
 
-void TfrmStyleWiz::spbUpClick()
+void TfrmStyleWiz::moveListEntry(int step)
 {
-    if (MoveSelectedRow(lstStyles, WizardStyles, -1))
+    if (MoveSelectedRow(lstStyles, WizardStyles, step))
         StylesChanged = true;
 }
 
-void TfrmStyleWiz::spbDownClick()
-{
-    if (MoveSelectedRow(lstStyles, WizardStyles, +1))
-        StylesChanged = true;
-}
-
-void TfrmStyleWiz::butDeleteClick()
+void TfrmStyleWiz::deleteListEntry()
 {
     const int row = SelectedRow(lstStyles);
     if (row < 0)

@@ -11,10 +11,10 @@
 
 #include "base/ui/dialogrunner.h"
 #include "base/ui/prompt.h"
+#include "base/ui/wizardwindow.h"
 #include "styles/stylechunk.h"
 #include "styles/stylerenames.h"
 
-#include <QDialog>
 #include <QList>
 #include <QStringList>
 #include <map>
@@ -25,21 +25,17 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QRadioButton;
-class QStackedWidget;
 class QToolButton;
 
 namespace velmora {
 
 class PageView;
 
-class TfrmStyleWiz : public QDialog, public DialogRunner<TfrmStyleWiz>
+class TfrmStyleWiz : public WizardWindow, public DialogRunner<TfrmStyleWiz>
 {
     Q_OBJECT
 
 public:
-    enum class Mode { Add, Modify, Delete };
-
     // The help topic of the Help button.
     static constexpr int HelpTopic = 31;
     // The size of the preview on the details page.
@@ -57,7 +53,7 @@ public:
     QList<TStyleChunk> wizardStyles() const;
     // The style the details page shows.
     const TStyleChunk &currentStyle() const { return *CurrentStyle; }
-    Mode styleWizMode() const { return StyleWizMode; }
+    Mode styleWizMode() const { return mode(); }
     bool stylesChanged() const { return StylesChanged; }
     // The style file was written with the working list.
     bool saved() const { return m_saved; }
@@ -65,17 +61,12 @@ public:
     // styles it added, in the order of the working list (deleted ones last).
     QList<StyleNameChange> nameChanges() const;
 
-    QStackedWidget *pageControl() const { return PageControl1; }
     // The page shown: 0 start, 1 details, 2 list.
     int currentPage() const;
     // The preview, or null before the details page was first shown.
     PageView *ctlHTML() const { return m_ctlHTML; }
     // The text the preview was last built from.
     QString previewHTML() const { return m_memHTML; }
-
-signals:
-    // The Help button or F1: the program shows this help topic.
-    void helpRequested(int topic);
 
 private:
     // A colour panel of the details page and the style's colour it shows.
@@ -92,19 +83,15 @@ private:
     void buildStartPage();
     void buildDetailsPage();
     void buildListPage();
-    void buildButtonBar();
 
-    void NextButtClick();
-    void BackButtClick();
-    void FinishButtClick();
-    void butHelpClick();
+    void nextClicked() override;
+    void backClicked() override;
+    void finishClicked() override;
 
     void ShowStyles();
     void lstStylesClick();
     void ShowMyDetails();
     void ClearStyle();
-    void ShowFinish();
-    void showNext();
     void showPage(QWidget *page);
     // CurrentStyle becomes a new record, owned by the wizard until Finish
     // adds it to the list.
@@ -117,9 +104,8 @@ private:
     void colourPanelClick(ColourPanel &colour);
     void paintPanel(QPushButton *panel, quint32 colour);
 
-    void spbUpClick();
-    void spbDownClick();
-    void butDeleteClick();
+    void moveListEntry(int step) override;
+    void deleteListEntry() override;
     void RemoveStyle(int row);
 
     void UpdateHTML();
@@ -137,20 +123,14 @@ private:
     std::map<const TStyleChunk *, QString> m_openedAs;
     QStringList m_deleted;
     bool m_saved = false;
-    Mode StyleWizMode = Mode::Add;
     bool StylesChanged = false;
     // The program is filling the detail controls: their handlers stand still.
     bool ShowingDetails = false;
     QString m_memHTML;
 
-    QStackedWidget *PageControl1;
     QWidget *tab1;
     QWidget *tab2;
     QWidget *tab3;
-
-    QRadioButton *radAdd;
-    QRadioButton *radModify;
-    QRadioButton *radDelete;
 
     QWidget *m_previewPlace;
     PageView *m_ctlHTML = nullptr;
@@ -161,17 +141,8 @@ private:
     QList<ColourPanel> m_colours;
 
     QListWidget *lstStyles;
-    QToolButton *spbUp;
-    QToolButton *spbDown;
-    QPushButton *butDelete;
     QLabel *lblModify;
     QLabel *lblDelete;
-
-    QPushButton *butHelp;
-    QPushButton *BackButt;
-    QPushButton *NextButt;
-    QPushButton *FinishButt;
-    QPushButton *CancelButt;
 };
 
 }  // namespace velmora

@@ -11,10 +11,10 @@
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "base/ui/imagebox.h"
-#include "base/ui/scriptedprompt.h"
 #include "documents/documentformat.h"
 #include "styles/stylefile.h"
 #include "support/standineditor.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <QDir>

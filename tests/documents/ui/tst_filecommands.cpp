@@ -5,7 +5,6 @@
 #include "base/htmlfilewriter.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
-#include "base/ui/scriptedprompt.h"
 #include "documents/documentformat.h"
 #include "documents/pagenames.h"
 #include "documents/ui/filecommands.h"
@@ -14,6 +13,7 @@
 #include "documents/ui/saveinfodialog.h"
 #include "html/pagegenerator.h"
 #include "model/pagedocument.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

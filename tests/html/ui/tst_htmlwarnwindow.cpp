@@ -2,10 +2,10 @@
 // their buttons and seams.
 #include "base/pathhelpers.h"
 #include "base/settingsstore.h"
-#include "base/ui/scriptedprompt.h"
-#include "html/recordinglauncher.h"
 #include "html/ui/browseropener.h"
 #include "html/ui/htmlwarnwindow.h"
+#include "support/standins/recordinglauncher.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

@@ -10,7 +10,6 @@
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "base/ui/cursors.h"
-#include "base/ui/scriptedprompt.h"
 #include "base/ui/soundplayer.h"
 #include "html/pagegenerator.h"
 #include "model/canvasgeometry.h"
@@ -21,6 +20,7 @@
 #include "model/ui/buildcanvas.h"
 #include "model/ui/buildpanel.h"
 #include "model/ui/webblock.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>

@@ -6,12 +6,12 @@
 #include "base/appfolders.h"
 #include "base/pathhelpers.h"
 #include "base/settingsstore.h"
-#include "base/ui/scriptedprompt.h"
 #include "model/canvasgeometry.h"
 #include "model/pagedocument.h"
 #include "model/pagehistory.h"
 #include "model/ui/buildcanvas.h"
 #include "model/ui/buildpanel.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

@@ -5,11 +5,11 @@
 // that are never shown, and when the settings file is (not) written.
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
-#include "base/ui/scriptedprompt.h"
 #include "publish/passwordprotection.h"
 #include "publish/serverstore.h"
 #include "publish/ui/serverwizard.h"
 #include "support/ftpserverfixture.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <QAbstractButton>

@@ -3,10 +3,10 @@
 // once whatever the engine is doing, and a failure says why.
 #include "base/appfolders.h"
 #include "base/stringtable.h"
-#include "base/ui/scriptedprompt.h"
 #include "publish/sendstage.h"
 #include "publish/ui/uploadwindow.h"
 #include "support/ftpserverfixture.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <QElapsedTimer>

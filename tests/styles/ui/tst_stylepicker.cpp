@@ -1,7 +1,7 @@
 // The style list of the preview stage.
-#include "base/ui/scriptedprompt.h"
 #include "styles/stylefile.h"
 #include "styles/ui/stylepicker.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <QBuffer>

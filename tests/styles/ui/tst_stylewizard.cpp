@@ -5,10 +5,10 @@
 #include "base/pathhelpers.h"
 #include "base/stringtable.h"
 #include "base/ui/pageview.h"
-#include "base/ui/scriptedprompt.h"
 #include "html/previewtext.h"
 #include "styles/stylefile.h"
 #include "styles/ui/stylewizard.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <QAbstractButton>

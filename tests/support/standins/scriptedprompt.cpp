@@ -1,4 +1,4 @@
-#include "base/ui/scriptedprompt.h"
+#include "support/standins/scriptedprompt.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "html/ui/scriptedhtmlalert.h"
+#include "support/standins/scriptedhtmlalert.h"
 
 #include "html/ui/htmlwarnwindow.h"
 

@@ -1,4 +1,4 @@
-#include "html/recordinglauncher.h"
+#include "support/standins/recordinglauncher.h"
 
 namespace velmora {
 

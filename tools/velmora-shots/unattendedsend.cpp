@@ -1,15 +1,17 @@
-#include "app/unattendedsend.h"
+#include "unattendedsend.h"
 
 #include "app/mainwindow.h"
 #include "app/stagetable.h"
-#include "app/windowpicture.h"
 #include "base/stringtable.h"
 #include "base/ui/imagebox.h"
-#include "base/ui/scriptedprompt.h"
 #include "publish/ui/joywindow.h"
 #include "publish/ui/sendpanel.h"
 #include "publish/ui/uploadwindow.h"
+#include "unattendedprompt.h"
+#include "windowpicture.h"
 
+#include <cstdio>
+#include <functional>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -19,8 +21,6 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
-#include <cstdio>
-#include <functional>
 
 namespace velmora {
 
@@ -32,7 +32,7 @@ constexpr int ProgressWaitMs = 120000;
 
 int fail(const QString &why)
 {
-    std::fprintf(stderr, "velmora: %s\n", qPrintable(QString(why).replace(u'\n', u' ')));
+    std::fprintf(stderr, "velmora-shots: %s\n", qPrintable(QString(why).replace(u'\n', u' ')));
     return 1;
 }
 
@@ -49,18 +49,13 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
     return true;
 }
 
-QString lastQuestion(const ScriptedPrompt &prompt)
-{
-    return prompt.questions.isEmpty() ? QString() : prompt.questions.last().text;
-}
-
 // The send stage entered and the server chosen in its box, as a user does.
-SendPanel *sendStageWithServer(MainWindow &window, const QString &serverName, const ScriptedPrompt &prompt,
+SendPanel *sendStageWithServer(MainWindow &window, const QString &serverName, const UnattendedPrompt &prompt,
                                QString &why)
 {
     window.ShowRedPill(StageSend);
     if (window.CurrentStage() != StageSend) {
-        why = lastQuestion(prompt);
+        why = prompt.lastQuestion();
         if (why.isEmpty())
             why = QStringLiteral("The send stage could not be entered.");
         return nullptr;
@@ -69,7 +64,8 @@ SendPanel *sendStageWithServer(MainWindow &window, const QString &serverName, co
     QComboBox *box = panel->cmbServers();
     for (int row = 0; row < box->count(); ++row) {
         const int index = box->itemData(row).toInt();
-        if (index >= 0 && index < window.serverList().size() && window.serverList().at(index).Name == serverName) {
+        if (index >= 0 && index < window.serverList().size()
+            && window.serverList().at(index).Name == serverName) {
             box->setCurrentIndex(row);
             panel->cmbServersChange();
             return panel;
@@ -93,7 +89,7 @@ bool clickFlashingPage(SendPanel &panel)
 }
 
 // Clicks the page and handles events until the click has run its course.
-bool uploadByClick(SendPanel &panel, const ScriptedPrompt &prompt, QString &why)
+bool uploadByClick(SendPanel &panel, const UnattendedPrompt &prompt, QString &why)
 {
     QEventLoop loop;
     bool succeeded = false;
@@ -102,19 +98,19 @@ bool uploadByClick(SendPanel &panel, const ScriptedPrompt &prompt, QString &why)
         loop.quit();
     });
     if (!clickFlashingPage(panel)) {
-        why = lastQuestion(prompt);
+        why = prompt.lastQuestion();
         return false;
     }
     loop.exec();
     if (!succeeded)
-        why = panel.lastUploadOutcome().isEmpty() ? lastQuestion(prompt) : panel.lastUploadOutcome();
+        why = panel.lastUploadOutcome().isEmpty() ? prompt.lastQuestion() : panel.lastUploadOutcome();
     return succeeded;
 }
 
 }  // namespace
 
 int RunUnattendedSend(MainWindow &window, const QString &serverName, const QString &screenshot,
-                      const ScriptedPrompt &prompt)
+                      const UnattendedPrompt &prompt)
 {
     QString why;
     SendPanel *panel = sendStageWithServer(window, serverName, prompt, why);
@@ -134,7 +130,7 @@ int RunUnattendedSend(MainWindow &window, const QString &serverName, const QStri
 }
 
 int RunUploadScreenshot(MainWindow &window, const QString &serverName, const QString &screenshot,
-                        const ScriptedPrompt &prompt)
+                        const UnattendedPrompt &prompt)
 {
     QString why;
     SendPanel *panel = sendStageWithServer(window, serverName, prompt, why);
@@ -147,7 +143,10 @@ int RunUploadScreenshot(MainWindow &window, const QString &serverName, const QSt
         // A tenth of the way: the bar and the status both show the upload
         // under way.
         const bool moving = waitFor(
-            [&] { return upload.finished() || upload.pbProgress()->value() >= upload.pbProgress()->maximum() / 10; },
+            [&] {
+                return upload.finished()
+                       || upload.pbProgress()->value() >= upload.pbProgress()->maximum() / 10;
+            },
             ProgressWaitMs);
         if (moving && !upload.finished()) {
             photographed = SaveWindowPicture(upload, screenshot);

@@ -12,19 +12,19 @@
 namespace velmora {
 
 class MainWindow;
-class ScriptedPrompt;
+class UnattendedPrompt;
 
 // Uploads the page, answers the fireworks window with OK and, once the
 // upload has ended, writes the main window to `screenshot`. 0 when the
 // upload worked, 1 when it failed.
 int RunUnattendedSend(MainWindow &window, const QString &serverName, const QString &screenshot,
-                      const ScriptedPrompt &prompt);
+                      const UnattendedPrompt &prompt);
 
 // Starts the upload, writes the upload window to `screenshot` once its
 // progress bar has moved, then cancels the upload. 0 when the picture was
 // written.
 int RunUploadScreenshot(MainWindow &window, const QString &serverName, const QString &screenshot,
-                        const ScriptedPrompt &prompt);
+                        const UnattendedPrompt &prompt);
 
 // The fireworks window on its own, a few bursts into its show.
 int RunJoyScreenshot(const QString &screenshot);

@@ -1,9 +1,9 @@
-#include "app/windowpicture.h"
+#include "windowpicture.h"
 
+#include <cstdio>
 #include <QCoreApplication>
 #include <QPixmap>
 #include <QWidget>
-#include <cstdio>
 
 namespace velmora {
 
@@ -12,7 +12,7 @@ bool SaveWindowPicture(QWidget &window, const QString &file)
     QCoreApplication::processEvents();
     if (window.grab().save(file, "PNG"))
         return true;
-    std::fprintf(stderr, "velmora: cannot write %s\n", qPrintable(file));
+    std::fprintf(stderr, "velmora-shots: cannot write %s\n", qPrintable(file));
     return false;
 }
 

@@ -2,8 +2,8 @@
 // written and read back to the same blocks.
 #include "documents/documentformat.h"
 
-#include <QBuffer>
 #include <cstdlib>
+#include <QBuffer>
 
 using namespace velmora;
 
@@ -13,9 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     buffer.setData(reinterpret_cast<const char *>(data), qsizetype(size));
     buffer.open(QIODevice::ReadOnly);
     PageState page;
-    int placed = 0;
-    const DocumentReadResult result = ReadDocument(buffer, page, [&placed](int) { ++placed; });
-    if (placed != result.BlocksRead || size_t(placed) != page.BlockList.size())
+    const DocumentReadResult result = ReadDocument(buffer, page);
+    if (size_t(result.BlocksRead) != page.BlockList.size())
         std::abort();
 
     QBuffer copy;

@@ -4,10 +4,12 @@
 
 namespace velmora::cli {
 
+extern const char ArtSheetUsage[] = "usage: velmora-cli art-sheet OUT.png\n";
+
 int RunArtSheet(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     if (args.size() != 1) {
-        err << "usage: velmora-cli art-sheet OUT.png\n";
+        err << ArtSheetUsage;
         return ExitUsage;
     }
     const QImage sheet = RenderArtSheet();

@@ -9,7 +9,11 @@ namespace velmora::cli {
 
 struct CliCommand {
     const char *name;
-    const char *usage;  // the arguments, for the usage text
+    const char *synopsis;  // the arguments on one line, for the list of commands
+    // The whole usage text ("usage: velmora-cli NAME ..."), printed by
+    // `help NAME` and after a wrong use. velmora-cli has neither usage
+    // nor entry point for the commands velmora-cli-full runs in its place.
+    const char *usage;
     int (*run)(const QStringList &args, QTextStream &out, QTextStream &err);
 };
 

@@ -5,25 +5,34 @@
 
 namespace velmora::cli {
 
-bool SetUpFolders(QStringList &args, QString &why)
+bool IsOptionValue(const QString &word)
 {
-    QString home;
-    QString settings;
+    return !word.startsWith(u'-');
+}
+
+bool TakeFolderOptions(QStringList &args, FolderOptions &folders, QString &why)
+{
     for (qsizetype i = 0; i < args.size();) {
         const QString arg = args.at(i);
         if (arg != QLatin1String("--home") && arg != QLatin1String("--settings")) {
             ++i;
             continue;
         }
-        if (i + 1 >= args.size()) {
+        if (i + 1 >= args.size() || !IsOptionValue(args.at(i + 1))) {
             why = arg + QStringLiteral(" needs a value");
             return false;
         }
-        (arg == QLatin1String("--home") ? home : settings) = args.at(i + 1);
+        (arg == QLatin1String("--home") ? folders.Home : folders.Settings) = args.at(i + 1);
         args.remove(i, 2);
     }
-    SettingsStore::setSharedPath(settings.isEmpty() ? SettingsStore::defaultPath() : settings);
-    const QString folder = DefaultAppFolder(home);
+    return true;
+}
+
+bool SetUpFolders(const FolderOptions &folders, QString &why)
+{
+    SettingsStore::setSharedPath(folders.Settings.isEmpty() ? SettingsStore::defaultPath()
+                                                            : folders.Settings);
+    const QString folder = DefaultAppFolder(folders.Home);
     if (!InitAppFolder(folder)) {
         why = QStringLiteral("cannot make the home folder %1").arg(folder);
         return false;

@@ -13,10 +13,12 @@
 
 namespace velmora::cli {
 
+extern const char DumpUsage[] = "usage: velmora-cli dump DOC.qmp\n";
+
 int RunDump(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     if (args.size() != 1 || args[0].startsWith(u'-')) {
-        err << "usage: velmora-cli dump DOC.qmp\n";
+        err << DumpUsage;
         return ExitUsage;
     }
     QString pageTitle = PageState().PageTitle;  // when the file stores none

@@ -16,6 +16,8 @@
 #include "base/appfolders.h"
 #include "base/pathhelpers.h"
 #include "cli/clicommand.h"
+#include "cli/clifolders.h"
+#include "cli/jsoninput.h"
 #include "documents/documentformat.h"
 #include "documents/packedblocks.h"
 #include "documents/pagejson.h"
@@ -27,11 +29,11 @@
 
 namespace velmora::cli {
 
-namespace {
-
-const char *const kUsage =
+extern const char HtmlUsage[] =
     "usage: velmora-cli html --json PAGE.json [--no-logo] [--style NAME] [--styles FILE] [--home DIR]\n"
     "       velmora-cli html DOC.qmp [--no-logo] [--style NAME] [--styles FILE] [--home DIR]\n";
+
+namespace {
 
 struct HtmlOptions {
     QString jsonPath;
@@ -48,8 +50,10 @@ bool parseHtmlOptions(const QStringList &args, HtmlOptions &options, QString &wh
 {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
-        const auto takeValue = [&](QString &value) {
-            if (i + 1 >= args.size()) {
+        // The home folder is never a word that looks like an option:
+        // `--home --no-logo` names none.
+        const auto takeValue = [&](QString &value, bool isFolder = false) {
+            if (i + 1 >= args.size() || (isFolder && !IsOptionValue(args.at(i + 1)))) {
                 why = arg + QStringLiteral(" needs a value");
                 return false;
             }
@@ -69,7 +73,7 @@ bool parseHtmlOptions(const QStringList &args, HtmlOptions &options, QString &wh
             if (!takeValue(options.stylesPath))
                 return false;
         } else if (arg == QLatin1String("--home")) {
-            if (!takeValue(options.home))
+            if (!takeValue(options.home, true))
                 return false;
         } else if (!arg.startsWith(u'-') && options.documentPath.isEmpty()) {
             options.documentPath = arg;
@@ -94,7 +98,10 @@ bool readPage(const HtmlOptions &options, PackedJsonPage &page, QString &why)
             why = QStringLiteral("cannot read %1: %2").arg(options.jsonPath, file.errorString());
             return false;
         }
-        if (!ReadPageJson(file.readAll(), page, &why)) {
+        QByteArray json;
+        if (!ReadJsonInput(file, options.jsonPath, json, why))
+            return false;
+        if (!ReadPageJson(json, page, &why)) {
             why = options.jsonPath + QStringLiteral(": ") + why;
             return false;
         }
@@ -152,7 +159,7 @@ int RunHtml(const QStringList &args, QTextStream &out, QTextStream &err)
     HtmlOptions options;
     QString why;
     if (!parseHtmlOptions(args, options, why)) {
-        err << "velmora-cli html: " << why << '\n' << kUsage;
+        err << "velmora-cli html: " << why << '\n' << HtmlUsage;
         return ExitUsage;
     }
     PackedJsonPage page;

@@ -3,6 +3,7 @@
 // Writes the page described on the standard input (the PAGE.json shape of
 // the html command) as a document, replacing DOC.qmp whole. No thumbnail.
 #include "cli/clicommand.h"
+#include "cli/jsoninput.h"
 #include "documents/documentformat.h"
 #include "documents/pagejson.h"
 
@@ -10,10 +11,12 @@
 
 namespace velmora::cli {
 
+extern const char MakeUsage[] = "usage: velmora-cli make DOC.qmp < PAGE.json\n";
+
 int RunMake(const QStringList &args, QTextStream &, QTextStream &err)
 {
     if (args.size() != 1 || args[0].startsWith(u'-')) {
-        err << "usage: velmora-cli make DOC.qmp < PAGE.json\n";
+        err << MakeUsage;
         return ExitUsage;
     }
     QFile in;
@@ -21,9 +24,14 @@ int RunMake(const QStringList &args, QTextStream &, QTextStream &err)
         err << "velmora-cli make: cannot read the standard input\n";
         return ExitFailure;
     }
-    JsonPage page;
+    QByteArray json;
     QString why;
-    if (!ReadPageJson(in.readAll(), page, &why)) {
+    if (!ReadJsonInput(in, QStringLiteral("the standard input"), json, why)) {
+        err << "velmora-cli make: " << why << '\n';
+        return ExitFailure;
+    }
+    JsonPage page;
+    if (!ReadPageJson(json, page, &why)) {
         err << "velmora-cli make: " << why << '\n';
         return ExitFailure;
     }

@@ -44,11 +44,11 @@ namespace velmora::cli {
 
 QString TrustCommandLine(const QString &serverName, const QString &fingerprint);
 
-namespace {
-
-const char PublishUsage[] =
+extern const char PublishUsage[] =
     "usage: velmora-cli publish DOC.qmp --server NAME [--all] [--dry-run] [--no-logo]\n"
     "                           [--timeout SECONDS] [--progress] [--home DIR] [--settings FILE]\n";
+
+namespace {
 
 // Progress lines come at most this often.
 constexpr qint64 ProgressLineMs = 250;
@@ -76,8 +76,9 @@ QString outcomeWord(UploadEngine::Outcome outcome)
 int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     QStringList args = arguments;
+    FolderOptions folders;
     QString why;
-    if (!SetUpFolders(args, why))
+    if (!TakeFolderOptions(args, folders, why))
         return usageError(err, why);
     QString document, serverName;
     bool logo = true;
@@ -115,6 +116,10 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
     }
     if (document.isEmpty() || serverName.isEmpty())
         return usageError(err, QStringLiteral("the document and --server NAME are required"));
+    if (!SetUpFolders(folders, why)) {
+        err << "velmora-cli publish: " << why << '\n';
+        return ExitFailure;
+    }
     if (const QString problem = SettingsStore::shared().readProblem(); !problem.isEmpty()) {
         err << "velmora-cli publish: " << problem << '\n';
         return ExitFailure;

@@ -13,6 +13,8 @@
 
 namespace velmora::cli {
 
+extern const char ResourcesUsage[] = "usage: velmora-cli resources PAGE.html [--html-folder DIR]\n";
+
 int RunResources(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QString page;
@@ -28,7 +30,7 @@ int RunResources(const QStringList &args, QTextStream &out, QTextStream &err)
         }
     }
     if (page.isEmpty()) {
-        err << "usage: velmora-cli resources PAGE.html [--html-folder DIR]\n";
+        err << ResourcesUsage;
         return ExitUsage;
     }
     const QFileInfo info(page);

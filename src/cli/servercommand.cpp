@@ -29,9 +29,7 @@
 
 namespace velmora::cli {
 
-namespace {
-
-const char ServerUsage[] =
+extern const char ServerUsage[] =
     "usage: velmora-cli server add NAME [--address ADDRESS] [--directory DIR] [--user USER]\n"
     "                          [--key FILE] [--password-stdin] [--url URL] [--flat] [--isp PRESET]\n"
     "       velmora-cli server list\n"
@@ -40,6 +38,8 @@ const char ServerUsage[] =
     "       (each with [--home DIR] [--settings FILE])\n"
     "ADDRESS: HOST[:PORT], ftp://, ftpes:// (FTP with TLS), ftps:// (implicit TLS) or\n"
     "sftp:// followed by HOST[:PORT], or file:///FOLDER\n";
+
+namespace {
 
 // How long `trust` waits for the server to show its key or certificate.
 constexpr int TrustTimeoutSeconds = 15;
@@ -92,19 +92,26 @@ bool saveServers(SettingsStore &store, const ServerList &servers, QTextStream &e
     return saved.Saved;
 }
 
-int addServer(QStringList args, QTextStream &out, QTextStream &err)
+// What `server add` was asked to add, as the command line gives it.
+struct Addition {
+    tWWWServerType1 Server;
+    bool HaveAddress = false;
+    bool HaveDirectory = false;
+    bool HaveUrl = false;
+    bool Flat = false;
+    bool PasswordFromStdin = false;
+    QString Isp;
+};
+
+// Reads the arguments of `server add`; false, with the reason, on wrong usage.
+bool parseAddition(QStringList args, Addition &add, QString &why)
 {
-    if (args.isEmpty() || args.first().startsWith(QLatin1String("--")))
-        return usageError(err, QStringLiteral("add needs the server's name"));
-    tWWWServerType1 server;
-    server.Name = args.takeFirst();
-    if (const QString problem = ServerNameProblem(server.Name); !problem.isEmpty()) {
-        err << "velmora-cli server: " << problem << '\n';
-        return ExitFailure;
+    if (args.isEmpty() || args.first().startsWith(QLatin1String("--"))) {
+        why = QStringLiteral("add needs the server's name");
+        return false;
     }
-    bool haveAddress = false, haveDirectory = false, haveUrl = false, flat = false;
-    bool passwordFromStdin = false;
-    QString isp;
+    tWWWServerType1 &server = add.Server;
+    server.Name = args.takeFirst();
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
         const auto value = [&](QString &into, bool *given = nullptr) {
@@ -117,28 +124,46 @@ int addServer(QStringList args, QTextStream &out, QTextStream &err)
         };
         bool ok = true;
         if (arg == QLatin1String("--address"))
-            ok = value(server.Address, &haveAddress);
+            ok = value(server.Address, &add.HaveAddress);
         else if (arg == QLatin1String("--directory"))
-            ok = value(server.Directory, &haveDirectory);
+            ok = value(server.Directory, &add.HaveDirectory);
         else if (arg == QLatin1String("--user"))
             ok = value(server.UserName);
         else if (arg == QLatin1String("--url"))
-            ok = value(server.URL, &haveUrl);
+            ok = value(server.URL, &add.HaveUrl);
         else if (arg == QLatin1String("--isp"))
-            ok = value(isp);
+            ok = value(add.Isp);
         else if (arg == QLatin1String("--key"))
             ok = value(server.KeyFile);
         else if (arg == QLatin1String("--flat"))
-            flat = true;
+            add.Flat = true;
         else if (arg == QLatin1String("--password-stdin"))
-            passwordFromStdin = true;
-        else
-            return usageError(err, QStringLiteral("unknown argument \"%1\"").arg(arg));
-        if (!ok)
-            return usageError(err, arg + QStringLiteral(" needs a value"));
+            add.PasswordFromStdin = true;
+        else {
+            why = QStringLiteral("unknown argument \"%1\"").arg(arg);
+            return false;
+        }
+        if (!ok) {
+            why = arg + QStringLiteral(" needs a value");
+            return false;
+        }
     }
+    if (server.Address.isEmpty() && add.Isp.isEmpty()) {
+        why = QStringLiteral("add needs --address or --isp");
+        return false;
+    }
+    return true;
+}
 
-    server.FlatDir = flat;
+int addServer(Addition add, QTextStream &out, QTextStream &err)
+{
+    tWWWServerType1 &server = add.Server;
+    if (const QString problem = ServerNameProblem(server.Name); !problem.isEmpty()) {
+        err << "velmora-cli server: " << problem << '\n';
+        return ExitFailure;
+    }
+    const QString &isp = add.Isp;
+    server.FlatDir = add.Flat;
     if (!isp.isEmpty()) {
         const ISPList presets = LoadISPList();
         const int index = FindISP(presets, isp);
@@ -150,19 +175,17 @@ int addServer(QStringList args, QTextStream &out, QTextStream &err)
         server.ISP = preset.Name;
         // A preset of a kind of hosting names no server: --address names it,
         // reached by the preset's protocol unless it names its own.
-        if (!haveAddress || !PresetNamesServer(preset))
+        if (!add.HaveAddress || !PresetNamesServer(preset))
             server.Address = AddressFromPreset(preset, server.Address);
-        if (!haveDirectory)
+        if (!add.HaveDirectory)
             server.Directory = preset.Directory;
-        if (!haveUrl)
+        if (!add.HaveUrl)
             server.URL = BuildURL(&preset, server.Address, server.Directory, server.UserName, QString(), QString());
-        server.FlatDir = flat || !preset.CreateDir;
+        server.FlatDir = add.Flat || !preset.CreateDir;
     }
-    if (server.Address.isEmpty() && !isp.isEmpty())
+    if (server.Address.isEmpty())
         return usageError(err, QStringLiteral("the preset \"%1\" names no server: give its address with --address")
                                    .arg(isp));
-    if (server.Address.isEmpty())
-        return usageError(err, QStringLiteral("add needs --address or --isp"));
     ServerAddress address;
     QString problem;
     if (!ParseServerAddress(server.Address, address, &problem)) {
@@ -181,7 +204,7 @@ int addServer(QStringList args, QTextStream &out, QTextStream &err)
         }
         server.KeyFile = key.absoluteFilePath();
     }
-    if (passwordFromStdin)
+    if (add.PasswordFromStdin)
         server.Password = readPasswordLine();
     if (address.Protocol == ServerProtocol::Ftp && !server.Password.isEmpty())
         err << "velmora-cli server: " << LoadStr(TextPlainFtpNote) << '\n';
@@ -202,10 +225,8 @@ int addServer(QStringList args, QTextStream &out, QTextStream &err)
     return ExitOk;
 }
 
-int listServers(const QStringList &args, QTextStream &out, QTextStream &err)
+int listServers(QTextStream &out, QTextStream &err)
 {
-    if (!args.isEmpty())
-        return usageError(err, QStringLiteral("unknown argument \"%1\"").arg(args.first()));
     const ServerList servers = LoadServerList(SettingsStore::shared());
     for (const tWWWServerType1 &server : servers)
         out << ServerNameForDisplay(server.Name) << '\t' << server.Address << '\n';
@@ -216,8 +237,6 @@ int listServers(const QStringList &args, QTextStream &out, QTextStream &err)
 
 int removeServer(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    if (args.size() != 1)
-        return usageError(err, QStringLiteral("remove needs the server's name and nothing else"));
     SettingsStore &store = SettingsStore::shared();
     ServerList servers = LoadServerList(store);
     const qsizetype before = servers.size();
@@ -242,8 +261,6 @@ QString shellQuoted(const QString &text)
 
 int trustServer(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    if (args.size() != 2)
-        return usageError(err, QStringLiteral("trust needs the server's name and the fingerprint"));
     SettingsStore &store = SettingsStore::shared();
     ServerList servers = LoadServerList(store);
     const auto server = std::find_if(servers.begin(), servers.end(),
@@ -304,28 +321,49 @@ QString TrustCommandLine(const QString &serverName, const QString &fingerprint)
 
 int RunServer(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
+    // The whole command line is checked before the home folder is made.
     QStringList args = arguments;
+    FolderOptions folders;
     QString why;
-    if (!SetUpFolders(args, why))
+    if (!TakeFolderOptions(args, folders, why))
         return usageError(err, why);
+    if (args.isEmpty())
+        return usageError(err, QStringLiteral("add, list, remove or trust?"));
+    const QString action = args.takeFirst();
+    Addition addition;
+    if (action == QLatin1String("add")) {
+        if (!parseAddition(args, addition, why))
+            return usageError(err, why);
+    } else if (action == QLatin1String("list")) {
+        if (!args.isEmpty())
+            return usageError(err, QStringLiteral("unknown argument \"%1\"").arg(args.first()));
+    } else if (action == QLatin1String("remove")) {
+        if (args.size() != 1)
+            return usageError(err, QStringLiteral("remove needs the server's name and nothing else"));
+    } else if (action == QLatin1String("trust")) {
+        if (args.size() != 2)
+            return usageError(err, QStringLiteral("trust needs the server's name and the fingerprint"));
+    } else {
+        return usageError(err, QStringLiteral("unknown action \"%1\"").arg(action));
+    }
+
+    if (!SetUpFolders(folders, why)) {
+        err << "velmora-cli server: " << why << '\n';
+        return ExitFailure;
+    }
     // A list that cannot be read is not an empty one, and saving over it
     // would lose it.
     if (const QString problem = SettingsStore::shared().readProblem(); !problem.isEmpty()) {
         err << "velmora-cli server: " << problem << '\n';
         return ExitFailure;
     }
-    if (args.isEmpty())
-        return usageError(err, QStringLiteral("add, list, remove or trust?"));
-    const QString action = args.takeFirst();
     if (action == QLatin1String("add"))
-        return addServer(args, out, err);
+        return addServer(std::move(addition), out, err);
     if (action == QLatin1String("list"))
-        return listServers(args, out, err);
+        return listServers(out, err);
     if (action == QLatin1String("remove"))
         return removeServer(args, out, err);
-    if (action == QLatin1String("trust"))
-        return trustServer(args, out, err);
-    return usageError(err, QStringLiteral("unknown action \"%1\"").arg(action));
+    return trustServer(args, out, err);
 }
 
 }  // namespace velmora::cli

@@ -9,6 +9,7 @@
 // missing field is empty or 0, an unknown key is an error.
 #include "cli/clicommand.h"
 #include "cli/clijson.h"
+#include "cli/jsoninput.h"
 #include "styles/stylefile.h"
 
 #include <QFile>
@@ -18,9 +19,9 @@
 
 namespace velmora::cli {
 
-namespace {
+extern const char StylesUsage[] = "usage: velmora-cli styles FILE [--write < STYLES.json]\n";
 
-const char *const kUsage = "usage: velmora-cli styles FILE [--write < STYLES.json]\n";
+namespace {
 
 struct ColourField {
     const char *key;
@@ -117,7 +118,7 @@ int RunStyles(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     const bool write = args.size() == 2 && args[1] == QLatin1String("--write");
     if (args.isEmpty() || args.size() > 2 || (args.size() == 2 && !write) || args[0].startsWith(u'-')) {
-        err << kUsage;
+        err << StylesUsage;
         return ExitUsage;
     }
     const QString path = args[0];
@@ -127,9 +128,14 @@ int RunStyles(const QStringList &args, QTextStream &out, QTextStream &err)
             err << "velmora-cli styles: cannot read the standard input\n";
             return ExitFailure;
         }
-        QList<TStyleChunk> styles;
+        QByteArray json;
         QString why;
-        if (!stylesFromJson(in.readAll(), styles, why)) {
+        if (!ReadJsonInput(in, QStringLiteral("the standard input"), json, why)) {
+            err << "velmora-cli styles: " << why << '\n';
+            return ExitFailure;
+        }
+        QList<TStyleChunk> styles;
+        if (!stylesFromJson(json, styles, why)) {
             err << "velmora-cli styles: " << why << '\n';
             return ExitFailure;
         }

@@ -102,6 +102,8 @@ QString messageFor(DocumentStop stop, const DocumentReadResult &result)
         return LoadStr(9050);
     case DocumentStop::NotADocument:
         return LoadStr(9051);
+    case DocumentStop::TooLarge:
+        return LoadStr(11300).arg(MaxDocumentSize / (1024 * 1024));
     case DocumentStop::BadVersion:
         return LoadStr(9052)
             .arg(QString::fromLatin1(result.Version));
@@ -262,12 +264,30 @@ DocumentReadResult readDocumentFrom(ByteReader &in, QString &pageTitle, qsizetyp
     return result;
 }
 
+// The whole file into `bytes`, its header first: a file that does not start
+// as a document this reader takes, or one too large to be one, is refused
+// without reading the rest (the result says why).
+DocumentReadResult readDocumentBytes(QIODevice &in, QByteArray &bytes)
+{
+    DocumentReadResult result;
+    if (ReadFixedText(in, DocumentMagic.size() + DocumentVersion.size(), bytes) != ReadStatus::Ok)
+        return stopped(result, DocumentStop::NotADocument);
+    ByteReader header(bytes);
+    if (const DocumentStop stop = readHeader(header, result); stop != DocumentStop::None)
+        return stopped(result, stop);
+    if (AppendRest(in, MaxDocumentSize, bytes) != ReadStatus::Ok)
+        return stopped(result, DocumentStop::TooLarge);
+    return {};
+}
+
 }  // namespace
 
 DocumentReadResult ReadDocument(QIODevice &in, PageState &page)
 {
     // Documents are small: read whole, they are taken apart in memory.
-    const QByteArray bytes = in.readAll();
+    QByteArray bytes;
+    if (const DocumentReadResult refused = readDocumentBytes(in, bytes); refused.Stop != DocumentStop::None)
+        return refused;
     ByteReader reader(bytes);
     qsizetype blocksAt = 0;
     return readDocumentFrom(reader, page.PageTitle, blocksAt, [&page](std::unique_ptr<TWebChunk> chunk) {
@@ -288,7 +308,9 @@ DocumentReadResult ReadDocument(const QString &path, QString &pageTitle, PackedB
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return stopped(DocumentReadResult(), DocumentStop::CannotOpen);
-    QByteArray bytes = file.readAll();
+    QByteArray bytes;
+    if (const DocumentReadResult refused = readDocumentBytes(file, bytes); refused.Stop != DocumentStop::None)
+        return refused;
     file.close();
     ByteReader reader(bytes);
     qsizetype blocksAt = 0;

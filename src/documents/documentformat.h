@@ -14,8 +14,9 @@
 // (model/blockfields.h): a text as a string, Align as a 4-byte integer,
 // NewLine as one byte.
 //
-// The reader never throws and never trusts the file: it stops at the first
-// item the file does not hold whole and keeps the blocks read before it.
+// The reader never throws and never trusts the file: it reads the header
+// before the rest, stops at the first item the file does not hold whole
+// and keeps the blocks read before it.
 
 #include "documents/fileprimitives.h"
 #include "model/pagestate.h"
@@ -40,6 +41,10 @@ inline const QByteArray DocumentTrailer = QByteArrayLiteral("End of Quomar Velmo
 inline constexpr std::int32_t DocumentEndValue = 4;
 inline constexpr std::int32_t DocumentEndMarker = -1;  // a kind that ends the blocks
 
+// No document the program makes comes near this size; a larger file is
+// refused before it is read.
+inline constexpr qint64 MaxDocumentSize = qint64(1) << 30;
+
 // The thumbnail the page list shows: as wide as its preview picture and ten
 // pixels taller.
 inline constexpr int ThumbnailWidth = 196;
@@ -51,6 +56,7 @@ enum class DocumentStop {
     None,           // every stored block was read
     CannotOpen,     // the file cannot be opened
     NotADocument,   // shorter than the magic, or another magic
+    TooLarge,       // larger than MaxDocumentSize
     BadVersion,     // the version text is not made of digits
     OtherVersion,   // a major version other than 1: an empty page
     Truncated,      // the file ends inside an item

@@ -135,6 +135,26 @@ ReadStatus ReadFixedText(QIODevice &in, qint64 size, QByteArray &text)
     return status == ReadStatus::Ok ? status : ReadStatus::Truncated;
 }
 
+ReadStatus AppendRest(QIODevice &in, qint64 limit, QByteArray &bytes)
+{
+    if (!in.isSequential()) {
+        const qint64 left = in.size() - in.pos();
+        if (bytes.size() + left > limit)
+            return ReadStatus::TooLong;
+        bytes.reserve(bytes.size() + left);
+    }
+    // Read to the end in pieces, up to one byte past the limit: a file
+    // whose size says nothing (those in /proc) is read like a stream.
+    QByteArray piece(qsizetype(std::min<qint64>(1024 * 1024, limit + 1)), Qt::Uninitialized);
+    while (bytes.size() <= limit) {
+        const qint64 got = in.read(piece.data(), std::min<qint64>(piece.size(), limit + 1 - bytes.size()));
+        if (got <= 0)
+            return ReadStatus::Ok;
+        bytes.append(piece.constData(), qsizetype(got));
+    }
+    return ReadStatus::TooLong;
+}
+
 ReadStatus ReadString(QIODevice &in, QString &text)
 {
     std::int32_t count = 0;

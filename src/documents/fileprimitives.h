@@ -48,5 +48,10 @@ ReadStatus ReadInteger(QIODevice &in, std::int32_t &value);
 ReadStatus ReadByte(QIODevice &in, std::uint8_t &value);
 // Exactly `size` bytes, or Truncated.
 ReadStatus ReadFixedText(QIODevice &in, qint64 size, QByteArray &text);
+// Appends what is left of `in` to `bytes`, which may grow to `limit` bytes:
+// TooLong when there is more. A file larger than that is refused from its
+// size, before anything is read; a stream (a pipe, /dev/zero) is read in
+// pieces and given up as soon as it passes the limit.
+ReadStatus AppendRest(QIODevice &in, qint64 limit, QByteArray &bytes);
 
 }  // namespace velmora

@@ -102,12 +102,13 @@ bool ParseServerAddress(const QString &text, ServerAddress &address, QString *pr
 
     if (rest.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
         // Only a local absolute path: "file:///path", nothing on another host.
-        const QUrl url(rest, QUrl::StrictMode);
-        if (!url.isValid() || !url.isLocalFile() || !url.host().isEmpty()
-            || !rest.startsWith(QLatin1String("file:///"), Qt::CaseInsensitive))
+        // The path is taken as the user typed it (spaces, "#" and all), with
+        // any percent-encoding ("%20") undone.
+        if (!rest.startsWith(QLatin1String("file:///"), Qt::CaseInsensitive))
             return refuse(TextBadFolder);
-        QString folder = QDir::cleanPath(url.toLocalFile());
-        if (!QDir::isAbsolutePath(folder))
+        const QString folder =
+            QDir::cleanPath(QUrl::fromPercentEncoding(rest.mid(qsizetype(qstrlen("file://"))).toUtf8()));
+        if (!QDir::isAbsolutePath(folder) || folder.contains(QChar(u'\0')))
             return refuse(TextBadFolder);
         address.Protocol = ServerProtocol::Folder;
         address.Folder = folder;

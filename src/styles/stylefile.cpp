@@ -74,6 +74,7 @@ constexpr int StyleStrings = 7;
 constexpr int EndsEarlyText = 9150;
 constexpr int BadColourText = 9151;
 constexpr int CannotReadText = 9152;
+constexpr int TooLargeText = 11301;
 
 }  // namespace
 
@@ -163,8 +164,14 @@ StyleLoadResult LoadStyles(const QString &path)
         result.Error = LoadStr(CannotReadText).arg(path, file.errorString());
         return result;
     }
-    QBuffer buffer;
-    buffer.setData(file.readAll());
+    QByteArray bytes;
+    if (AppendRest(file, MaxStyleFileSize, bytes) != ReadStatus::Ok) {
+        StyleLoadResult result;
+        result.Stop = StyleLoadStop::TooLarge;
+        result.Error = LoadStr(TooLargeText).arg(MaxStyleFileSize / (1024 * 1024));
+        return result;
+    }
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     return LoadStyles(buffer);
 }

@@ -18,9 +18,14 @@ class QIODevice;
 
 namespace velmora {
 
+// A style list holds some hundred bytes a style; a file larger than this
+// is no style list and is refused before it is read.
+inline constexpr qint64 MaxStyleFileSize = 16 * 1024 * 1024;
+
 enum class StyleLoadStop {
     None,        // every stored style was read
     CannotOpen,  // no file, or one that cannot be read: no styles
+    TooLarge,    // larger than MaxStyleFileSize (/dev/zero, say): no styles
     Truncated,   // the file ends inside a style (or a text runs past its end)
     BadColour,   // a colour text is neither a name nor a number
 };

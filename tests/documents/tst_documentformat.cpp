@@ -77,6 +77,29 @@ QByteArray paraEntry(const QByteArray &text)
     return le(0) + str(text) + le(1) + QByteArray(1, '\1');
 }
 
+// A stream that never ends, of one byte over and over (/dev/zero), that
+// counts what was read from it.
+class EndlessStream : public QIODevice
+{
+public:
+    explicit EndlessStream(const QByteArray &start = QByteArray()) : m_start(start) { open(ReadOnly | Unbuffered); }
+    bool isSequential() const override { return true; }
+    qint64 taken() const { return m_taken; }
+
+protected:
+    qint64 readData(char *data, qint64 size) override
+    {
+        for (qint64 i = 0; i < size; ++i, ++m_taken)
+            data[i] = m_taken < m_start.size() ? m_start.at(m_taken) : '\0';
+        return size;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_start;
+    qint64 m_taken = 0;
+};
+
 }  // namespace
 
 class TestDocumentFormat : public QObject
@@ -201,6 +224,44 @@ private slots:
         QCOMPARE(result.HasStyleName, hasStyle);
         QCOMPARE(result.StyleName, hasStyle ? QString("Ocean") : QString());
         QCOMPARE(page.PageTitle, title);
+    }
+
+    // What is read from a stream is bounded: the rest stops one byte past
+    // the limit; a file that holds more is refused before it is read.
+    void restIsReadUpToTheLimit()
+    {
+        constexpr qint64 limit = 1024 * 1024;
+        EndlessStream endless;
+        QByteArray bytes("start");
+        QCOMPARE(AppendRest(endless, limit, bytes), ReadStatus::TooLong);
+        QCOMPARE(qint64(bytes.size()), limit + 1);
+        QVERIFY(bytes.startsWith("start"));
+
+        QBuffer file;
+        file.setData(QByteArray(limit + 1, 'x'));
+        file.open(QIODevice::ReadOnly);
+        bytes.clear();
+        QCOMPARE(AppendRest(file, limit, bytes), ReadStatus::TooLong);
+        QCOMPARE(file.pos(), qint64(0));
+        file.seek(1);
+        QCOMPARE(AppendRest(file, limit, bytes), ReadStatus::Ok);
+        QCOMPARE(qint64(bytes.size()), limit);
+    }
+
+    // Only the header of what is no document is read, however long it is;
+    // the first bytes of a document give its reason to stop as before.
+    void streamThatIsNoDocumentIsReadNoFurtherThanItsHeader()
+    {
+        EndlessStream zeros;
+        PageState page;
+        QCOMPARE(ReadDocument(zeros, page).Stop, DocumentStop::NotADocument);
+        QCOMPARE(zeros.taken(), qint64(DocumentMagic.size() + DocumentVersion.size()));
+
+        EndlessStream otherVersion(DocumentMagic + "2.00");
+        const DocumentReadResult result = ReadDocument(otherVersion, page);
+        QCOMPARE(result.Stop, DocumentStop::OtherVersion);
+        QCOMPARE(result.Version, QByteArray("2.00"));
+        QCOMPARE(otherVersion.taken(), qint64(DocumentMagic.size() + DocumentVersion.size()));
     }
 
     void headersThatGiveAnEmptyPage_data()

@@ -21,6 +21,8 @@ class TestServerAddress : public QObject
 private slots:
     void readsAddresses_data();
     void readsAddresses();
+    void readsFolders_data();
+    void readsFolders();
     void refusesNonAddresses_data();
     void refusesNonAddresses();
     void fingerprintsAsTyped_data();
@@ -61,6 +63,31 @@ void TestServerAddress::readsAddresses()
     QCOMPARE(KnownHostsName(address), knownHostsName);
 }
 
+void TestServerAddress::readsFolders_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain") << "file:///media/stick/site/" << "/media/stick/site";
+    QTest::newRow("any case") << "FILE:///srv/www" << "/srv/www";
+    QTest::newRow("space as typed") << "file:///home/me/My Site" << "/home/me/My Site";
+    QTest::newRow("space percent-encoded") << "file:///home/me/My%20Site" << "/home/me/My Site";
+    QTest::newRow("UTF-8 percent-encoded") << "file:///home/me/caf%C3%A9" << "/home/me/caf\u00e9";
+    QTest::newRow("hash and question mark are the path's") << "file:///srv/a#b?c" << "/srv/a#b?c";
+    QTest::newRow("a lone percent sign") << "file:///srv/100%" << "/srv/100%";
+    QTest::newRow("the root") << "file:///" << "/";
+}
+
+void TestServerAddress::readsFolders()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, folder);
+    ServerAddress address;
+    QString problem;
+    QVERIFY2(ParseServerAddress(text, address, &problem), qPrintable(problem));
+    QCOMPARE(address.Protocol, ServerProtocol::Folder);
+    QCOMPARE(address.Folder, folder);
+}
+
 void TestServerAddress::refusesNonAddresses_data()
 {
     QTest::addColumn<QString>("text");
@@ -74,6 +101,7 @@ void TestServerAddress::refusesNonAddresses_data()
     QTest::newRow("unknown scheme") << "http://host" << 9600 << "http://";
     QTest::newRow("folder without a path") << "file://" << 9601 << "";
     QTest::newRow("folder on another host") << "file://server/share" << 9601 << "";
+    QTest::newRow("folder with a zero byte") << "file:///srv/a%00b" << 9601 << "";
 }
 
 void TestServerAddress::refusesNonAddresses()

@@ -1,22 +1,43 @@
 #include "support/clirunner.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <sys/resource.h>
 
 namespace velmora::test {
 
-CliRun RunCli(const QStringList &args, const QString &home, const QByteArray &input)
+QString FullCliProgram()
+{
+    return QFileInfo(qEnvironmentVariable("VELMORA_CLI")).absolutePath()
+           + QStringLiteral("/velmora-cli-full");
+}
+
+CliRun RunCli(const QStringList &args, const QString &home, const QByteArray &input, const CliSetup &setup)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VELMORA_HOME"), home);
     env.insert(QStringLiteral("VELMORA_SETTINGS"), home + QStringLiteral("/settings.ini"));
     process.setProcessEnvironment(env);
-    process.start(qEnvironmentVariable("VELMORA_CLI"), args);
+    if (!setup.InputFile.isEmpty())
+        process.setStandardInputFile(setup.InputFile);
+    if (!setup.WorkingFolder.isEmpty())
+        process.setWorkingDirectory(setup.WorkingFolder);
+    if (setup.AddressSpace > 0) {
+        const rlim_t limit = rlim_t(setup.AddressSpace);
+        process.setChildProcessModifier([limit] {
+            const rlimit space{limit, limit};
+            ::setrlimit(RLIMIT_AS, &space);
+        });
+    }
+    process.start(setup.Program.isEmpty() ? qEnvironmentVariable("VELMORA_CLI") : setup.Program, args);
     CliRun run;
     if (!process.waitForStarted(30000))
         return run;
-    process.write(input);
-    process.closeWriteChannel();
+    if (setup.InputFile.isEmpty()) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
     if (!process.waitForFinished(30000)) {
         process.kill();
         process.waitForFinished();

@@ -14,6 +14,18 @@ struct CliRun {
     QByteArray err;
 };
 
-CliRun RunCli(const QStringList &args, const QString &home, const QByteArray &input = QByteArray());
+// How else to run it.
+struct CliSetup {
+    QString Program;          // empty: velmora-cli
+    QString InputFile;        // the standard input, instead of `input`
+    QString WorkingFolder;    // empty: the test's own
+    qint64 AddressSpace = 0;  // the most memory it may map, when not 0
+};
+
+// velmora-cli-full, beside velmora-cli.
+QString FullCliProgram();
+
+CliRun RunCli(const QStringList &args, const QString &home, const QByteArray &input = QByteArray(),
+              const CliSetup &setup = CliSetup());
 
 }  // namespace velmora::test

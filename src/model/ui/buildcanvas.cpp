@@ -2,6 +2,8 @@
 
 #include "base/appfolders.h"
 #include "base/artwork.h"
+#include "base/picturesettings.h"
+#include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "base/ui/cursors.h"
 #include "base/ui/prompt.h"
@@ -947,9 +949,10 @@ void BuildCanvas::dropPictures(const QMimeData &data, QPoint at)
     const int row = std::max(0, RowAtTop(at.y()));
     const int index = row < SlotList.size() ? SlotList[row]->ChunkIndex : m_document.blockCount();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const PictureSettings settings = ReadPictureSettings(SettingsStore::shared());
     QList<ImportedImage> pictures;
     for (const QString &file : files)
-        pictures << ImportBlockImage(file, HTMLFolder(), GraphicsFolder());
+        pictures << ImportBlockImage(file, HTMLFolder(), GraphicsFolder(), settings);
     QGuiApplication::restoreOverrideCursor();
     addPictures(index, pictures);
 }
@@ -963,11 +966,13 @@ void BuildCanvas::pastePicture()
     const int at = current >= 0 ? current + 1 : m_document.blockCount();
     QList<ImportedImage> pictures;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const PictureSettings settings = ReadPictureSettings(SettingsStore::shared());
     if (const QStringList files = PictureFilesIn(*data); !files.isEmpty()) {
         for (const QString &file : files)
-            pictures << ImportBlockImage(file, HTMLFolder(), GraphicsFolder());
+            pictures << ImportBlockImage(file, HTMLFolder(), GraphicsFolder(), settings);
     } else if (data->hasImage()) {
-        pictures << ImportPastedImage(qvariant_cast<QImage>(data->imageData()), HTMLFolder(), GraphicsFolder());
+        pictures << ImportPastedImage(qvariant_cast<QImage>(data->imageData()), HTMLFolder(), GraphicsFolder(),
+                                      settings);
     }
     QGuiApplication::restoreOverrideCursor();
     addPictures(at, pictures);

@@ -925,12 +925,13 @@ private slots:
         QTest::addColumn<QString>("storedName");
         QTest::addColumn<QStringList>("filesInGraphics");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("BMP in another folder") << "Big Dog.BMP" << "graphics\\bigdog.jpg"
-                                               << QStringList{"bigdog.bmp", "bigdog.jpg"} << QSize(40, 30);
+        // A drawing (one colour) becomes a PNG; no copy of the BMP stays beside it.
+        QTest::newRow("BMP in another folder") << "Big Dog.BMP" << "graphics\\bigdog.png"
+                                               << QStringList{"bigdog.png"} << QSize(40, 30);
         QTest::newRow("GIF stays GIF") << "Sun Flower.GIF" << "graphics\\sunflower.gif"
                                        << QStringList{"sunflower.gif"} << QSize(1, 1);
-        QTest::newRow("PNG without extension case") << "my pic.png" << "graphics\\mypic.jpg"
-                                                    << QStringList{"mypic.jpg", "mypic.png"} << QSize(40, 30);
+        QTest::newRow("PNG stays PNG") << "my pic.png" << "graphics\\mypic.png" << QStringList{"mypic.png"}
+                                       << QSize(40, 30);
     }
     void imagePicker()
     {

@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -84,7 +83,6 @@ int importOne(const QString &file, const QString &folder)
         std::fprintf(stderr, "%s\n", qPrintable(image.error));
         return 1;
     }
-    std::printf("%s %dx%d\n", qPrintable(image.storedName), image.size.width(), image.size.height());
     return 0;
 }
 
@@ -96,7 +94,7 @@ int main(int argc, char *argv[])
         QCoreApplication app(argc, argv);
         return importOne(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     if (!QFile::exists(QString::fromLatin1(Convert))) {
         std::printf("%s is missing (package imagemagick): no anchor.\n", Convert);

@@ -6,6 +6,7 @@
 #include "base/stringhelpers.h"
 #include "base/stringtable.h"
 
+#include <memory>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,9 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMimeData>
+#include <QPromise>
 #include <QSet>
+#include <QThreadPool>
 #include <QUrl>
 
 namespace velmora {
@@ -286,6 +289,18 @@ ImportedImage ImportPastedImage(const QImage &picture, const QString &htmlFolder
     if (bytes.isEmpty())
         return refused(error);
     return written(bytes, target, wanted, picture.size(), htmlFolder);
+}
+
+QFuture<QList<ImportedImage>> ImportBeside(std::function<QList<ImportedImage>()> work)
+{
+    auto promise = std::make_shared<QPromise<QList<ImportedImage>>>();
+    QFuture<QList<ImportedImage>> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
+        promise->addResult(work());
+        promise->finish();
+    });
+    return future;
 }
 
 void TakePicture(TBlockImage &record, const ImportedImage &picture)

@@ -17,7 +17,10 @@
 #include "base/picturesettings.h"
 #include "model/blockrecords.h"
 
+#include <functional>
 #include <QByteArray>
+#include <QFuture>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -65,6 +68,12 @@ ImportedImage ImportBlockImage(const QString &chosenPath, const QString &htmlFol
 // as above), "pasted2.png" ...
 ImportedImage ImportPastedImage(const QImage &picture, const QString &htmlFolder,
                                 const QString &graphicsFolder, const PictureSettings &settings = {});
+
+// Runs `work` (imports) on a thread beside the caller's, so that the
+// window stays live while large pictures are prepared; the result comes
+// through the future (QFuture::then with a context object delivers it on
+// that object's thread).
+QFuture<QList<ImportedImage>> ImportBeside(std::function<QList<ImportedImage>()> work);
 
 // The Image block takes the picture: its stored name, height and width.
 void TakePicture(TBlockImage &record, const ImportedImage &picture);

@@ -8,7 +8,6 @@
 #include "model/pagehistory.h"
 
 #include <QDropEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,9 +79,10 @@ ImagePanel::ImagePanel(PageDocument &document, QWidget *buildPanel)
     m_lblImgScaled->setObjectName(QStringLiteral("lblImgScaled"));
     m_butImgFullSize = new QPushButton(LoadStr(11201), m_scaledRow);
     m_butImgFullSize->setObjectName(QStringLiteral("butImgFullSize"));
-    scaledLayout->addWidget(m_lblImgScaled);
+    // The note takes two lines where the button leaves it too little room.
+    m_lblImgScaled->setWordWrap(true);
+    scaledLayout->addWidget(m_lblImgScaled, 1);
     scaledLayout->addWidget(m_butImgFullSize);
-    scaledLayout->addStretch(1);
     body()->addWidget(m_scaledRow);
     m_scaledRow->hide();
 
@@ -162,13 +162,31 @@ void ImagePanel::butImgFullSizeClick()
 void ImagePanel::takePicture(const QString &path, int longestSide)
 {
     const TWebChunk *chunk = m_document.currentBlock();
-    if (m_document.isLoadingPage() || !chunk || !chunk->Image())
+    if (m_document.isLoadingPage() || !chunk || !chunk->Image() || m_document.isPreparing(chunk))
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     PictureSettings settings = ReadPictureSettings(SettingsStore::shared());
     settings.LongestSide = longestSide;
-    const ImportedImage image = ImportBlockImage(path, HTMLFolder(), GraphicsFolder(), settings);
-    QGuiApplication::restoreOverrideCursor();
+    const QString htmlFolder = HTMLFolder();
+    const QString graphicsFolder = GraphicsFolder();
+    // A large photo takes a moment: the window stays live and the block's
+    // brick says "preparing" meanwhile.
+    m_document.setPreparing(chunk, true);
+    m_scaledRow->hide();
+    ImportBeside([=] {
+        return QList<ImportedImage>{ImportBlockImage(path, htmlFolder, graphicsFolder, settings)};
+    }).then(this, [this, chunk](const QList<ImportedImage> &images) { pictureReady(chunk, images.first()); });
+}
+
+void ImagePanel::pictureReady(const TWebChunk *chunk, const ImportedImage &image)
+{
+    // The block may have gone meanwhile (another page opened, the block
+    // shredded).
+    if (!m_document.isPreparing(chunk))
+        return;
+    m_document.setPreparing(chunk, false);
+    const int index = m_document.indexOf(chunk);
+    if (index < 0 || !chunk->Image())
+        return;
     if (!image.ok) {
         // The block keeps what it had: nothing was filled in.
         Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::Ok, image.error);
@@ -177,18 +195,21 @@ void ImagePanel::takePicture(const QString &path, int longestSide)
     // The page shows the new name and size in the fields as it takes them.
     TBlockImage record = *chunk->Image();
     TakePicture(record, image);
-    m_document.history().changePicture(m_document.currentIndex(), record);
-    showScaling(image);
+    m_document.history().changePicture(index, record);
+    if (index == m_document.currentIndex())
+        showScaling(chunk, image);
 }
 
-void ImagePanel::showScaling(const ImportedImage &image)
+void ImagePanel::showScaling(const TWebChunk *chunk, const ImportedImage &image)
 {
-    m_scaledBlock = image.scaled() ? m_document.currentBlock() : nullptr;
+    m_scaledBlock = image.scaled() ? chunk : nullptr;
     m_scaledSource = image.sourcePath;
     m_scaledRow->setVisible(m_scaledBlock != nullptr);
     if (!m_scaledBlock)
         return;
+    // A size ("4000 x 3000") is not broken across lines.
     m_lblImgScaled->setText(LoadStr(11200)
+                                .replace(QStringLiteral(" x "), QStringLiteral("\u00a0x\u00a0"))
                                 .arg(image.originalSize.width())
                                 .arg(image.originalSize.height())
                                 .arg(image.size.width())

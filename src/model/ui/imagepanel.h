@@ -27,9 +27,10 @@ public:
     QWidget *firstControl() const override;
     void fill(const TWebChunk &chunk, Fill how) override;
 
-    // The browse button: the picked picture is copied (and converted) into
-    // the graphics folder and its name and size go into the block, one
-    // step; a picture that cannot be used is refused with a message.
+    // The browse button: the picked picture is prepared for the page in the
+    // graphics folder, beside the window, and its name and size then go
+    // into the block, one step; a picture that cannot be used is refused
+    // with a message.
     void spdImgFileClick();
     // The first picture file of a drop does the same.
     void dropPicture(const QMimeData &data);
@@ -44,7 +45,9 @@ protected:
 
 private:
     void takePicture(const QString &path, int longestSide);
-    void showScaling(const ImportedImage &image);
+    // The picture prepared for `chunk` is ready (or refused).
+    void pictureReady(const TWebChunk *chunk, const ImportedImage &image);
+    void showScaling(const TWebChunk *chunk, const ImportedImage &image);
 
     QLineEdit *m_txtImgFileName = nullptr;
     QToolButton *m_spdImgFile = nullptr;

@@ -6,6 +6,7 @@
 #include "base/appfolders.h"
 #include "base/pathhelpers.h"
 #include "base/settingsstore.h"
+#include "base/stringtable.h"
 #include "base/ui/scriptedprompt.h"
 #include "model/canvasgeometry.h"
 #include "model/pagedocument.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -156,8 +158,10 @@ private slots:
         loadParagraphs(3);
         const QStringList files{picture("Big Dog.png"), picture("cat.bmp", QSize(20, 10))};
         drop(column(), files, rowPoint(row));
-
-        QCOMPARE(describe(), after);
+        // Prepared beside the window, the status line saying so meanwhile.
+        QCOMPARE(control<QLabel>("lblBuildStatus")->text(), LoadStr(11203));
+        QTRY_COMPARE(describe(), after);
+        QVERIFY(control<QLabel>("lblBuildStatus")->text().isEmpty());
         const int first = after.indexOf("graphics\\bigdog.png 40x30");
         QCOMPARE(page->currentIndex(), first);
         QVERIFY(control("pnlImage")->isVisible());
@@ -179,6 +183,7 @@ private slots:
         loadParagraphs(2);
         const QString broken = brokenFile("holiday.png");
         drop(column(), {broken}, rowPoint(1));
+        QTRY_COMPARE(prompt->questions.size(), 1);
         QCOMPARE(describe(), (QStringList{"p0", "p1"}));
         QVERIFY(!page->isModified());
         QVERIFY(!page->history().canUndo());
@@ -192,6 +197,7 @@ private slots:
         // With a good picture beside it, the good one comes in and the
         // message names the other.
         drop(column(), {picture("sun.jpg"), brokenFile("notes.txt")}, rowPoint(5));
+        QTRY_COMPARE(prompt->questions.size(), 2);
         QCOMPARE(describe(), (QStringList{"p0", "p1", "graphics\\sun.jpg 40x30"}));
         QCOMPARE(prompt->questions.size(), 2);
         QVERIFY(prompt->questions[1].text.contains("notes.txt"));
@@ -223,6 +229,7 @@ private slots:
 
         // On a field: the picture, not its path as text.
         drop(description, {picture("New Dog.png", QSize(64, 48))}, QPoint(5, 5));
+        QTRY_VERIFY(!page->isPreparing(page->block(0)));
         const TBlockImage &record = *page->block(0)->Image();
         QCOMPARE(record.FileName, QString("graphics\\newdog.png"));
         QCOMPARE(record.Width, QString("64"));
@@ -235,6 +242,7 @@ private slots:
 
         // On the panel itself, an unreadable file: refused, nothing changes.
         drop(control("pnlImage"), {brokenFile("broken.jpg")}, QPoint(140, 250));
+        QTRY_COMPARE(prompt->questions.size(), 1);
         QCOMPARE(page->block(0)->Image()->FileName, QString("graphics\\newdog.png"));
         QCOMPARE(prompt->questions.size(), 1);
         QVERIFY(prompt->questions[0].text.contains("broken.jpg"));
@@ -266,6 +274,7 @@ private slots:
         // Files copied in the file manager paste as they drop.
         QGuiApplication::clipboard()->setMimeData(filesData({picture("x.jpg", QSize(3, 2))}).release());
         QTest::keyClick(column(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(describe().size(), 5);
         QCOMPARE(describe().at(3), QString("graphics\\x.jpg 3x2"));
         QCOMPARE(describe().size(), 5);
     }

@@ -32,14 +32,25 @@ bool keptXmp(const std::string &key)
     return false;
 }
 
-// The library keeps global state (the XMP toolkit) that must be set up
-// once, before any thread uses it; its warnings are no business of the user.
+// The XMP toolkit inside the library is shared by every thread: pictures
+// prepared side by side take turns with it.
+void lockXmpToolkit(void *mutex, bool lock)
+{
+    if (lock)
+        static_cast<std::mutex *>(mutex)->lock();
+    else
+        static_cast<std::mutex *>(mutex)->unlock();
+}
+
+// The library keeps global state that must be set up once, before any
+// thread uses it; its warnings are no business of the user.
 void prepareLibrary()
 {
+    static std::mutex xmpToolkit;
     static std::once_flag once;
     std::call_once(once, [] {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::XmpParser::initialize();
+        Exiv2::XmpParser::initialize(lockXmpToolkit, &xmpToolkit);
     });
 }
 
@@ -65,7 +76,8 @@ QByteArray writtenBytes(Exiv2::Image &image)
     return QByteArray(reinterpret_cast<const char *>(buffer.pData_), qsizetype(buffer.size_));
 }
 
-// Sets `image`'s metadata to the parts of `from`'s worth keeping.
+// Sets `image`'s metadata to the parts of `from`'s worth keeping (`from`
+// may be `image` itself: what is kept is taken before anything is cleared).
 void keepAuthorship(Exiv2::Image &image, Exiv2::Image &from)
 {
     Exiv2::ExifData exif;
@@ -141,8 +153,7 @@ QByteArray JpegWithoutPersonalData(const QByteArray &jpeg, QString *error)
 {
     try {
         auto image = openJpeg(jpeg);
-        auto original = openJpeg(jpeg);
-        keepAuthorship(*image, *original);
+        keepAuthorship(*image, *image);
         return withoutAppendedPictures(writtenBytes(*image));
     } catch (const Exiv2::AnyError &problem) {
         if (error)

@@ -32,7 +32,7 @@ constexpr int FewColours = 256;
 
 constexpr int CannotReadText = 9060;
 constexpr int FolderNotMadeText = 9061;
-constexpr int CannotConvertText = 9063;
+constexpr int CannotWriteText = 11204;
 constexpr int CannotSaveText = 9064;
 constexpr int ClipboardUnusableText = 9745;
 
@@ -117,7 +117,7 @@ QByteArray encoded(const QImage &picture, const QByteArray &format, QString *err
         writer.setQuality(PhotoQuality);
     const QImage written = format == "jpeg" ? picture.convertToFormat(QImage::Format_RGB32) : picture;
     if (!writer.write(written)) {
-        *error = LoadStr(CannotConvertText).arg(writer.errorString());
+        *error = LoadStr(CannotWriteText).arg(QString::fromLatin1(format).toUpper(), writer.errorString());
         return {};
     }
     return bytes;

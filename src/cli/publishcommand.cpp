@@ -20,6 +20,7 @@
 // prints for each file whether it would be sent and why, sending nothing.
 #include "base/appfolders.h"
 #include "base/htmlfilewriter.h"
+#include "base/picturesettings.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "cli/clicommand.h"
@@ -164,6 +165,7 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
         job.Resources << UploadFile{resource.Reference, resource.LocalPath};
     job.SendEveryFile = everyFile;
     job.DryRun = dryRun;
+    job.RemovePersonalData = ReadPictureSettings(SettingsStore::shared()).RemovePersonalData;
     if (timeout > 0)
         job.Options.connectTimeoutSeconds = job.Options.responseTimeoutSeconds =
             job.Options.stallSeconds = timeout;

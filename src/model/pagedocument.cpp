@@ -16,6 +16,25 @@ const TWebChunk *PageDocument::block(int index) const
     return validIndex(index) ? m_state.BlockList[index].get() : nullptr;
 }
 
+int PageDocument::indexOf(const TWebChunk *chunk) const
+{
+    for (int index = 0; index < blockCount(); ++index)
+        if (m_state.BlockList[index].get() == chunk)
+            return index;
+    return -1;
+}
+
+void PageDocument::setPreparing(const TWebChunk *chunk, bool preparing)
+{
+    if (!chunk || m_preparing.contains(chunk) == preparing)
+        return;
+    if (preparing)
+        m_preparing.insert(chunk);
+    else
+        m_preparing.remove(chunk);
+    emit preparingChanged();
+}
+
 // ---- edits -------------------------------------------------------------------
 
 void PageDocument::insertBlock(int index, std::unique_ptr<TWebChunk> chunk)
@@ -97,12 +116,15 @@ void PageDocument::replacePage(Blocks blocks, const QString &title)
     m_state.BlockList = std::move(blocks);
     m_state.PageTitle = title;
     m_state.CurrentIndex = -1;
+    // Pictures on their way belong to blocks that are gone.
+    m_preparing.clear();
     emit pageReplaced();
 }
 
 void PageDocument::clearPage()
 {
     m_state.ClearPage();
+    m_preparing.clear();
     emit pageReplaced();
 }
 

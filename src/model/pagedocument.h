@@ -17,6 +17,7 @@
 #include "model/pagestate.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -58,6 +59,11 @@ public:
     // A page is being opened or started: showing a panel keeps the keyboard
     // focus where it is, and what the user types is not taken.
     bool isLoadingPage() const { return m_loadingPage; }
+    // Where `chunk` is in the page; -1 when it is not (or no longer) there.
+    int indexOf(const TWebChunk *chunk) const;
+    // The block's picture is being prepared beside the window (read,
+    // turned, scaled): its brick says so until it is done.
+    bool isPreparing(const TWebChunk *chunk) const { return chunk && m_preparing.contains(chunk); }
 
     // ---- edits -------------------------------------------------------------
     // Puts `chunk` into the page at `index` (0 ... blockCount()).
@@ -91,6 +97,7 @@ public:
     // Selects the block at `index`; anything outside the page selects none.
     void setCurrentIndex(int index);
     void setLoadingPage(bool loading) { m_loadingPage = loading; }
+    void setPreparing(const TWebChunk *chunk, bool preparing);
 
 signals:
     void blockAdded(int index);
@@ -104,6 +111,8 @@ signals:
     void modificationChanged(bool modified);
     // Every block may be another one: views start afresh.
     void pageReplaced();
+    // A block's picture began or ended being prepared.
+    void preparingChanged();
 
 private:
     bool validIndex(int index) const { return index >= 0 && index < blockCount(); }
@@ -111,6 +120,7 @@ private:
     PageState m_state;
     QString m_styleName;
     bool m_loadingPage = false;
+    QSet<const TWebChunk *> m_preparing;
     // Last, so that it goes first: its steps work on the page above.
     std::unique_ptr<PageHistory> m_history;
 };

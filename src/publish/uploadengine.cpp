@@ -3,6 +3,7 @@
 #include "base/atomicfile.h"
 #include "base/filecase.h"
 #include "base/pathhelpers.h"
+#include "base/picturemetadata.h"
 #include "base/settingsstore.h"
 #include "base/stringhelpers.h"
 #include "base/stringtable.h"
@@ -533,15 +534,41 @@ bool UploadEngine::SendFiles()
     QList<FileResult> order = planned;
     order << page;
 
+    // What each file is sent from: a JPEG that carries personal metadata
+    // goes as a copy without it (the file here stays as it is).
+    QStringList sources;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const FileResult &file = order.at(i);
+        sources << file.LocalFile;
+        if (file.Result != Outcome::Sent || !m_job.RemovePersonalData || i == order.size() - 1)
+            continue;
+        QFile picture(file.LocalFile);
+        if (!picture.open(QIODevice::ReadOnly) || !picture.peek(3).startsWith("\xff\xd8\xff"))
+            continue;
+        const QByteArray original = picture.readAll();
+        const QByteArray cleaned = JpegWithoutPersonalData(original);
+        if (cleaned.isEmpty() || cleaned == original)
+            continue;
+        const QString copy = JoinPath(sendCopyFolder ? sendCopyFolder->path() : sendCopyFolder.emplace().path(),
+                                      QStringLiteral("picture%1.jpg").arg(i));
+        if (!WriteFileAtomically(copy, cleaned)) {
+            ShowMessage(LoadStr(TextUploadError));
+            setFailure(Failure::Transfer, LoadStr(TextCopyUnwritable).arg(copy));
+            return false;
+        }
+        sources.last() = copy;
+    }
+
     ShowStatus(TextLooking);
     const ServerSurvey survey = SurveyServer(order);
     QList<SendReason> reasons;
     QList<LocalFile> locals;
-    for (const FileResult &file : std::as_const(order)) {
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const FileResult &file = order.at(i);
         LocalFile local{file.RemoteName, -1, {}};
         if (file.Result == Outcome::Sent) {
-            local.size = QFileInfo(file.LocalFile).size();
-            local.sha256 = FileSha256(file.LocalFile);
+            local.size = QFileInfo(sources.at(i)).size();
+            local.sha256 = FileSha256(sources.at(i));
         }
         locals << local;
         reasons << DecideSend(local, survey.manifest, survey.listed.value(file.RemoteName, NotListed),
@@ -602,9 +629,9 @@ bool UploadEngine::SendFiles()
         } else {
             MakeFolder(file.RemoteName.section(u'/', 0, -2), folders);
             const bool binary = SetTransferType(file.LocalFile);
-            beginFile(file.RemoteName, file.LocalFile);
+            beginFile(file.RemoteName, sources.at(i));
             QString why;
-            if (PutInPlace(file.LocalFile, file.RemoteName, binary, why)) {
+            if (PutInPlace(sources.at(i), file.RemoteName, binary, why)) {
                 anyPutInPlace = true;
                 manifest.insert(file.RemoteName, {locals.at(i).size, locals.at(i).sha256, -1});
                 if (!binary)

@@ -25,6 +25,9 @@
 // page. After a cancel or a lost connection a session of its own removes
 // the file that was on its way.
 //
+// A JPEG goes without its personal metadata (picturemetadata.h) unless the
+// job keeps it: a copy made for the upload is sent in its place.
+//
 // Files go text or binary by their extension. A server without directories gets
 // a copy of the page, "<base>.nodir.html" beside it, whose links to
 // "graphics/" and "backgrnd/" are flattened; a GeoCities server's copy gets
@@ -69,6 +72,9 @@ struct UploadJob {
     FtpOptions Options;
     bool SendEveryFile = false;  // else only what the server does not have as it is here
     bool DryRun = false;         // say what would be sent and why (filePlanned), send nothing
+    // JPEGs go without their location, serial numbers and other personal
+    // metadata (a copy is sent; the files here are not changed).
+    bool RemovePersonalData = true;
 };
 
 // The name a file has on the server while it is on its way; it is put in

@@ -25,7 +25,10 @@ ImportedBackground refused(const QString &chosenPath, const QString &why)
 
 QString BackgroundFileFilter()
 {
-    return QStringLiteral("JPG Files (*.jpg)|*.jpg|GIF Files (*.gif)|*.gif");
+    // The background goes to the page as it is: only what every browser shows.
+    return QStringLiteral("Web Pictures|*.jpg;*.jpeg;*.png;*.gif;*.webp|"
+                          "JPG Files (*.jpg)|*.jpg;*.jpeg|PNG Files (*.png)|*.png|GIF Files (*.gif)|*.gif|"
+                          "WebP Files (*.webp)|*.webp");
 }
 
 ImportedBackground ImportBackground(const QString &chosenPath, const QString &htmlFolder,

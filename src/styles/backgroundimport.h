@@ -17,7 +17,7 @@ struct ImportedBackground {
     bool copied = false;
 };
 
-// The file filter of the background chooser.
+// The file filter of the background chooser: the formats browsers show.
 QString BackgroundFileFilter();
 
 // Brings `chosenPath` into `backgroundsFolder`, a folder inside `htmlFolder`.

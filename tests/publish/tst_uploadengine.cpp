@@ -7,6 +7,7 @@
 #include "publish/publishmanifest.h"
 #include "publish/uploadengine.h"
 #include "support/ftpserverfixture.h"
+#include "support/picturefixtures.h"
 #include "support/testsupport.h"
 
 #include <QDeadlineTimer>
@@ -138,6 +139,8 @@ private slots:
 
     void sendsPageAndPictures_data();
     void sendsPageAndPictures();
+    void photosGoWithoutPersonalData_data();
+    void photosGoWithoutPersonalData();
     void flatServerGetsFlattenedCopy();
     void geoCitiesFooterGoesIntoSentCopyOnly();
     void wrongPasswordIsReported();
@@ -297,6 +300,47 @@ void TestUploadEngine::sendsPageAndPictures()
     QVERIFY(result.statuses.contains(LoadStr(207)));
     QCOMPARE(result.statuses.last(), LoadStr(211));
     QCOMPARE(ReadTestFile(pageFile()), PageText);
+}
+
+void TestUploadEngine::photosGoWithoutPersonalData_data()
+{
+    QTest::addColumn<bool>("remove");
+    QTest::newRow("removed") << true;
+    QTest::newRow("kept by the setting") << false;
+}
+
+void TestUploadEngine::photosGoWithoutPersonalData()
+{
+    QFETCH(bool, remove);
+    FtpServerFixture server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QString local = HTMLFolder() + "/graphics/beach.jpg";
+    const QByteArray photo = PhoneTagged(EncodedPicture(PhotoPicture(QSize(64, 48)), "jpeg"), 1);
+    WriteTestFile(local, photo);
+    UploadJob job = makeJob(server.address(), "site");
+    job.Resources << UploadFile{"graphics/beach.jpg", local};
+    job.RemovePersonalData = remove;
+
+    Run result = run(job);
+    QVERIFY(result.succeeded);
+    const QString sent = server.root() + "/site/graphics/beach.jpg";
+    const QStringList keys = ExifKeys(sent);
+    QCOMPARE(keys.contains("Exif.GPSInfo.GPSLatitude"), !remove);
+    QCOMPARE(keys.contains("Exif.Photo.BodySerialNumber"), !remove);
+    QVERIFY(keys.contains("Exif.Image.Copyright"));
+    QCOMPARE(QImage(sent), QImage(local));
+    QCOMPARE(ReadTestFile(local), photo);
+
+    // The copy comes out the same each time: a second upload finds it there.
+    result = run(job);
+    QVERIFY(result.succeeded);
+    const auto beach = std::find_if(result.results.cbegin(), result.results.cend(),
+                                    [](const UploadEngine::FileResult &file) {
+                                        return file.RemoteName == QLatin1String("graphics/beach.jpg");
+                                    });
+    QVERIFY(beach != result.results.cend());
+    QCOMPARE(beach->Result, UploadEngine::Outcome::Unchanged);
+    QCOMPARE(beach->LocalFile, local);
 }
 
 void TestUploadEngine::flatServerGetsFlattenedCopy()

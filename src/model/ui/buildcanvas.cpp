@@ -2,6 +2,8 @@
 
 #include "base/appfolders.h"
 #include "base/artwork.h"
+#include "base/picturesettings.h"
+#include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "base/ui/cursors.h"
 #include "base/ui/prompt.h"
@@ -125,6 +127,10 @@ BuildCanvas::BuildCanvas(PageDocument &document, QWidget *parent) : QWidget(pare
     connect(&document, &PageDocument::blockRemoved, this, &BuildCanvas::followPage);
     connect(&document, &PageDocument::blockMoved, this, &BuildCanvas::followPage);
     connect(&document, &PageDocument::pageReplaced, this, &BuildCanvas::reloadPage);
+    connect(&document, &PageDocument::preparingChanged, this, [this] {
+        for (TWebBlock *brick : std::as_const(SlotList))
+            paintBrick(brick);
+    });
     connect(&document.history(), &PageHistory::blockShown, this, &BuildCanvas::showBlock);
 }
 
@@ -297,6 +303,14 @@ void BuildCanvas::paintBrick(TWebBlock *brick)
             painter.setPen(QPen(QColor(0xff, 0xd8, 0x20), 3));
             painter.drawRect(picture.rect().adjusted(1, 1, -2, -2));
         }
+    }
+    if (m_document.isPreparing(m_document.block(brick->ChunkIndex))) {
+        QPainter painter(&picture);
+        // Over the caption, beside the kind's symbol.
+        const QRect band = picture.rect().adjusted(BlockHeight, 3, -3, -3);
+        painter.fillRect(band, QColor(255, 255, 255, 230));
+        painter.setPen(Qt::black);
+        painter.drawText(band, Qt::AlignCenter, LoadStr(11202));
     }
     brick->setPixmap(picture);
 }
@@ -946,12 +960,7 @@ void BuildCanvas::dropPictures(const QMimeData &data, QPoint at)
     // In front of the block in the row let go on; below the last, at the end.
     const int row = std::max(0, RowAtTop(at.y()));
     const int index = row < SlotList.size() ? SlotList[row]->ChunkIndex : m_document.blockCount();
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QList<ImportedImage> pictures;
-    for (const QString &file : files)
-        pictures << ImportBlockImage(file, HTMLFolder(), GraphicsFolder());
-    QGuiApplication::restoreOverrideCursor();
-    addPictures(index, pictures);
+    importBeside(index, files);
 }
 
 void BuildCanvas::pastePicture()
@@ -961,16 +970,35 @@ void BuildCanvas::pastePicture()
         return;
     const int current = m_document.currentIndex();
     const int at = current >= 0 ? current + 1 : m_document.blockCount();
-    QList<ImportedImage> pictures;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (const QStringList files = PictureFilesIn(*data); !files.isEmpty()) {
-        for (const QString &file : files)
-            pictures << ImportBlockImage(file, HTMLFolder(), GraphicsFolder());
+        importBeside(at, files);
     } else if (data->hasImage()) {
-        pictures << ImportPastedImage(qvariant_cast<QImage>(data->imageData()), HTMLFolder(), GraphicsFolder());
+        // Pasted pictures are named one after the other: made here, in turn.
+        addPictures(at, {ImportPastedImage(qvariant_cast<QImage>(data->imageData()), HTMLFolder(), GraphicsFolder(),
+                                           ReadPictureSettings(SettingsStore::shared()))});
     }
-    QGuiApplication::restoreOverrideCursor();
-    addPictures(at, pictures);
+}
+
+void BuildCanvas::importBeside(int index, const QStringList &files)
+{
+    const PictureSettings settings = ReadPictureSettings(SettingsStore::shared());
+    const QString htmlFolder = HTMLFolder();
+    const QString graphicsFolder = GraphicsFolder();
+    // Large photos take a moment: the window stays live, the status line
+    // says what is going on, and the blocks come in one step when all are ready.
+    ++m_picturesPreparing;
+    emit statusChanged(LoadStr(11203));
+    ImportBeside([=] {
+        QList<ImportedImage> pictures;
+        for (const QString &file : files)
+            pictures << ImportBlockImage(file, htmlFolder, graphicsFolder, settings);
+        return pictures;
+    }).then(this, [this, index](const QList<ImportedImage> &pictures) {
+        if (--m_picturesPreparing == 0)
+            emit statusChanged(QString());
+        // The page may have become shorter meanwhile.
+        addPictures(std::min(index, m_document.blockCount()), pictures);
+    });
 }
 
 void BuildCanvas::addPictures(int index, const QList<ImportedImage> &pictures)

@@ -94,8 +94,8 @@ signals:
     // A right click asked for the What's-This menu of `control` at `pos`
     // (in the control's coordinates).
     void whatsThisRequested(QWidget *control, const QPoint &pos, int topic);
-    // A line for the status: which key the keyboard expects now; "" when
-    // it expects nothing in particular.
+    // A line for the status: which key the keyboard expects now, or that
+    // dropped pictures are being prepared; "" when there is nothing to say.
     void statusChanged(const QString &text);
 
 protected:
@@ -156,6 +156,8 @@ private:
     // Image blocks for `pictures` from `index` on, one step; the pictures
     // that could not be taken in are named in one message.
     void addPictures(int index, const QList<ImportedImage> &pictures);
+    // Prepares `files` beside the window, then adds them at `index`.
+    void importBeside(int index, const QStringList &files);
     void syncScrollBar();
 
     void holdHand();
@@ -200,6 +202,7 @@ private:
     // A key on the column is being handled: selecting leaves the keyboard
     // focus on the column.
     bool m_keyDriven = false;
+    int m_picturesPreparing = 0;  // drops and pastes whose pictures are on their way
 };
 
 }  // namespace velmora

@@ -1,17 +1,18 @@
 #include "model/ui/imagepanel.h"
 
 #include "base/appfolders.h"
+#include "base/picturesettings.h"
+#include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "base/ui/prompt.h"
-#include "model/imageimport.h"
 #include "model/pagehistory.h"
 
 #include <QDropEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -70,6 +71,21 @@ ImagePanel::ImagePanel(PageDocument &document, QWidget *buildPanel)
     sizeLayout->addStretch(1);
     body()->addWidget(sizeRow);
 
+    m_scaledRow = new QWidget(this);
+    auto *scaledLayout = new QHBoxLayout(m_scaledRow);
+    scaledLayout->setContentsMargins(0, 0, 0, 2);
+    scaledLayout->setSpacing(6);
+    m_lblImgScaled = new QLabel(m_scaledRow);
+    m_lblImgScaled->setObjectName(QStringLiteral("lblImgScaled"));
+    m_butImgFullSize = new QPushButton(LoadStr(11201), m_scaledRow);
+    m_butImgFullSize->setObjectName(QStringLiteral("butImgFullSize"));
+    // The note takes two lines where the button leaves it too little room.
+    m_lblImgScaled->setWordWrap(true);
+    scaledLayout->addWidget(m_lblImgScaled, 1);
+    scaledLayout->addWidget(m_butImgFullSize);
+    body()->addWidget(m_scaledRow);
+    m_scaledRow->hide();
+
     addLabel("lblImgAlt", 5036, 59);
     m_txtImgDesc = addEdit("txtImgDesc", 59);
     addLabel("lblImgLink", 5038, 53);
@@ -82,7 +98,8 @@ ImagePanel::ImagePanel(PageDocument &document, QWidget *buildPanel)
     QWidget::setTabOrder(m_txtImgFileName, m_spdImgFile);
     QWidget::setTabOrder(m_spdImgFile, m_txtImgHeight);
     QWidget::setTabOrder(m_txtImgHeight, m_txtImgWidth);
-    QWidget::setTabOrder(m_txtImgWidth, m_txtImgDesc);
+    QWidget::setTabOrder(m_txtImgWidth, m_butImgFullSize);
+    QWidget::setTabOrder(m_butImgFullSize, m_txtImgDesc);
     QWidget::setTabOrder(m_txtImgDesc, m_txtImgLink);
 
     storeText(m_txtImgFileName, QStringLiteral("FileName"), &TBlockImage::FileName);
@@ -91,6 +108,7 @@ ImagePanel::ImagePanel(PageDocument &document, QWidget *buildPanel)
     storeText(m_txtImgDesc, QStringLiteral("AltText"), &TBlockImage::AltText);
     storeText(m_txtImgLink, QStringLiteral("LinkURL"), &TBlockImage::LinkURL);
     connect(m_spdImgFile, &QToolButton::clicked, this, &ImagePanel::spdImgFileClick);
+    connect(m_butImgFullSize, &QPushButton::clicked, this, &ImagePanel::butImgFullSizeClick);
 
     // A picture dropped on a field is a picture for the block, not text.
     setAcceptDrops(true);
@@ -112,6 +130,9 @@ void ImagePanel::fill(const TWebChunk &chunk, Fill how)
         showText(m_txtImgDesc, record->AltText, how);
         showText(m_txtImgLink, record->LinkURL, how);
     }
+    // The note speaks of the picture just taken, not of another block's.
+    if (&chunk != m_scaledBlock)
+        m_scaledRow->hide();
     DetailPanel::fill(chunk, how);
 }
 
@@ -122,24 +143,50 @@ void ImagePanel::spdImgFileClick()
     choice.filter = ImagePickerFilter();
     const QString chosen = Prompt::current().chooseOpenFile(window(), choice);
     if (!chosen.isEmpty())
-        takePicture(chosen);
+        takePicture(chosen, ReadPictureSettings(SettingsStore::shared()).LongestSide);
 }
 
 void ImagePanel::dropPicture(const QMimeData &data)
 {
     const QStringList files = PictureFilesIn(data);
     if (!files.isEmpty())
-        takePicture(files.first());
+        takePicture(files.first(), ReadPictureSettings(SettingsStore::shared()).LongestSide);
 }
 
-void ImagePanel::takePicture(const QString &path)
+void ImagePanel::butImgFullSizeClick()
+{
+    if (m_scaledBlock && m_scaledBlock == m_document.currentBlock())
+        takePicture(m_scaledSource, 0);
+}
+
+void ImagePanel::takePicture(const QString &path, int longestSide)
 {
     const TWebChunk *chunk = m_document.currentBlock();
-    if (m_document.isLoadingPage() || !chunk || !chunk->Image())
+    if (m_document.isLoadingPage() || !chunk || !chunk->Image() || m_document.isPreparing(chunk))
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const ImportedImage image = ImportBlockImage(path, HTMLFolder(), GraphicsFolder());
-    QGuiApplication::restoreOverrideCursor();
+    PictureSettings settings = ReadPictureSettings(SettingsStore::shared());
+    settings.LongestSide = longestSide;
+    const QString htmlFolder = HTMLFolder();
+    const QString graphicsFolder = GraphicsFolder();
+    // A large photo takes a moment: the window stays live and the block's
+    // brick says "preparing" meanwhile.
+    m_document.setPreparing(chunk, true);
+    m_scaledRow->hide();
+    ImportBeside([=] {
+        return QList<ImportedImage>{ImportBlockImage(path, htmlFolder, graphicsFolder, settings)};
+    }).then(this, [this, chunk](const QList<ImportedImage> &images) { pictureReady(chunk, images.first()); });
+}
+
+void ImagePanel::pictureReady(const TWebChunk *chunk, const ImportedImage &image)
+{
+    // The block may have gone meanwhile (another page opened, the block
+    // shredded).
+    if (!m_document.isPreparing(chunk))
+        return;
+    m_document.setPreparing(chunk, false);
+    const int index = m_document.indexOf(chunk);
+    if (index < 0 || !chunk->Image())
+        return;
     if (!image.ok) {
         // The block keeps what it had: nothing was filled in.
         Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::Ok, image.error);
@@ -148,7 +195,25 @@ void ImagePanel::takePicture(const QString &path)
     // The page shows the new name and size in the fields as it takes them.
     TBlockImage record = *chunk->Image();
     TakePicture(record, image);
-    m_document.history().changePicture(m_document.currentIndex(), record);
+    m_document.history().changePicture(index, record);
+    if (index == m_document.currentIndex())
+        showScaling(chunk, image);
+}
+
+void ImagePanel::showScaling(const TWebChunk *chunk, const ImportedImage &image)
+{
+    m_scaledBlock = image.scaled() ? chunk : nullptr;
+    m_scaledSource = image.sourcePath;
+    m_scaledRow->setVisible(m_scaledBlock != nullptr);
+    if (!m_scaledBlock)
+        return;
+    // A size ("4000 x 3000") is not broken across lines.
+    m_lblImgScaled->setText(LoadStr(11200)
+                                .replace(QStringLiteral(" x "), QStringLiteral("\u00a0x\u00a0"))
+                                .arg(image.originalSize.width())
+                                .arg(image.originalSize.height())
+                                .arg(image.size.width())
+                                .arg(image.size.height()));
 }
 
 // ---- drops -----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "base/appfolders.h"
 #include "base/artwork.h"
+#include "base/picturesettings.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "base/ui/controltable.h"
@@ -462,6 +463,7 @@ bool SendPanel::UploadFiles()
         return false;
     UploadJob job = PageUploadJob(*server, m_presets, m_page.fileName(), HTMLFolder(), m_resources);
     job.SendEveryFile = m_chkEveryFile->isChecked();
+    job.RemovePersonalData = ReadPictureSettings(SettingsStore::shared()).RemovePersonalData;
     TfrmUpload upload(job, window());
     const bool succeeded = upload.run();
     m_lastOutcome = upload.outcomeText();

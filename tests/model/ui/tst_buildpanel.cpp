@@ -3,7 +3,9 @@
 // detail panels.
 //
 // With VELMORA_SCREENSHOTS=DIR set, screenshots() writes PNGs of the stage
-// (a page of ten blocks, a highlighted brick, each detail panel) into DIR.
+// (a page of ten blocks, a highlighted brick, each detail panel) into DIR,
+// and imagePanelScreenshots() the Image panel while and after a large
+// phone photo is prepared.
 
 #include "base/appfolders.h"
 #include "base/pathhelpers.h"
@@ -20,6 +22,7 @@
 #include "model/ui/buildcanvas.h"
 #include "model/ui/buildpanel.h"
 #include "model/ui/webblock.h"
+#include "support/picturefixtures.h"
 #include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
@@ -197,6 +200,19 @@ private:
     void waitForSlideHome()
     {
         QTRY_VERIFY(!timer("timAnim")->isActive());
+    }
+
+    // Picks `source` with the Image panel's browse button on a new Image
+    // block and waits until the picture is prepared.
+    void pickPicture(const QString &source)
+    {
+        loadBlock(NewChunk(bkImage));
+        canvas().HighLightBlock(0);
+        ScriptedPrompt prompt;
+        prompt.openFiles.enqueue(source);
+        QTest::mouseClick(control("spdImgFile"), Qt::LeftButton);
+        QTRY_VERIFY(!page->isPreparing(page->block(0)));
+        QVERIFY(prompt.questions.isEmpty());
     }
 
 private slots:
@@ -925,12 +941,13 @@ private slots:
         QTest::addColumn<QString>("storedName");
         QTest::addColumn<QStringList>("filesInGraphics");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("BMP in another folder") << "Big Dog.BMP" << "graphics\\bigdog.jpg"
-                                               << QStringList{"bigdog.bmp", "bigdog.jpg"} << QSize(40, 30);
+        // A drawing (one colour) becomes a PNG; no copy of the BMP stays beside it.
+        QTest::newRow("BMP in another folder") << "Big Dog.BMP" << "graphics\\bigdog.png"
+                                               << QStringList{"bigdog.png"} << QSize(40, 30);
         QTest::newRow("GIF stays GIF") << "Sun Flower.GIF" << "graphics\\sunflower.gif"
                                        << QStringList{"sunflower.gif"} << QSize(1, 1);
-        QTest::newRow("PNG without extension case") << "my pic.png" << "graphics\\mypic.jpg"
-                                                    << QStringList{"mypic.jpg", "mypic.png"} << QSize(40, 30);
+        QTest::newRow("PNG stays PNG") << "my pic.png" << "graphics\\mypic.png" << QStringList{"mypic.png"}
+                                       << QSize(40, 30);
     }
     void imagePicker()
     {
@@ -953,6 +970,9 @@ private slots:
         ScriptedPrompt prompt;
         prompt.openFiles.enqueue(source);
         QTest::mouseClick(control("spdImgFile"), Qt::LeftButton);
+        // Prepared beside the window; the brick says so until it is done.
+        QVERIFY(page->isPreparing(page->block(0)));
+        QTRY_VERIFY(!page->isPreparing(page->block(0)));
 
         QCOMPARE(prompt.fileChoices.size(), 1);
         QCOMPARE(prompt.fileChoices[0].filter, ImagePickerFilter());
@@ -972,6 +992,35 @@ private slots:
         if (storedName.endsWith(QLatin1String(".jpg")))
             QCOMPARE(reader.format(), QByteArray("jpeg"));
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // A large photo from a phone, turned by its orientation flag: scaled on
+    // import, noted on the panel, and taken at its full size on request.
+    void largePhotoIsNotedAndMayKeepItsFullSize()
+    {
+        SettingsStore::shared().setValue(QStringLiteral("Pictures"), QStringLiteral("LongestSide"), "100");
+        const QByteArray original =
+            test::PhoneTagged(test::EncodedPicture(test::PhotoPicture(QSize(400, 300)), "jpeg"), 6);
+        const QString source = home->path(QStringLiteral("Pictures/IMG_0042.JPG"));
+        test::WriteTestFile(source, original);
+        pickPicture(source);
+
+        const TBlockImage &image = *page->block(0)->Image();
+        QCOMPARE(image.FileName, QString("graphics\\img_0042.jpg"));
+        QCOMPARE(QSize(image.Width.toInt(), image.Height.toInt()), QSize(75, 100));
+        auto *note = control<QLabel>("lblImgScaled");
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text().replace(QChar(0xa0), u' '), QString("Scaled from 300 x 400 to 75 x 100"));
+
+        // The full size instead, one more step; the user's file stays as it was.
+        QTest::mouseClick(control("butImgFullSize"), Qt::LeftButton);
+        QTRY_VERIFY(!page->isPreparing(page->block(0)));
+        QCOMPARE(QSize(page->block(0)->Image()->Width.toInt(), page->block(0)->Image()->Height.toInt()),
+                 QSize(300, 400));
+        QVERIFY(!note->isVisible());
+        QCOMPARE(QImageReader(JoinPath(GraphicsFolder(), "img_0042.jpg")).size(), QSize(300, 400));
+        QCOMPARE(page->history().undoText(), QString("Change Picture"));
+        QCOMPARE(test::ReadTestFile(source), original);
     }
 
     void imagePickerRefusesAnUnreadablePicture_data()
@@ -996,7 +1045,8 @@ private slots:
         ScriptedPrompt prompt;
         prompt.openFiles.enqueue(source);
         QTest::mouseClick(control("spdImgFile"), Qt::LeftButton);
-        QCOMPARE(prompt.questions.size(), 1);
+        QTRY_COMPARE(prompt.questions.size(), 1);
+        QVERIFY(!page->isPreparing(page->block(0)));
         QCOMPARE(prompt.questions[0].kind, PromptKind::Warning);
         QVERIFY(prompt.questions[0].text.contains("cannot be read"));
         QVERIFY(prompt.questions[0].text.contains(fileName));
@@ -1231,6 +1281,26 @@ private slots:
         QVERIFY(panel->grab().save(folder + "/build-dragging.png"));
         release(brick);
         waitForSlideHome();
+    }
+
+    // The Image panel after a large portrait photo from a phone came in.
+    void imagePanelScreenshots()
+    {
+        const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+        if (folder.isEmpty())
+            QSKIP("set VELMORA_SCREENSHOTS=DIR to write the Image panel screenshots");
+        QDir().mkpath(folder);
+        const QString source = home->path(QStringLiteral("Pictures/IMG_0042.JPG"));
+        test::WriteTestFile(source,
+                            test::PhoneTagged(test::EncodedPicture(test::PhotoPicture(QSize(4000, 3000)), "jpeg"), 6));
+        loadBlock(NewChunk(bkImage));
+        canvas().HighLightBlock(0);
+        ScriptedPrompt prompt;
+        prompt.openFiles.enqueue(source);
+        QTest::mouseClick(control("spdImgFile"), Qt::LeftButton);
+        QVERIFY(panel->grab().save(folder + "/image-preparing.png"));
+        QTRY_VERIFY(!page->isPreparing(page->block(0)));
+        QVERIFY(panel->grab().save(folder + "/image-scaled.png"));
     }
 };
 

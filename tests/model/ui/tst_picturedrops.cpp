@@ -6,6 +6,7 @@
 #include "base/appfolders.h"
 #include "base/pathhelpers.h"
 #include "base/settingsstore.h"
+#include "base/stringtable.h"
 #include "model/canvasgeometry.h"
 #include "model/pagedocument.h"
 #include "model/pagehistory.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -143,8 +145,8 @@ private slots:
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("after");
-        const QString a = "graphics\\bigdog.jpg 40x30";
-        const QString b = "graphics\\cat.jpg 20x10";
+        const QString a = "graphics\\bigdog.png 40x30";
+        const QString b = "graphics\\cat.png 20x10";
         QTest::newRow("on row 1") << 1 << QStringList{"p0", a, b, "p1", "p2"};
         QTest::newRow("on row 0") << 0 << QStringList{a, b, "p0", "p1", "p2"};
         QTest::newRow("below the last") << 5 << QStringList{"p0", "p1", "p2", a, b};
@@ -156,12 +158,14 @@ private slots:
         loadParagraphs(3);
         const QStringList files{picture("Big Dog.png"), picture("cat.bmp", QSize(20, 10))};
         drop(column(), files, rowPoint(row));
-
-        QCOMPARE(describe(), after);
-        const int first = after.indexOf("graphics\\bigdog.jpg 40x30");
+        // Prepared beside the window, the status line saying so meanwhile.
+        QCOMPARE(control<QLabel>("lblBuildStatus")->text(), LoadStr(11203));
+        QTRY_COMPARE(describe(), after);
+        QVERIFY(control<QLabel>("lblBuildStatus")->text().isEmpty());
+        const int first = after.indexOf("graphics\\bigdog.png 40x30");
         QCOMPARE(page->currentIndex(), first);
         QVERIFY(control("pnlImage")->isVisible());
-        QVERIFY(graphicsFiles().contains("bigdog.jpg"));
+        QVERIFY(graphicsFiles().contains("bigdog.png"));
         QVERIFY(page->isModified());
 
         // One drop, one step.
@@ -179,6 +183,7 @@ private slots:
         loadParagraphs(2);
         const QString broken = brokenFile("holiday.png");
         drop(column(), {broken}, rowPoint(1));
+        QTRY_COMPARE(prompt->questions.size(), 1);
         QCOMPARE(describe(), (QStringList{"p0", "p1"}));
         QVERIFY(!page->isModified());
         QVERIFY(!page->history().canUndo());
@@ -192,6 +197,7 @@ private slots:
         // With a good picture beside it, the good one comes in and the
         // message names the other.
         drop(column(), {picture("sun.jpg"), brokenFile("notes.txt")}, rowPoint(5));
+        QTRY_COMPARE(prompt->questions.size(), 2);
         QCOMPARE(describe(), (QStringList{"p0", "p1", "graphics\\sun.jpg 40x30"}));
         QCOMPARE(prompt->questions.size(), 2);
         QVERIFY(prompt->questions[1].text.contains("notes.txt"));
@@ -223,19 +229,21 @@ private slots:
 
         // On a field: the picture, not its path as text.
         drop(description, {picture("New Dog.png", QSize(64, 48))}, QPoint(5, 5));
+        QTRY_VERIFY(!page->isPreparing(page->block(0)));
         const TBlockImage &record = *page->block(0)->Image();
-        QCOMPARE(record.FileName, QString("graphics\\newdog.jpg"));
+        QCOMPARE(record.FileName, QString("graphics\\newdog.png"));
         QCOMPARE(record.Width, QString("64"));
         QCOMPARE(record.Height, QString("48"));
         QCOMPARE(record.AltText, QString("A dog"));
         QCOMPARE(description->text(), QString("A dog"));
-        QCOMPARE(control<QLineEdit>("txtImgFileName")->text(), QString("graphics\\newdog.jpg"));
+        QCOMPARE(control<QLineEdit>("txtImgFileName")->text(), QString("graphics\\newdog.png"));
         QCOMPARE(control<QLineEdit>("txtImgWidth")->text(), QString("64"));
         QCOMPARE(page->history().undoText(), QString("Change Picture"));
 
         // On the panel itself, an unreadable file: refused, nothing changes.
         drop(control("pnlImage"), {brokenFile("broken.jpg")}, QPoint(140, 250));
-        QCOMPARE(page->block(0)->Image()->FileName, QString("graphics\\newdog.jpg"));
+        QTRY_COMPARE(prompt->questions.size(), 1);
+        QCOMPARE(page->block(0)->Image()->FileName, QString("graphics\\newdog.png"));
         QCOMPARE(prompt->questions.size(), 1);
         QVERIFY(prompt->questions[0].text.contains("broken.jpg"));
 
@@ -254,18 +262,19 @@ private slots:
         copied.fill(Qt::transparent);
         QGuiApplication::clipboard()->setImage(copied);
         QTest::keyClick(column(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(describe(), (QStringList{"p0", "graphics\\pasted1.jpg 16x8", "p1"}));
+        QCOMPARE(describe(), (QStringList{"p0", "graphics\\pasted1.png 16x8", "p1"}));
         QCOMPARE(page->currentIndex(), 1);
         QCOMPARE(page->history().undoText(), QString("Add Image"));
 
         // A second paste gets a name of its own; the first picture stays.
         QTest::keyClick(column(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(describe().at(2), QString("graphics\\pasted2.jpg 16x8"));
-        QCOMPARE(graphicsFiles(), (QStringList{"pasted1.jpg", "pasted2.jpg"}));
+        QCOMPARE(describe().at(2), QString("graphics\\pasted2.png 16x8"));
+        QCOMPARE(graphicsFiles(), (QStringList{"pasted1.png", "pasted2.png"}));
 
         // Files copied in the file manager paste as they drop.
         QGuiApplication::clipboard()->setMimeData(filesData({picture("x.jpg", QSize(3, 2))}).release());
         QTest::keyClick(column(), Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE(describe().size(), 5);
         QCOMPARE(describe().at(3), QString("graphics\\x.jpg 3x2"));
         QCOMPARE(describe().size(), 5);
     }

@@ -6,6 +6,7 @@
 #include "base/stringtable.h"
 #include "base/ui/pageview.h"
 #include "html/previewtext.h"
+#include "styles/backgroundimport.h"
 #include "styles/stylefile.h"
 #include "styles/ui/stylewizard.h"
 #include "support/standins/scriptedprompt.h"
@@ -469,7 +470,7 @@ private slots:
 
         QCOMPARE(m_prompt->fileChoices.size(), 1);
         QCOMPARE(m_prompt->fileChoices.first().folder, BackgroundsFolder());
-        QCOMPARE(m_prompt->fileChoices.first().filter, QStringLiteral("JPG Files (*.jpg)|*.jpg|GIF Files (*.gif)|*.gif"));
+        QCOMPARE(m_prompt->fileChoices.first().filter, BackgroundFileFilter());
         QCOMPARE(pictureEdit()->text(), stored);
         QCOMPARE(m_wizard->currentStyle().Background, stored);
         QCOMPARE(QDir(BackgroundsFolder()).entryList(QDir::Files, QDir::Name), folderAfter);

@@ -1,6 +1,6 @@
 #pragma once
 // The send stage (`pnlSend`): the server box, the files to upload, the logo
-// check box, and the web picture with the flashing page that starts the
+// check box (the page's logo, kept in the page document), and the web picture with the flashing page that starts the
 // upload. A click on the page flies it into the web and opens the upload
 // window; after a successful upload the fireworks window congratulates the
 // user, the user's page appears under the magnifier, from where a click

@@ -58,7 +58,8 @@ void TestStylePicker::listsNoneThenTheStylesInSixColumns()
     test::WriteTestFile(path, styleFileBytes(styles));
 
     ScriptedPrompt prompt;
-    StylePicker picker;
+    StyleCatalog catalog;
+    StylePicker picker(catalog);
     picker.resize(600, 80);
     QCOMPARE(picker.LoadStyles(path), QString());
     picker.ShowStyles();
@@ -118,10 +119,11 @@ void TestStylePicker::damagedFileKeepsTheStylesBeforeItAndSaysSoOnce()
     if (!bytes.isEmpty() || QTest::currentDataTag() != QLatin1String("missing"))
         test::WriteTestFile(path, bytes);
     ScriptedPrompt prompt;
-    StylePicker picker;
+    StyleCatalog catalog;
+    StylePicker picker(catalog);
     const QString message = picker.LoadStyles(path);
     picker.ShowStyles();
-    QCOMPARE(picker.StyleList.size(), styles);
+    QCOMPARE(catalog.Styles.size(), styles);
     QCOMPARE(picker.count(), styles + 1);
     QCOMPARE(prompt.questions.size(), told ? 1 : 0);
     if (told) {
@@ -133,8 +135,9 @@ void TestStylePicker::damagedFileKeepsTheStylesBeforeItAndSaysSoOnce()
 void TestStylePicker::onlyTheUsersChoiceCounts()
 {
     test::TempHome home;
-    StylePicker picker;
-    picker.StyleList = {style(QStringLiteral("Sea"), 0xFF0000), style(QStringLiteral("Sun"), 0x00FFFF)};
+    StyleCatalog catalog;
+    StylePicker picker(catalog);
+    catalog.Styles = {style(QStringLiteral("Sea"), 0xFF0000), style(QStringLiteral("Sun"), 0x00FFFF)};
     picker.resize(600, 80);
     picker.ShowStyles();
     picker.show();
@@ -155,9 +158,10 @@ void TestStylePicker::onlyTheUsersChoiceCounts()
 void TestStylePicker::manyStylesScrollSidewaysWithEveryRowInView()
 {
     test::TempHome home;
-    StylePicker picker;
+    StyleCatalog catalog;
+    StylePicker picker(catalog);
     for (int i = 0; i < 40; ++i)
-        picker.StyleList.append(style(QStringLiteral("A rather long style name %1").arg(i), 0xFFFFFF));
+        catalog.Styles.append(style(QStringLiteral("A rather long style name %1").arg(i), 0xFFFFFF));
     picker.resize(420, 40);
     picker.ShowStyles();
     picker.show();
@@ -174,7 +178,7 @@ void TestStylePicker::manyStylesScrollSidewaysWithEveryRowInView()
     QVERIFY(picker.viewport()->rect().contains(picker.visualItemRect(picker.item(40))));
 
     // Back to a few short names: no scroll bar, six columns.
-    picker.StyleList = {style(QStringLiteral("Sea"), 0xFF0000)};
+    catalog.Styles = {style(QStringLiteral("Sea"), 0xFF0000)};
     picker.ShowStyles();
     QTRY_VERIFY(!picker.horizontalScrollBar()->isVisible());
     QCOMPARE(picker.gridSize().width(), picker.viewport()->width() / StylePicker::Columns);

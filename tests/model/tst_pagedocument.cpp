@@ -25,7 +25,8 @@ public:
                 [this](int i, const QString &field) { lines << QStringLiteral("changed %1 %2").arg(i).arg(field); });
         connect(&document, &PageDocument::titleChanged, this, [this](const QString &t) { lines << "title " + t; });
         connect(&document, &PageDocument::styleChanged, this, [this](const QString &s) { lines << "style " + s; });
-        connect(&document, &PageDocument::styleAdopted, this, [this](const QString &s) { lines << "adopted " + s; });
+        connect(&document, &PageDocument::styleAdopted, this,
+                [this](const QString &s) { lines << "adopted " + s; });
         connect(&document, &PageDocument::logoChanged, this,
                 [this](bool on) { lines << (on ? QStringLiteral("logo on") : QStringLiteral("logo off")); });
         connect(&document, &PageDocument::modificationChanged, this,

@@ -57,7 +57,8 @@ bool ChangesText(const QKeyEvent &key)
 
 }  // namespace
 
-PreviewPanel::PreviewPanel(PageDocument &document, const StyleCatalog &styles, QWidget *styleList, QWidget *parent)
+PreviewPanel::PreviewPanel(PageDocument &document, const StyleCatalog &styles, QWidget *styleList,
+                           QWidget *parent)
     : QWidget(parent), m_document(document), m_styles(styles)
 {
     setObjectName(QStringLiteral("pnlView"));

@@ -42,7 +42,8 @@ class PreviewPanel : public QWidget
 public:
     // `styleList` (`lstStyles`) is placed in the panel; it shows `styles`,
     // as the page does.
-    PreviewPanel(PageDocument &document, const StyleCatalog &styles, QWidget *styleList, QWidget *parent = nullptr);
+    PreviewPanel(PageDocument &document, const StyleCatalog &styles, QWidget *styleList,
+                 QWidget *parent = nullptr);
     // The panel's texts, pictures and help topics, by control.
     static const ControlTable &controlTable();
 

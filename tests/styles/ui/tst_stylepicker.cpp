@@ -1,5 +1,7 @@
 // The style list of the preview stage.
 #include "base/ui/scriptedprompt.h"
+#include "model/pagedocument.h"
+#include "model/pagehistory.h"
 #include "styles/stylefile.h"
 #include "styles/ui/stylepicker.h"
 #include "support/testsupport.h"
@@ -45,6 +47,7 @@ private slots:
     void damagedFileKeepsTheStylesBeforeItAndSaysSoOnce_data();
     void damagedFileKeepsTheStylesBeforeItAndSaysSoOnce();
     void onlyTheUsersChoiceCounts();
+    void followsThePageAndChoosesItsStyle();
     void manyStylesScrollSidewaysWithEveryRowInView();
 };
 
@@ -153,6 +156,41 @@ void TestStylePicker::onlyTheUsersChoiceCounts()
     QTest::keyClick(&picker, Qt::Key_Down);
     QCOMPARE(clicked.size(), 2);
     QCOMPARE(picker.selectedStyle()->Name, QStringLiteral("Sun"));
+}
+
+void TestStylePicker::followsThePageAndChoosesItsStyle()
+{
+    test::TempHome home;
+    StyleCatalog catalog;
+    catalog.Styles = {style(QStringLiteral("Sea"), 0xFF0000), style(QStringLiteral("Sun"), 0x00FFFF)};
+    PageDocument page;
+    StylePicker picker(catalog);
+    picker.showPage(page);
+    picker.resize(600, 80);
+    picker.ShowStyles();
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QCOMPARE(picker.selectedEntry(), -1);
+
+    // The page's style, however it comes, is the one marked.
+    page.adoptStyle(QStringLiteral("sun"));
+    QCOMPARE(picker.selectedEntry(), 2);
+    page.setStyle(QStringLiteral("Sea"));
+    QCOMPARE(picker.selectedEntry(), 1);
+    picker.ShowStyles();
+    QCOMPARE(picker.selectedEntry(), 1);
+
+    // The user's choice is the page's style, a step that can be undone; the
+    // page's own style chosen again changes nothing and says so.
+    QSignalSpy again(&picker, &StylePicker::styleChosenAgain);
+    QTest::mouseClick(picker.viewport(), Qt::LeftButton, {}, picker.visualItemRect(picker.item(2)).center());
+    QCOMPARE(page.styleName(), QStringLiteral("Sun"));
+    QVERIFY(page.isModified());
+    QTest::mouseClick(picker.viewport(), Qt::LeftButton, {}, picker.visualItemRect(picker.item(2)).center());
+    QCOMPARE(again.size(), 1);
+    page.history().undo();
+    QCOMPARE(page.styleName(), QStringLiteral("Sea"));
+    QCOMPARE(picker.selectedEntry(), 1);
 }
 
 void TestStylePicker::manyStylesScrollSidewaysWithEveryRowInView()

@@ -36,7 +36,6 @@
 #include "styles/ui/stylepicker.h"
 #include "styles/ui/stylewizard.h"
 
-#include <QCheckBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -310,27 +309,40 @@ PreviewPanel *MainWindow::previewPanel()
 {
     if (m_previewPanel)
         return m_previewPanel;
-    // The preview reads the logo box of the send panel.
-    SendPanel *send = sendPanel();
-    m_previewPanel = new PreviewPanel(m_document, m_pnlMain);
+    // The style list follows the page; the preview panel holds it.
+    m_stylePicker = new StylePicker(m_styles);
+    m_stylePicker->showPage(m_document);
+    m_previewPanel = new PreviewPanel(m_document, m_styles, m_stylePicker, m_pnlMain);
     placeStagePanel(m_previewPanel);
     watchRightClicks(*m_previewPanel);
-    m_previewPanel->setLogoBox(send->chkLogo());
-    m_previewPanel->setStyleWizard([this] { return ShowStyleWizard(); });
+    m_previewPanel->setStyleWizard([this] {
+        m_styles.Renames.record(ShowStyleWizard());
+        m_stylePicker->LoadStyles(StylesFile());
+        m_stylePicker->ShowStyles();
+    });
+    // The page's own style chosen again puts its body tag back.
+    connect(m_stylePicker, &StylePicker::styleChosenAgain, m_previewPanel, &PreviewPanel::AddBodyDef);
     // The style list reports its right clicks itself (they land on its viewport).
-    connect(m_previewPanel->lstStyles(), &StylePicker::helpRequested, this,
-            [this](const QPoint &pos) { PopupAtCursor(m_previewPanel->lstStyles(), pos); });
+    connect(m_stylePicker, &StylePicker::helpRequested, this,
+            [this](const QPoint &pos) { PopupAtCursor(m_stylePicker, pos); });
     m_previewPanel->setBottomBarHeight(kBottomBarHeight);
-    connect(send->chkLogo(), &QCheckBox::toggled, this,
-            [this](bool ticked) { m_previewPanel->chkLogoClick(ticked, m_document.fileName()); });
+    // A send panel not made yet fills its lists when its stage is entered.
     connect(m_previewPanel, &PreviewPanel::pageFileWritten, this, [this] {
+        if (!m_sendPanel)
+            return;
         m_sendPanel->CollectResources();
         m_sendPanel->UpdateFileList();
     });
-    m_previewPanel->LoadStyles();
-    m_previewPanel->ShowStyles();
+    m_stylePicker->LoadStyles(StylesFile());
+    m_stylePicker->ShowStyles();
     m_previewPanel->showTitle(m_document.title());
     return m_previewPanel;
+}
+
+StylePicker *MainWindow::stylePicker()
+{
+    previewPanel();
+    return m_stylePicker;
 }
 
 SendPanel *MainWindow::sendPanel()
@@ -475,8 +487,8 @@ void MainWindow::QuomarRunning()
 
 bool MainWindow::handOffToProEditor()
 {
-    const HandOffPage page{m_document.title(), m_document.blocks(), previewPanel()->lstStyles()->selectedStyle(),
-                           sendPanel()->chkLogo()->isChecked(), m_document.fileName()};
+    const HandOffPage page{m_document.title(), m_document.blocks(), m_styles.find(m_document.styleName()),
+                           m_document.showsLogo(), m_document.fileName()};
     const auto editorFolder = [this] {
         QString error;
         const QString folder = m_proEditor->GetAppPath(&error);
@@ -935,7 +947,7 @@ void MainWindow::ShowHelpPopup(int topic, const QPoint &globalPos)
 
 QList<StyleNameChange> MainWindow::ShowStyleWizard()
 {
-    TfrmStyleWiz wizard(previewPanel()->lstStyles()->StyleList, this);
+    TfrmStyleWiz wizard(m_styles.Styles, this);
     // The help opens over the wizard, where it can be read while the
     // wizard waits.
     connect(&wizard, &TfrmStyleWiz::helpRequested, &wizard, [&wizard](int topic) {

@@ -7,7 +7,7 @@
 #include "base/ui/prompt.h"
 #include "model/pagedocument.h"
 #include "publish/serverrecords.h"
-#include "styles/stylerenames.h"
+#include "styles/stylecatalog.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -31,6 +31,7 @@ class PreviewPanel;
 class ProEditorLink;
 class RecoveryKeeper;
 class SendPanel;
+class StylePicker;
 
 class MainWindow : public QMainWindow
 {
@@ -109,12 +110,15 @@ public:
     RecoveryKeeper &recovery() { return *m_recovery; }
     // The stages' panels, each made when it is first asked for: the choose
     // and build stages' at start (the build canvas follows the page), the
-    // others as their stage is first entered (the preview's makes the send
-    // panel too, whose logo box it reads).
+    // others as their stage is first entered.
     ChoosePanel *choosePanel();
     BuildPanel *buildPanel();
     PreviewPanel *previewPanel();
     SendPanel *sendPanel();
+    // The style list, made with the preview panel that shows it.
+    StylePicker *stylePicker();
+    // The styles of the style file, read when the style list is made.
+    const StyleCatalog &styles() const { return m_styles; }
     QMenu *whatsThisMenu() const { return m_popWhatsThis; }
     HelpWindow *helpWindow() const { return m_helpWindow; }
 
@@ -178,6 +182,7 @@ private:
     void menHelpAboutClick();
 
     PageDocument m_document;
+    StyleCatalog m_styles;
     ServerList m_serverList;
     ISPList m_ispList;
     // After the page: it keeps the page's changes as the window goes.
@@ -214,6 +219,7 @@ private:
     ChoosePanel *m_choosePanel = nullptr;
     BuildPanel *m_buildPanel = nullptr;
     PreviewPanel *m_previewPanel = nullptr;
+    StylePicker *m_stylePicker = nullptr;
     SendPanel *m_sendPanel = nullptr;
 
     QAction *m_externalPreview = nullptr;

@@ -7,9 +7,7 @@
 #include "model/ui/buildcanvas.h"
 #include "model/ui/buildpanel.h"
 #include "publish/ui/sendpanel.h"
-#include "styles/ui/stylepicker.h"
 
-#include <QCheckBox>
 #include <QFileInfo>
 
 namespace velmora {
@@ -31,14 +29,9 @@ void WindowFileHost::selectFirstBlock()
     canvas.HighLightBlock(0);
 }
 
-void WindowFileHost::tickLogo()
-{
-    m_window.sendPanel()->chkLogo()->setChecked(true);
-}
-
 QString WindowFileHost::currentStyleName()
 {
-    return m_window.previewPanel()->lstStyles()->selectedText();
+    return m_window.document().styleName();
 }
 
 void WindowFileHost::selectFirstStyle()

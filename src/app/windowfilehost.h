@@ -1,6 +1,6 @@
 #pragma once
-// The file commands' view of the main window: its canvas, style list, logo
-// box, stage switch, preview text, send lists and page list.
+// The file commands' view of the main window: its canvas, style list,
+// stage switch, preview text, send lists and page list.
 
 #include "documents/ui/filecommandshost.h"
 
@@ -16,7 +16,6 @@ public:
     QWidget *dialogParent() override;
     void setWindowCaption(const QString &caption) override;
     void selectFirstBlock() override;
-    void tickLogo() override;
     QString currentStyleName() override;
     void selectFirstStyle() override;
     void selectStyleByName(const QString &name) override;

@@ -131,6 +131,15 @@ void PageDocument::clearPage()
 void PageDocument::adoptStyle(const QString &name)
 {
     m_styleName = name;
+    emit styleAdopted(name);
+}
+
+void PageDocument::setShowsLogo(bool shows)
+{
+    if (m_showsLogo == shows)
+        return;
+    m_showsLogo = shows;
+    emit logoChanged(shows);
 }
 
 void PageDocument::setModified(bool modified)

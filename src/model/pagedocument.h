@@ -1,15 +1,16 @@
 #pragma once
 // The page being built, as one object the views watch. It holds the page
-// state (blocks, title, file name, changed mark, selected block) and the
-// name of the style the page is dressed in, changes them only through its
-// operations, and announces every change with a signal. The canvas, the
+// state (blocks, title, file name, changed mark, selected block), the name
+// of the style the page is dressed in and whether it shows the logo,
+// changes them only through its operations, and announces every change with
+// a signal. The page's HTML is made from it alone (with the styles known). The canvas, the
 // detail panels and the preview follow the signals, so none of them marks
 // the page by hand, and an edit made elsewhere (an undo, say) shows
 // everywhere.
 //
 // Edits (blocks added, removed, moved or changed; the title; the style)
 // mark the page changed. Replacing the page, naming its file, selecting a
-// block and setting the mark itself are not edits.
+// block, the logo and setting the mark itself are not edits.
 //
 // The views edit through the page's history (history()), which makes each
 // change a step that can be undone, and keeps the changed mark.
@@ -49,6 +50,9 @@ public:
     const QString &title() const { return m_state.PageTitle; }
     // The style as the style list names it; "" before one is chosen.
     const QString &styleName() const { return m_styleName; }
+    // The page shows the program's logo at its foot (ticked for every page
+    // opened or started; not kept in the document).
+    bool showsLogo() const { return m_showsLogo; }
     // Full path of the document; "" for a new page or one from a template.
     const QString &fileName() const { return m_state.DocFileName; }
     // The page has changes that are not saved.
@@ -90,8 +94,9 @@ public:
     // The empty page with the default title.
     void clearPage();
     // The style list shows `name` for the page it was opened or started
-    // with: remembered, but nothing changed and nothing announced.
+    // with: remembered and shown (styleAdopted), but nothing changed.
     void adoptStyle(const QString &name);
+    void setShowsLogo(bool shows);
     void setModified(bool modified);
     void setFileName(const QString &path);
     // Selects the block at `index`; anything outside the page selects none.
@@ -107,6 +112,8 @@ signals:
     void blockChanged(int index, const QString &field);
     void titleChanged(const QString &title);
     void styleChanged(const QString &name);
+    void styleAdopted(const QString &name);
+    void logoChanged(bool shows);
     // The changed mark went on or off.
     void modificationChanged(bool modified);
     // Every block may be another one: views start afresh.
@@ -119,6 +126,7 @@ private:
 
     PageState m_state;
     QString m_styleName;
+    bool m_showsLogo = true;
     bool m_loadingPage = false;
     QSet<const TWebChunk *> m_preparing;
     // Last, so that it goes first: its steps work on the page above.

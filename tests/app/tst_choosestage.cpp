@@ -148,7 +148,7 @@ private slots:
         QTRY_COMPARE(m_window->CurrentStage(), 1);
         QCOMPARE(m_window->windowHandle()->title(), QStringLiteral("Quomar Velmora - Untitled"));
         QCOMPARE(m_window->document().title(), QStringLiteral("Riverside Walking Club"));
-        QCOMPARE(m_window->previewPanel()->lstStyles()->selectedText(), QStringLiteral("Marble Hall"));
+        QCOMPARE(m_window->stylePicker()->selectedText(), QStringLiteral("Marble Hall"));
         QVERIFY(m_window->document().fileName().isEmpty());
 
         const QString home = QDir(DocumentFolder()).filePath("Home.qmp");
@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(m_window->document().fileName(), path);
         QCOMPARE(m_window->windowHandle()->title(), QStringLiteral("Quomar Velmora - Given.qmp"));
         QVERIFY(!m_window->document().isLoadingPage());
-        QCOMPARE(m_window->previewPanel()->lstStyles()->selectedText(), QStringLiteral("Midnight"));
+        QCOMPARE(m_window->stylePicker()->selectedText(), QStringLiteral("Midnight"));
         auto *text = m_window->findChild<QPlainTextEdit *>(QStringLiteral("txtParagraph"));
         QVERIFY(text && text->isVisible());
         text->setFocus();
@@ -263,8 +263,8 @@ private slots:
         // Preview, and another style.
         clickStage(2);
         QVERIFY(m_window->previewPanel()->HTMLText().contains(QStringLiteral("Sam's Corner of the Web")));
-        QVERIFY(m_window->previewPanel()->lstStyles()->SelectStyleByName(QStringLiteral("Garden Green")));
-        m_window->previewPanel()->lstStylesClick();
+        QVERIFY(m_window->stylePicker()->SelectStyleByName(QStringLiteral("Garden Green")));
+        emit m_window->stylePicker()->styleClicked();
 
         // Save As "Index": the information window, then the chooser.
         const QString index = QDir(DocumentFolder()).filePath("Index");
@@ -299,7 +299,7 @@ private slots:
             found = found || (chunk->Para() && chunk->Para()->Text == QLatin1String("I grow tomatoes."));
         QVERIFY(found);
         QCOMPARE(m_window->document().title(), QStringLiteral("Welcome to My Home Page"));
-        QCOMPARE(m_window->previewPanel()->lstStyles()->selectedText(), QStringLiteral("Garden Green"));
+        QCOMPARE(m_window->stylePicker()->selectedText(), QStringLiteral("Garden Green"));
         QVERIFY(!m_window->document().isModified());
         QVERIFY(m_prompt->questions.isEmpty());
     }

@@ -298,8 +298,8 @@ private slots:
         title->selectAll();
         QTest::keyClicks(title, "Mine");
         QCOMPARE(undoItem()->text(), QString("&Undo Change Title"));
-        preview->lstStyles()->setFocus();
-        StylePicker *styles = preview->lstStyles();
+        m_window->stylePicker()->setFocus();
+        StylePicker *styles = m_window->stylePicker();
         QTest::mouseClick(styles->viewport(), Qt::LeftButton, {}, styles->visualItemRect(styles->item(2)).center());
         QCOMPARE(page().styleName(), QString("Moss"));
         QCOMPARE(undoItem()->text(), QString("&Undo Choose Style"));

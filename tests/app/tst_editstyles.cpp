@@ -84,7 +84,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
 
     PreviewPanel *panel() const { return m_window->previewPanel(); }
-    StylePicker *lstStyles() const { return panel()->lstStyles(); }
+    StylePicker *lstStyles() const { return m_window->stylePicker(); }
     QString text() const { return panel()->HTMLText(); }
 
     // Runs "Edit Styles" with `drive` working the wizard while it is open.
@@ -145,7 +145,7 @@ private slots:
         clickRow(lstStyles(), 1);
         editStyles([this](TfrmStyleWiz &wizard) {
             // The wizard works on a copy of the list it is shown.
-            QCOMPARE(wizard.wizardStyles(), lstStyles()->StyleList);
+            QCOMPARE(wizard.wizardStyles(), m_window->styles().Styles);
             click(&wizard, "NextButt");
             auto *name = child<QLineEdit>(&wizard, "txtStyleName");
             name->setFocus();
@@ -154,7 +154,7 @@ private slots:
         });
         QCOMPARE(listed(), (QStringList{"[None]", "Ocean", "Plum", "Zebra"}));
         QCOMPARE(lstStyles()->selectedText(), QStringLiteral("Ocean"));
-        QVERIFY(text().contains(BuildBodyWithStyle(lstStyles()->StyleList.first()).trimmed()));
+        QVERIFY(text().contains(BuildBodyWithStyle(m_window->styles().Styles.first()).trimmed()));
         // The page is shown again with its style, from the main window's copy.
         QVERIFY(panel()->ctlHTML()->waitForLoad(15000));
     }
@@ -197,7 +197,7 @@ private slots:
         QFETCH(QString, selected);
         showPreview();
         clickRow(lstStyles(), 1);
-        const QString styledBody = BuildBodyWithStyle(lstStyles()->StyleList.first()).trimmed();
+        const QString styledBody = BuildBodyWithStyle(m_window->styles().Styles.first()).trimmed();
         QVERIFY(text().contains(styledBody));
         m_window->document().setModified(false);
 
@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(lstStyles()->selectedText(), QStringLiteral("Plum"));
         m_window->document().history().redo();
         QCOMPARE(lstStyles()->selectedText(), QStringLiteral("Sea"));
-        QVERIFY(text().contains(BuildBodyWithStyle(lstStyles()->StyleList.first()).trimmed()));
+        QVERIFY(text().contains(BuildBodyWithStyle(m_window->styles().Styles.first()).trimmed()));
 
         m_window->document().setModified(false);
         m_window->fileCommands()->OpenDocument(saved);
@@ -320,8 +320,8 @@ private slots:
         for (const QString &name : names)
             styles << style(name, 0xFFFFFF);
         QVERIFY(WriteStylesToFile(StylesFile(), styles));
-        panel()->LoadStyles();
-        panel()->ShowStyles();
+        lstStyles()->LoadStyles(StylesFile());
+        lstStyles()->ShowStyles();
         showPreview();
 
         StylePicker *list = lstStyles();
@@ -358,8 +358,8 @@ private slots:
         picture.save(JoinPath(BackgroundsFolder(), QStringLiteral("Stripes.PNG")));
         QVERIFY(WriteStylesToFile(StylesFile(), {style(QStringLiteral("Stripes"), 0x0000FF,
                                                        QStringLiteral("backgrnd\\Stripes.PNG"))}));
-        panel()->LoadStyles();
-        panel()->ShowStyles();
+        lstStyles()->LoadStyles(StylesFile());
+        lstStyles()->ShowStyles();
         showPreview();
         clickRow(lstStyles(), 1);
         QVERIFY(text().contains(QLatin1String("BACKGROUND=\"backgrnd/stripes.png\"")));

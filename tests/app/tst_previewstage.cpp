@@ -135,7 +135,7 @@ private:
     }
     void clickStyle(int entry)
     {
-        StylePicker *list = panel()->lstStyles();
+        StylePicker *list = m_window->stylePicker();
         list->scrollToItem(list->item(entry));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(entry)).center());
     }
@@ -174,8 +174,8 @@ private slots:
     {
         QVERIFY(!panel()->ctlHTML());
         QVERIFY(m_window->findChildren<PageView *>().isEmpty());
-        QCOMPARE(panel()->lstStyles()->count(), 3);
-        QCOMPARE(panel()->lstStyles()->selectedEntry(), -1);
+        QCOMPARE(m_window->stylePicker()->count(), 3);
+        QCOMPARE(m_window->stylePicker()->selectedEntry(), -1);
 
         m_window->ShowRedPill(2);
         QVERIFY(panel()->ctlHTML());
@@ -184,7 +184,7 @@ private slots:
         QVERIFY(panel()->isWebTabActive());
         QVERIFY(waitForPage());
         // The first refresh chooses "[None]"; the text is the generated page.
-        QCOMPARE(panel()->lstStyles()->selectedEntry(), 0);
+        QCOMPARE(m_window->stylePicker()->selectedEntry(), 0);
         const QString generated = BuildPageHTML(m_window->document().title(), m_window->document().blocks(), nullptr, true);
         QCOMPARE(text(), generated);
         QCOMPARE(test::ReadTestFile(PreviewCopyPath()), generated.toLatin1());
@@ -412,7 +412,7 @@ private slots:
         QVERIFY(waitForPage());
 
         clickStyle(1);
-        QCOMPARE(panel()->lstStyles()->selectedText(), QStringLiteral("Ocean"));
+        QCOMPARE(m_window->stylePicker()->selectedText(), QStringLiteral("Ocean"));
         QVERIFY(text().contains(BuildBodyWithStyle(oceanStyle()).trimmed()));
         QVERIFY(m_window->document().isModified());
         QCOMPARE(m_window->document().styleName(), QStringLiteral("Ocean"));
@@ -454,7 +454,7 @@ private slots:
         QVERIFY(text().contains(QLatin1String("<TITLE>From elsewhere</TITLE>")));
 
         m_window->document().setStyle(QStringLiteral("Plum"));
-        QCOMPARE(panel()->lstStyles()->selectedText(), QStringLiteral("Plum"));
+        QCOMPARE(m_window->stylePicker()->selectedText(), QStringLiteral("Plum"));
         QVERIFY(text().contains(BuildBodyWithStyle(plumStyle()).trimmed()));
         QCOMPARE(m_alert->asked, 0);
 

@@ -54,7 +54,7 @@ private slots:
             window.fileCommands()->DoTemplate(entry.Path, false);
             const PageDocument &page = window.document();
             QVERIFY2(page.blockCount() >= 6, qPrintable(entry.Caption));
-            QVERIFY2(window.previewPanel()->lstStyles()->selectedEntry() > 0, qPrintable(entry.Caption));
+            QVERIFY2(window.stylePicker()->selectedEntry() > 0, qPrintable(entry.Caption));
             for (const auto &chunk : page.blocks()) {
                 if (const TBlockImage *image = chunk->Image())
                     QVERIFY2(QFileInfo::exists(JoinPath(HTMLFolder(), QString(image->FileName).replace(u'\\', u'/'))),

@@ -355,7 +355,12 @@ private slots:
 
         // Without the logo its button goes from the list.
         panel()->chkLogo()->setChecked(false);
+        QVERIFY(!m_window->document().showsLogo());
         QCOMPARE(files(), (QStringList{"graphics/cat.jpg", "graphics/sun.png", "backgrnd/waves.jpg", "My Page.html"}));
+        // The box shows the page's logo, however it comes back.
+        m_window->document().setShowsLogo(true);
+        QVERIFY(panel()->chkLogo()->isChecked());
+        QVERIFY(files().contains("graphics/button.gif"));
     }
 
     // A second upload of the same page sends nothing: a picture changed on

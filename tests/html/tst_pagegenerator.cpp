@@ -1,8 +1,11 @@
 #include "base/settingsstore.h"
+#include "base/stringtable.h"
 #include "html/exportsink.h"
 #include "html/htmledits.h"
 #include "html/pagegenerator.h"
-#include "styles/stylechunk.h"
+#include "html/pagehtml.h"
+#include "model/pagedocument.h"
+#include "styles/stylecatalog.h"
 #include "support/testsupport.h"
 
 #include <QTest>
@@ -267,6 +270,38 @@ private slots:
         sink.calls.clear();
         BuildPageHTML("T", blocks, nullptr, false, true, &sink);
         QCOMPARE(sink.calls, QStringList({"image graphics\\sun.gif", "image graphics\\moon.gif"}));
+    }
+
+    // The page's HTML is made from the page document alone, no window
+    // involved: its logo, and the style it names in any letter case or by
+    // the name it had before a rename; a plain body for "[None]" and for a
+    // style no longer there.
+    void pageHTMLFollowsThePage()
+    {
+        PageDocument page;
+        page.replacePage(blocksOf({para("x")}), "T");
+        StyleCatalog styles;
+        styles.Styles = {marble()};
+        const QString plain = BuildPageHTML("T", page.blocks(), nullptr, true);
+        const QString styled = QString(plain).replace("<BODY>", MarbleTag);
+        QCOMPARE(MakePageHTML(page, styles), plain);
+
+        page.setShowsLogo(false);
+        QCOMPARE(MakePageHTML(page, styles), BuildPageHTML("T", page.blocks(), nullptr, false));
+        page.setShowsLogo(true);
+        page.setStyle("MARBLE");
+        QCOMPARE(MakePageHTML(page, styles), styled);
+        page.setTitle("U");
+        QCOMPARE(MakePageHTML(page, styles), QString(styled).replace("<TITLE>T<", "<TITLE>U<"));
+        page.setTitle("T");
+
+        styles.Styles.first().Name = "Stone";
+        styles.Renames.record({StyleNameChange{QString("Marble"), QString("Stone")}});
+        QCOMPARE(MakePageHTML(page, styles), styled);
+        page.adoptStyle(LoadStr(31));
+        QCOMPARE(MakePageHTML(page, styles), plain);
+        page.setStyle("Gone");
+        QCOMPARE(MakePageHTML(page, styles), plain);
     }
 
     void putBodyTag()

@@ -25,6 +25,10 @@ public:
                 [this](int i, const QString &field) { lines << QStringLiteral("changed %1 %2").arg(i).arg(field); });
         connect(&document, &PageDocument::titleChanged, this, [this](const QString &t) { lines << "title " + t; });
         connect(&document, &PageDocument::styleChanged, this, [this](const QString &s) { lines << "style " + s; });
+        connect(&document, &PageDocument::styleAdopted, this,
+                [this](const QString &s) { lines << "adopted " + s; });
+        connect(&document, &PageDocument::logoChanged, this,
+                [this](bool on) { lines << (on ? QStringLiteral("logo on") : QStringLiteral("logo off")); });
         connect(&document, &PageDocument::modificationChanged, this,
                 [this](bool on) { lines << (on ? QStringLiteral("modified") : QStringLiteral("unmodified")); });
         connect(&document, &PageDocument::pageReplaced, this, [this] { lines << QStringLiteral("replaced"); });
@@ -181,7 +185,14 @@ private slots:
         document.setCurrentIndex(7);  // not there: none selected
         document.setModified(false);
         document.setModified(false);
-        QCOMPARE(log.lines, (QStringList{"replaced", "unmodified"}));
+        // The logo is on for every page; it goes off and on without an edit.
+        QVERIFY(document.showsLogo());
+        document.setShowsLogo(true);
+        document.setShowsLogo(false);
+        QVERIFY(!document.showsLogo());
+        document.setShowsLogo(true);
+        QCOMPARE(log.lines,
+                 (QStringList{"replaced", "adopted Marble Hall", "unmodified", "logo off", "logo on"}));
         QCOMPARE(document.currentIndex(), -1);
     }
 };

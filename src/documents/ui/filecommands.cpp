@@ -67,7 +67,7 @@ void FileCommands::readFile(const QString &path)
 
 void FileCommands::OpenDocument(const QString &path)
 {
-    m_host.tickLogo();
+    m_page.setShowsLogo(true);
     clearPage();
     m_page.setFileName(QString());
     showCaption();
@@ -103,7 +103,7 @@ bool FileCommands::OfferRecovery(const RecoveryFile &recovery)
 void FileCommands::LoadTemplate(const QString &path)
 {
     clearPage();
-    m_host.tickLogo();
+    m_page.setShowsLogo(true);
     // The page stays unnamed: its first save asks for a name, and the
     // template is never overwritten by it.
     m_page.setFileName(QString());
@@ -134,7 +134,7 @@ void FileCommands::DoTemplate(const QString &path, bool asDocument)
 void FileCommands::FileNew()
 {
     m_page.setLoadingPage(true);
-    m_host.tickLogo();
+    m_page.setShowsLogo(true);
     clearPage();
     m_page.setFileName(QString());
     showCaption();

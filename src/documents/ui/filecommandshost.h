@@ -1,6 +1,6 @@
 #pragma once
 // What the file commands need from the windows around them: the canvas's
-// selection, the style list, the logo box, the stage switch, the preview's
+// selection, the style list, the stage switch, the preview's
 // HTML text and the page list. (The views follow the page document by
 // themselves.) The main window implements it; tests use a small one.
 
@@ -22,9 +22,6 @@ public:
 
     // The first block becomes the selected one, highlighted on the canvas.
     virtual void selectFirstBlock() = 0;
-    // The logo box is ticked for a page opened or started.
-    virtual void tickLogo() = 0;
-
     // The style list: the selected entry's text ("" with none), the first
     // entry, an entry by name (case ignored; an unknown name changes nothing).
     virtual QString currentStyleName() = 0;

@@ -4,21 +4,21 @@
 #include "base/htmlfilewriter.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
+#include "base/ui/browseropener.h"
 #include "base/ui/controltable.h"
 #include "base/ui/pageview.h"
 #include "base/ui/prompt.h"
 #include "html/htmledits.h"
 #include "html/pagegenerator.h"
+#include "html/pagehtml.h"
 #include "html/previewtext.h"
-#include "html/ui/browseropener.h"
 #include "html/ui/htmlchangealert.h"
 #include "html/ui/htmleditstep.h"
 #include "html/ui/thumbnailrenderer.h"
 #include "model/pagedocument.h"
 #include "model/pagehistory.h"
-#include "styles/ui/stylepicker.h"
+#include "styles/stylecatalog.h"
 
-#include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,7 +57,9 @@ bool ChangesText(const QKeyEvent &key)
 
 }  // namespace
 
-PreviewPanel::PreviewPanel(PageDocument &document, QWidget *parent) : QWidget(parent), m_document(document)
+PreviewPanel::PreviewPanel(PageDocument &document, const StyleCatalog &styles, QWidget *styleList,
+                           QWidget *parent)
+    : QWidget(parent), m_document(document), m_styles(styles)
 {
     setObjectName(QStringLiteral("pnlView"));
     // The page view comes later; the window that holds this panel is made
@@ -71,9 +73,8 @@ PreviewPanel::PreviewPanel(PageDocument &document, QWidget *parent) : QWidget(pa
     styleFont.setBold(true);
     m_lblPreStyle->setFont(styleFont);
 
-    m_lstStyles = new StylePicker(this);
-    m_lstStyles->setGeometry(80, 2, 420, 40);
-    connect(m_lstStyles, &StylePicker::styleClicked, this, &PreviewPanel::lstStylesClick);
+    styleList->setParent(this);
+    styleList->setGeometry(80, 2, 420, 40);
 
     m_btnEditStyle = new QPushButton(this);
     m_btnEditStyle->setObjectName(QStringLiteral("btnEditStyle"));
@@ -119,6 +120,7 @@ PreviewPanel::PreviewPanel(PageDocument &document, QWidget *parent) : QWidget(pa
 
     connect(&document, &PageDocument::titleChanged, this, &PreviewPanel::titleChanged);
     connect(&document, &PageDocument::styleChanged, this, &PreviewPanel::styleChanged);
+    connect(&document, &PageDocument::logoChanged, this, &PreviewPanel::logoChanged);
     connect(&document, &PageDocument::pageReplaced, this, [this] { showTitle(m_document.title()); });
     connect(&document, &PageDocument::blockAdded, this, &PreviewPanel::followBlocks);
     connect(&document, &PageDocument::blockRemoved, this, &PreviewPanel::followBlocks);
@@ -218,7 +220,7 @@ bool PreviewPanel::mayDropHTMLEdits(const QString &question)
 
 QString PreviewPanel::freshPageHTML()
 {
-    return PutBodyTag(BuildPageHTML(), m_lstStyles->selectedStyle());
+    return MakePageHTML(m_document, m_styles);
 }
 
 QString PreviewPanel::pageHTML()
@@ -265,15 +267,14 @@ void PreviewPanel::showTitle(const QString &title)
 
 QString PreviewPanel::BuildPageHTML()
 {
-    const bool logo = !m_logoBox || m_logoBox->isChecked();
-    return velmora::BuildPageHTML(m_document.title(), m_document.blocks(), nullptr, logo);
+    return velmora::BuildPageHTML(m_document.title(), m_document.blocks(), nullptr, m_document.showsLogo());
 }
 
 void PreviewPanel::AddBodyDef()
 {
-    if (m_lstStyles->selectedEntry() < 0)
+    if (m_document.styleName().isEmpty())
         return;
-    setHTMLText(PutBodyTag(HTMLText(), m_lstStyles->selectedStyle()));
+    setHTMLText(PutBodyTag(HTMLText(), m_styles.find(m_document.styleName())));
     if (!RefreshingPreview)
         ShowRover();
 }
@@ -286,10 +287,8 @@ void PreviewPanel::ShowRover()
 void PreviewPanel::refresh(bool renderPage)
 {
     RefreshingPreview = true;
-    if (m_lstStyles->selectedEntry() < 0) {
-        m_lstStyles->selectEntry(0);
-        adoptSelectedStyle();
-    }
+    if (m_document.styleName().isEmpty())
+        adoptEntry(0);
     AddBodyDef();
     SaveFromHTML(PreviewCopyPath());
     if (renderPage)
@@ -412,40 +411,14 @@ void PreviewPanel::restoreHTMLEdit(const QString &text, bool accepted)
 
 // ---- style, title and logo ---------------------------------------------------
 
-void PreviewPanel::LoadStyles()
+void PreviewPanel::styleChanged(const QString &)
 {
-    m_lstStyles->LoadStyles(StylesFile());
-}
-
-void PreviewPanel::ShowStyles()
-{
-    m_lstStyles->ShowStyles();
-}
-
-void PreviewPanel::lstStylesClick()
-{
-    if (m_document.isLoadingPage())
-        return;
-    m_lstStyles->setEnabled(false);
-    const QString chosen = m_lstStyles->selectedText();
-    if (chosen == m_document.styleName())
-        AddBodyDef();  // nothing changes: the tag is put in again
-    else
-        m_document.history().setStyle(chosen);
-    m_lstStyles->setEnabled(true);
-    m_lstStyles->setFocus();
-}
-
-void PreviewPanel::styleChanged(const QString &name)
-{
-    if (m_lstStyles->selectedText() != name)
-        m_lstStyles->SelectStyleByName(name);
     AddBodyDef();
 }
 
-void PreviewPanel::adoptSelectedStyle()
+void PreviewPanel::adoptEntry(int entry)
 {
-    m_document.adoptStyle(m_lstStyles->selectedText());
+    m_document.adoptStyle(m_styles.entryNames().value(entry));
 }
 
 void PreviewPanel::followBlocks()
@@ -460,30 +433,27 @@ void PreviewPanel::followBlocks()
 
 void PreviewPanel::btnEditStyleClick()
 {
-    if (m_lstStyles->selectedEntry() < 0)
-        m_lstStyles->selectEntry(0);
-    const QString chosen = m_lstStyles->selectedText();
-    // A renamed style stays the page's style, under its new name.
+    if (m_document.styleName().isEmpty())
+        adoptEntry(0);
+    const QString chosen = m_document.styleName();
     if (m_styleWizard)
-        m_lstStyles->Renames.record(m_styleWizard());
-    LoadStyles();
-    ShowStyles();
-    if (!m_lstStyles->SelectStyleByName(chosen))
-        m_lstStyles->selectEntry(0);
-    adoptSelectedStyle();
+        m_styleWizard();
+    // A renamed style stays the page's style, under its new name; a deleted
+    // one gives way to the first entry.
+    adoptEntry(qMax(0, m_styles.entryOf(chosen)));
     AddBodyDef();
 }
 
 void PreviewPanel::SelectStyleByName(const QString &name)
 {
-    m_lstStyles->SelectStyleByName(name);
-    adoptSelectedStyle();
+    const int entry = m_styles.entryOf(name);
+    if (entry >= 0)
+        adoptEntry(entry);
 }
 
 void PreviewPanel::selectFirstStyle()
 {
-    m_lstStyles->selectEntry(0);
-    adoptSelectedStyle();
+    adoptEntry(0);
 }
 
 void PreviewPanel::txtTitleChange(const QString &text)
@@ -500,14 +470,14 @@ void PreviewPanel::titleChanged(const QString &title)
     setHTMLText(ReplaceTitle(HTMLText(), title));
 }
 
-void PreviewPanel::chkLogoClick(bool ticked, const QString &docFileName)
+void PreviewPanel::logoChanged(bool shows)
 {
     const QString text = HTMLText();
-    setHTMLText(ticked ? InsertLogo(text) : RemoveLogo(text));
-    // A page being opened ticks the box for itself: the file of the page it
-    // replaces is left alone. A page without a document has no HTML file of
-    // its own yet.
-    const QString pageFile = PageHTMLFilePath(docFileName);
+    setHTMLText(shows ? InsertLogo(text) : RemoveLogo(text));
+    // A page being opened takes the logo for itself: the file of the page
+    // it replaces is left alone. A page without a document has no HTML file
+    // of its own yet.
+    const QString pageFile = PageHTMLFilePath(m_document.fileName());
     if (m_document.isLoadingPage() || pageFile.isEmpty())
         return;
     SavePageFile(pageFile);

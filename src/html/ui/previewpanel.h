@@ -1,11 +1,12 @@
 #pragma once
 // The preview stage (`pnlView`): the page rendered on the Web tab
 // (`ctlHTML`), its HTML text on the HTML tab (`memHTML`, the page's working
-// HTML), the style list and the page title.
+// HTML), the style list (the main window's, showing the same styles) and
+// the page title.
 //
-// The text in memHTML is made from the blocks on entering the stage; the
-// title, style and logo are put into it in place as they change, and the
-// user may edit it by hand. While it belongs to the blocks as they are, it
+// The text in memHTML is made from the page document on entering the stage;
+// the title, style and logo are put into it in place as they change in the
+// document, and the user may edit it by hand. While it belongs to the blocks as they are, it
 // is the page's HTML: rendered, written to the page's HTML file and
 // uploaded. Otherwise (in the choose and build stages, or once the blocks
 // changed) the page is made afresh from the blocks whenever it is needed,
@@ -16,13 +17,10 @@
 // when the program asks for it once idle, so that start-up does not pay for
 // the browser engine.
 
-#include "styles/stylerenames.h"
-
 #include <QImage>
 #include <QWidget>
 #include <functional>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -35,14 +33,17 @@ struct ControlTable;
 
 class PageDocument;
 class PageView;
-class StylePicker;
+class StyleCatalog;
 
 class PreviewPanel : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit PreviewPanel(PageDocument &document, QWidget *parent = nullptr);
+    // `styleList` (`lstStyles`) is placed in the panel; it shows `styles`,
+    // as the page does.
+    PreviewPanel(PageDocument &document, const StyleCatalog &styles, QWidget *styleList,
+                 QWidget *parent = nullptr);
     // The panel's texts, pictures and help topics, by control.
     static const ControlTable &controlTable();
 
@@ -58,11 +59,10 @@ public:
     // ShowRover is running: applying the style must not refresh again.
     bool RefreshingPreview = false;
 
-    // The logo box of the send stage, read when the page is generated.
-    void setLogoBox(QCheckBox *box) { m_logoBox = box; }
     // Shows the style wizard (the main window's); run by "Edit Styles". It
-    // tells what became of the styles' names when it saved the list.
-    using StyleWizard = std::function<QList<StyleNameChange>()>;
+    // leaves the styles as the wizard saved them, renames recorded, and the
+    // style list showing them.
+    using StyleWizard = std::function<void()>;
     void setStyleWizard(StyleWizard wizard) { m_styleWizard = std::move(wizard); }
 
     // Starts the page engine ahead of the first preview: the view is made
@@ -78,7 +78,7 @@ public:
     bool mayDropHTMLEdits(const QString &question);
     // The page as it is written to its HTML file and sent: the text while
     // it belongs to the blocks as they are, edits included; otherwise made
-    // afresh from the blocks, the title, the logo box and the chosen style.
+    // afresh from the page document (MakePageHTML).
     QString pageHTML();
     // Writes pageHTML() to `path` (replaced whole); false when it could not.
     bool SavePageFile(const QString &path);
@@ -93,8 +93,8 @@ public:
     // Shows `title` in txtTitle without counting it as an edit.
     void showTitle(const QString &title);
 
-    // The generated page, from the block list and the logo box (the style
-    // reaches it through AddBodyDef).
+    // The generated page, from the block list and the page's logo (the
+    // style reaches it through AddBodyDef).
     QString BuildPageHTML();
     // Puts the chosen style's body tag into the text; refreshes the view
     // unless ShowRover itself asked.
@@ -109,21 +109,17 @@ public:
     // Removes the preview copy in the HTML folder.
     static void DeletePreviewFile();
 
-    // The style list: read the style file (start-up and after the wizard)
-    // and show it.
-    void LoadStyles();
-    void ShowStyles();
-    void lstStylesClick();
     void btnEditStyleClick();
-    // Selects the stored style of an opened document (any letter case), or
-    // the first entry for a new page; the page takes it without a change.
+    // The page takes the stored style of an opened document (any letter
+    // case; a name not listed changes nothing), or the first entry for a new
+    // page, without a change.
     void SelectStyleByName(const QString &name);
     void selectFirstStyle();
     // The title typed is the page's new title.
     void txtTitleChange(const QString &text);
-    // The logo box was ticked or unticked: the text and the page's HTML
-    // file for `docFileName` follow.
-    void chkLogoClick(bool ticked, const QString &docFileName);
+    // The page's logo went on or off: the text and the page's HTML file
+    // follow.
+    void logoChanged(bool shows);
     // Handler of every change of the HTML text. An edit the user stands by
     // is a step of the page's history, one per visit of the text.
     void memHTMLChange();
@@ -157,12 +153,11 @@ public:
     QPlainTextEdit *memHTML() const { return m_memHTML; }
     QLineEdit *txtTitle() const { return m_txtTitle; }
     QTabWidget *pagePreview() const { return m_pagePreview; }
-    StylePicker *lstStyles() const { return m_lstStyles; }
     // The view, or null before the first page was shown.
     PageView *ctlHTML() const { return m_ctlHTML; }
 
 signals:
-    // The page's HTML file was written by the logo box.
+    // The page's HTML file was written because the logo went on or off.
     void pageFileWritten();
 
 protected:
@@ -187,8 +182,8 @@ private:
     // The page document's title or style changed.
     void titleChanged(const QString &title);
     void styleChanged(const QString &name);
-    // The style list selected an entry by itself: the page takes it.
-    void adoptSelectedStyle();
+    // The page takes the style list's entry `entry` without a change.
+    void adoptEntry(int entry);
     // The blocks changed while the page is previewed (an undo or redo).
     void followBlocks();
 
@@ -197,12 +192,11 @@ private:
     QWidget *m_tabWebView;
     QPlainTextEdit *m_memHTML;
     QLabel *m_lblPreStyle;
-    StylePicker *m_lstStyles;
+    const StyleCatalog &m_styles;
     QPushButton *m_btnEditStyle;
     QLabel *m_pnlTitle;
     QLineEdit *m_txtTitle;
     PageView *m_ctlHTML = nullptr;
-    QCheckBox *m_logoBox = nullptr;
     StyleWizard m_styleWizard;
     bool m_enlarged = false;
     bool m_settingTab = false;

@@ -5,11 +5,11 @@
 #include "base/picturesettings.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
+#include "base/ui/browseropener.h"
 #include "base/ui/controltable.h"
 #include "base/ui/imagebox.h"
 #include "base/ui/prompt.h"
 #include "base/ui/soundplayer.h"
-#include "html/ui/browseropener.h"
 #include "model/pagedocument.h"
 #include "publish/sendstage.h"
 #include "publish/serverstore.h"
@@ -104,7 +104,10 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     m_chkLogo = new QCheckBox(this);
     m_chkLogo->setObjectName(QStringLiteral("chkLogo"));
     m_chkLogo->setGeometry(8, 236, 180, 20);
-    m_chkLogo->setChecked(true);
+    // The box shows the page's logo and sets it.
+    m_chkLogo->setChecked(page.showsLogo());
+    connect(m_chkLogo, &QCheckBox::toggled, &page, &PageDocument::setShowsLogo);
+    connect(&page, &PageDocument::logoChanged, m_chkLogo, &QCheckBox::setChecked);
 
     // Unticked, only what the server does not have as it is here goes.
     m_chkEveryFile = new QCheckBox(LoadStr(TextEveryFile), this);

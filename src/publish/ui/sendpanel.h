@@ -1,13 +1,14 @@
 #pragma once
 // The send stage (`pnlSend`): the server box, the files to upload, the logo
-// check box, and the web picture with the flashing page that starts the
-// upload. A click on the page flies it into the web and opens the upload
-// window; after a successful upload the fireworks window congratulates the
-// user, the user's page appears under the magnifier, from where a click
-// opens it in the browser, and its web address takes the instruction's
-// place with a button to open it and one to copy it. With no server, a
-// button in the server box's place opens the server wizard. The arrows turn the web, bringing one partner's
-// logo after another under the magnifier.
+// check box (the page's logo, kept in the page document), and the web
+// picture with the flashing page that starts the upload. A click on the
+// page flies it into the web and opens the upload window; after a
+// successful upload the fireworks window congratulates the user, the
+// user's page appears under the magnifier, from where a click opens it in
+// the browser, and its web address takes the instruction's place with a
+// button to open it and one to copy it. With no server, a button in the
+// server box's place opens the server wizard. The arrows turn the web,
+// bringing one partner's logo after another under the magnifier.
 //
 // The server list and the presets belong to the main window; the panel
 // shows them, and the server wizard it opens changes the list in place.

@@ -1,9 +1,8 @@
 #include "styles/ui/stylepicker.h"
 
-#include "base/stringtable.h"
 #include "base/ui/prompt.h"
-#include "documents/documentformat.h"
-#include "styles/stylefile.h"
+#include "model/pagedocument.h"
+#include "model/pagehistory.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,7 +12,7 @@
 
 namespace velmora {
 
-StylePicker::StylePicker(QWidget *parent) : QListWidget(parent)
+StylePicker::StylePicker(StyleCatalog &styles, QWidget *parent) : QListWidget(parent), m_styles(styles)
 {
     setObjectName(QStringLiteral("lstStyles"));
     setViewMode(QListView::ListMode);
@@ -32,27 +31,53 @@ StylePicker::StylePicker(QWidget *parent) : QListWidget(parent)
     updateColumns();
 }
 
+void StylePicker::showPage(PageDocument &page)
+{
+    m_page = &page;
+    connect(this, &StylePicker::styleClicked, this, &StylePicker::takeChoice);
+    connect(&page, &PageDocument::styleChanged, this, &StylePicker::followPage);
+    connect(&page, &PageDocument::styleAdopted, this, &StylePicker::followPage);
+}
+
+void StylePicker::takeChoice()
+{
+    if (m_page->isLoadingPage())
+        return;
+    setEnabled(false);
+    const QString chosen = selectedText();
+    if (chosen == m_page->styleName())
+        emit styleChosenAgain();
+    else
+        m_page->history().setStyle(chosen);
+    setEnabled(true);
+    setFocus();
+}
+
+void StylePicker::followPage(const QString &name)
+{
+    if (selectedText() != name)
+        SelectStyleByName(name);
+}
+
 QString StylePicker::LoadStyles(const QString &path)
 {
-    const StyleLoadResult result = velmora::LoadStyles(path);
-    StyleList = result.Styles;
-    if (result.Stop != StyleLoadStop::Truncated && result.Stop != StyleLoadStop::BadColour)
-        return QString();
-    Prompt::current().ask(window(), PromptKind::Error, PromptButtons::Ok, result.Error);
-    return result.Error;
+    const QString error = m_styles.load(path);
+    if (!error.isEmpty())
+        Prompt::current().ask(window(), PromptKind::Error, PromptButtons::Ok, error);
+    return error;
 }
 
 void StylePicker::ShowStyles()
 {
     m_selecting = true;
     clear();
-    addItem(LoadStr(31));
-    for (const TStyleChunk &style : StyleList)
-        addItem(style.Name);
+    addItems(m_styles.entryNames());
     setCurrentRow(-1);
     clearSelection();
     m_selecting = false;
     updateColumns();
+    if (m_page && !m_page->styleName().isEmpty())
+        SelectStyleByName(m_page->styleName());
 }
 
 int StylePicker::selectedEntry() const
@@ -76,10 +101,7 @@ void StylePicker::selectEntry(int index)
 
 const TStyleChunk *StylePicker::selectedStyle() const
 {
-    const int entry = selectedEntry();
-    if (entry <= 0 || entry > StyleList.size())
-        return nullptr;
-    return &StyleList[entry - 1];
+    return m_styles.styleAt(selectedEntry());
 }
 
 QString StylePicker::selectedText() const
@@ -90,11 +112,8 @@ QString StylePicker::selectedText() const
 
 bool StylePicker::SelectStyleByName(const QString &name)
 {
-    QStringList names;
-    for (int i = 0; i < count(); ++i)
-        names.append(item(i)->text());
-    const int found = velmora::SelectStyleByName(names, Renames.follow(name));
-    if (found < 0)
+    const int found = m_styles.entryOf(name);
+    if (found < 0 || found >= count())
         return false;
     selectEntry(found);
     return true;

@@ -1,21 +1,23 @@
 #pragma once
-// The style list of the preview stage (`lstStyles`): "[None]" first, then
-// every style of the style file, in columns filled top to bottom: six
-// across, or fewer and wider when a name needs more room, so that every
-// name can be read whole. It holds the styles it shows (StyleList); entry i
-// above 0 is StyleList[i-1].
-// The owner reacts to styleClicked (the user chose an entry with the mouse
-// or the keyboard); the program's own selections never emit it. A right
-// click chooses nothing: it asks for help (helpRequested). The chosen entry
-// stays marked while the keyboard is elsewhere.
+// The style list of the preview stage (`lstStyles`): the entries of a
+// StyleCatalog ("[None]" first, then every style of the style file), in
+// columns filled top to bottom: six across, or fewer and wider when a name
+// needs more room, so that every name can be read whole.
+// styleClicked tells that the user chose an entry with the mouse or the
+// keyboard; the program's own selections never emit it. A right click
+// chooses nothing: it asks for help (helpRequested). The chosen entry stays
+// marked while the keyboard is elsewhere.
+// Shown for a page (showPage), the list follows the page's style, and the
+// user's choice becomes the page's style, a step of its history.
 
-#include "styles/stylechunk.h"
-#include "styles/stylerenames.h"
+#include "styles/stylecatalog.h"
 
 #include <QList>
 #include <QListWidget>
 
 namespace velmora {
+
+class PageDocument;
 
 class StylePicker : public QListWidget
 {
@@ -24,19 +26,21 @@ class StylePicker : public QListWidget
 public:
     static constexpr int Columns = 6;
 
-    explicit StylePicker(QWidget *parent = nullptr);
+    // Shows the entries of `styles`, which must outlive the list.
+    explicit StylePicker(StyleCatalog &styles, QWidget *parent = nullptr);
 
-    QList<TStyleChunk> StyleList;
-    // The styles the wizard renamed in this run: a page that names a style
-    // by an old name finds it under the new one.
-    StyleRenames Renames;
+    StyleCatalog &styles() const { return m_styles; }
+    // The list follows the page's style from now on, and the user's choice
+    // sets it.
+    void showPage(PageDocument &page);
 
-    // Reads the style file into StyleList. A damaged file keeps the styles
+    // Reads the style file into the catalog. A damaged file keeps the styles
     // read before the damage and tells the user, once, what was wrong; a
     // missing file gives no styles and no message. Returns the message
     // shown, or "".
     QString LoadStyles(const QString &path);
-    // Refills the list from StyleList; no entry is selected afterwards.
+    // Refills the list from the catalog; afterwards the page's style is
+    // selected, or no entry when it has none listed.
     void ShowStyles();
 
     // The selected entry's index, or -1.
@@ -55,6 +59,9 @@ public:
 
 signals:
     void styleClicked();
+    // The user chose the style the page has already: nothing changed, and
+    // the style may be put into the page's HTML again.
+    void styleChosenAgain();
     // A right click at `pos` (in the list's own coordinates).
     void helpRequested(const QPoint &pos);
 
@@ -69,7 +76,13 @@ protected:
 
 private:
     void updateColumns();
+    // The user chose an entry: it becomes the page's style.
+    void takeChoice();
+    // The page's style is `name`: its entry is selected.
+    void followPage(const QString &name);
 
+    StyleCatalog &m_styles;
+    PageDocument *m_page = nullptr;
     bool m_selecting = false;
 };
 

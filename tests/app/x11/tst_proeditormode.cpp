@@ -215,7 +215,9 @@ private slots:
         QCOMPARE(stages.size(), 1);
         QCOMPARE(stages.first().first().toInt(), 0);
         QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("pnlChoose"))->isVisible());
-        QVERIFY(!m_window->findChild<QWidget *>(QStringLiteral("pnlSend"))->isVisible());
+        // (It is not even made: the page's logo is the page document's.)
+        const QWidget *send = m_window->findChild<QWidget *>(QStringLiteral("pnlSend"));
+        QVERIFY(!send || !send->isVisible());
         QCOMPARE(toolbarPicture(), ResourceBitmap(QStringLiteral("QM4Toolbar")));
     }
 

@@ -63,7 +63,6 @@ public:
     QWidget *dialogParent() override { return nullptr; }
     void setWindowCaption(const QString &text) override { caption = text; }
     void selectFirstBlock() override { m_page.setCurrentIndex(0); }
-    void tickLogo() override {}
     QString currentStyleName() override
     {
         return selectedStyle >= 0 ? styles[selectedStyle] : QString();

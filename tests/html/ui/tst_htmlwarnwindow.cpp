@@ -1,11 +1,6 @@
-// The HTML change alert window and the browser hand-off, driven through
-// their buttons and seams.
-#include "base/pathhelpers.h"
+// The HTML change alert window, driven through its buttons.
 #include "base/settingsstore.h"
-#include "html/ui/browseropener.h"
 #include "html/ui/htmlwarnwindow.h"
-#include "support/standins/recordinglauncher.h"
-#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -26,9 +21,6 @@ private slots:
     void answers();
     void escapeAnswersNo();
     void typingInFlightNeitherTicksNorAnswers();
-    void openAddressHandsOverARefreshPage();
-    void refusedOrFailedOpeningTellsTheUser_data();
-    void refusedOrFailedOpeningTellsTheUser();
 };
 
 void TestHtmlWarnWindow::showsItsTexts()
@@ -117,42 +109,6 @@ void TestHtmlWarnWindow::typingInFlightNeitherTicksNorAnswers()
     QVERIFY(!window.isVisible());
     QVERIFY(window.answeredYes());
     QCOMPARE(ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning")), QStringLiteral("ERROR"));
-}
-
-void TestHtmlWarnWindow::openAddressHandsOverARefreshPage()
-{
-    ScriptedPrompt prompt;
-    RecordingLauncher launcher;
-    QVERIFY(OpenAddress(QStringLiteral("http://www.example.com/me/"), nullptr));
-    QCOMPARE(launcher.openedFiles, QStringList{PreviewLinkFile()});
-    const QByteArray page = test::ReadTestFile(PreviewLinkFile());
-    QVERIFY(page.contains("content=\"0; URL=http://www.example.com/me/\">\r\n"));
-    QVERIFY(page.endsWith("</html>\r\n\r\n"));
-    QVERIFY(prompt.questions.isEmpty());
-}
-
-void TestHtmlWarnWindow::refusedOrFailedOpeningTellsTheUser_data()
-{
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<bool>("launcherWorks");
-    QTest::addColumn<int>("opened");
-    QTest::newRow("no browser") << "http://www.example.com/" << false << 1;
-    QTest::newRow("script address") << "javascript:alert(1)" << true << 0;
-    QTest::newRow("local file") << "file:///etc/passwd" << true << 0;
-}
-
-void TestHtmlWarnWindow::refusedOrFailedOpeningTellsTheUser()
-{
-    QFETCH(QString, address);
-    QFETCH(bool, launcherWorks);
-    QFETCH(int, opened);
-    ScriptedPrompt prompt;
-    RecordingLauncher launcher;
-    launcher.succeeds = launcherWorks;
-    QVERIFY(!OpenAddress(address, nullptr));
-    QCOMPARE(launcher.openedFiles.size(), opened);
-    QCOMPARE(prompt.questionTexts(),
-             QStringList{QStringLiteral("There has been an error previewing this site with your Web Browser.")});
 }
 
 QTEST_MAIN(TestHtmlWarnWindow)

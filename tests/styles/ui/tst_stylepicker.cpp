@@ -1,4 +1,6 @@
 // The style list of the preview stage.
+#include "model/pagedocument.h"
+#include "model/pagehistory.h"
 #include "styles/stylefile.h"
 #include "styles/ui/stylepicker.h"
 #include "support/standins/scriptedprompt.h"
@@ -45,6 +47,7 @@ private slots:
     void damagedFileKeepsTheStylesBeforeItAndSaysSoOnce_data();
     void damagedFileKeepsTheStylesBeforeItAndSaysSoOnce();
     void onlyTheUsersChoiceCounts();
+    void followsThePageAndChoosesItsStyle();
     void manyStylesScrollSidewaysWithEveryRowInView();
 };
 
@@ -58,7 +61,8 @@ void TestStylePicker::listsNoneThenTheStylesInSixColumns()
     test::WriteTestFile(path, styleFileBytes(styles));
 
     ScriptedPrompt prompt;
-    StylePicker picker;
+    StyleCatalog catalog;
+    StylePicker picker(catalog);
     picker.resize(600, 80);
     QCOMPARE(picker.LoadStyles(path), QString());
     picker.ShowStyles();
@@ -118,10 +122,11 @@ void TestStylePicker::damagedFileKeepsTheStylesBeforeItAndSaysSoOnce()
     if (!bytes.isEmpty() || QTest::currentDataTag() != QLatin1String("missing"))
         test::WriteTestFile(path, bytes);
     ScriptedPrompt prompt;
-    StylePicker picker;
+    StyleCatalog catalog;
+    StylePicker picker(catalog);
     const QString message = picker.LoadStyles(path);
     picker.ShowStyles();
-    QCOMPARE(picker.StyleList.size(), styles);
+    QCOMPARE(catalog.Styles.size(), styles);
     QCOMPARE(picker.count(), styles + 1);
     QCOMPARE(prompt.questions.size(), told ? 1 : 0);
     if (told) {
@@ -133,8 +138,9 @@ void TestStylePicker::damagedFileKeepsTheStylesBeforeItAndSaysSoOnce()
 void TestStylePicker::onlyTheUsersChoiceCounts()
 {
     test::TempHome home;
-    StylePicker picker;
-    picker.StyleList = {style(QStringLiteral("Sea"), 0xFF0000), style(QStringLiteral("Sun"), 0x00FFFF)};
+    StyleCatalog catalog;
+    StylePicker picker(catalog);
+    catalog.Styles = {style(QStringLiteral("Sea"), 0xFF0000), style(QStringLiteral("Sun"), 0x00FFFF)};
     picker.resize(600, 80);
     picker.ShowStyles();
     picker.show();
@@ -152,12 +158,48 @@ void TestStylePicker::onlyTheUsersChoiceCounts()
     QCOMPARE(picker.selectedStyle()->Name, QStringLiteral("Sun"));
 }
 
+void TestStylePicker::followsThePageAndChoosesItsStyle()
+{
+    test::TempHome home;
+    StyleCatalog catalog;
+    catalog.Styles = {style(QStringLiteral("Sea"), 0xFF0000), style(QStringLiteral("Sun"), 0x00FFFF)};
+    PageDocument page;
+    StylePicker picker(catalog);
+    picker.showPage(page);
+    picker.resize(600, 80);
+    picker.ShowStyles();
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QCOMPARE(picker.selectedEntry(), -1);
+
+    // The page's style, however it comes, is the one marked.
+    page.adoptStyle(QStringLiteral("sun"));
+    QCOMPARE(picker.selectedEntry(), 2);
+    page.setStyle(QStringLiteral("Sea"));
+    QCOMPARE(picker.selectedEntry(), 1);
+    picker.ShowStyles();
+    QCOMPARE(picker.selectedEntry(), 1);
+
+    // The user's choice is the page's style, a step that can be undone; the
+    // page's own style chosen again changes nothing and says so.
+    QSignalSpy again(&picker, &StylePicker::styleChosenAgain);
+    QTest::mouseClick(picker.viewport(), Qt::LeftButton, {}, picker.visualItemRect(picker.item(2)).center());
+    QCOMPARE(page.styleName(), QStringLiteral("Sun"));
+    QVERIFY(page.isModified());
+    QTest::mouseClick(picker.viewport(), Qt::LeftButton, {}, picker.visualItemRect(picker.item(2)).center());
+    QCOMPARE(again.size(), 1);
+    page.history().undo();
+    QCOMPARE(page.styleName(), QStringLiteral("Sea"));
+    QCOMPARE(picker.selectedEntry(), 1);
+}
+
 void TestStylePicker::manyStylesScrollSidewaysWithEveryRowInView()
 {
     test::TempHome home;
-    StylePicker picker;
+    StyleCatalog catalog;
+    StylePicker picker(catalog);
     for (int i = 0; i < 40; ++i)
-        picker.StyleList.append(style(QStringLiteral("A rather long style name %1").arg(i), 0xFFFFFF));
+        catalog.Styles.append(style(QStringLiteral("A rather long style name %1").arg(i), 0xFFFFFF));
     picker.resize(420, 40);
     picker.ShowStyles();
     picker.show();
@@ -174,7 +216,7 @@ void TestStylePicker::manyStylesScrollSidewaysWithEveryRowInView()
     QVERIFY(picker.viewport()->rect().contains(picker.visualItemRect(picker.item(40))));
 
     // Back to a few short names: no scroll bar, six columns.
-    picker.StyleList = {style(QStringLiteral("Sea"), 0xFF0000)};
+    catalog.Styles = {style(QStringLiteral("Sea"), 0xFF0000)};
     picker.ShowStyles();
     QTRY_VERIFY(!picker.horizontalScrollBar()->isVisible());
     QCOMPARE(picker.gridSize().width(), picker.viewport()->width() / StylePicker::Columns);

@@ -2,7 +2,7 @@
 // A Launcher for tests: records every path it is asked to open and answers
 // with `succeeds`. Installs itself for its lifetime.
 
-#include "html/launcher.h"
+#include "base/launcher.h"
 
 #include <QStringList>
 

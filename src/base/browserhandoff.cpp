@@ -1,4 +1,4 @@
-#include "html/browserhandoff.h"
+#include "base/browserhandoff.h"
 
 #include "base/stringhelpers.h"
 

@@ -1,4 +1,4 @@
-#include "html/launcher.h"
+#include "base/launcher.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -1,12 +1,12 @@
-#include "html/ui/browseropener.h"
+#include "base/ui/browseropener.h"
 
+#include "base/browserhandoff.h"
 #include "base/htmlfilewriter.h"
+#include "base/launcher.h"
 #include "base/pathhelpers.h"
 #include "base/stringhelpers.h"
 #include "base/stringtable.h"
 #include "base/ui/prompt.h"
-#include "html/browserhandoff.h"
-#include "html/launcher.h"
 
 namespace velmora {
 

@@ -1,0 +1,16 @@
+#pragma once
+// The page's HTML as the page document makes it, with nobody's hand edits:
+// its title, blocks and logo, in the style it names. No window takes part.
+
+#include <QString>
+
+namespace velmora {
+
+class PageDocument;
+class StyleCatalog;
+
+// The generated page with the body tag of the page's style (found in
+// `styles`; a plain body for "[None]" or a style not there).
+QString MakePageHTML(const PageDocument &page, const StyleCatalog &styles);
+
+}  // namespace velmora

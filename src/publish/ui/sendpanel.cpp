@@ -6,6 +6,7 @@
 #include "base/stringtable.h"
 #include "base/ui/controltable.h"
 #include "base/ui/imagebox.h"
+#include "base/ui/labelname.h"
 #include "base/ui/prompt.h"
 #include "base/ui/soundplayer.h"
 #include "html/ui/browseropener.h"
@@ -46,6 +47,8 @@ enum Text {
     TextOpenPage = 10181,
     TextCopyAddress = 10182,
     TextEveryFile = 10508,
+    TextSendPageTo = 11408,
+    TextSendPage = 11409,
 };
 
 // The caption under the magnifier stands above the web picture, centred
@@ -75,6 +78,7 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     m_cmbServers = new QComboBox(this);
     m_cmbServers->setObjectName(QStringLiteral("cmbServers"));
     m_cmbServers->setGeometry(8, 22, 176, 22);
+    m_lblUpServer->setBuddy(m_cmbServers);
     connect(m_cmbServers, &QComboBox::activated, this, &SendPanel::cmbServersChange);
     // In the box's place while there is no server: how to get one.
     m_butAddServer = new QPushButton(LoadStr(TextAddServer), this);
@@ -99,6 +103,7 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     // as readable as any list.
     m_lstFiles->setSelectionMode(QAbstractItemView::NoSelection);
     m_lstFiles->setFocusPolicy(Qt::NoFocus);
+    m_lblUploadFiles->setBuddy(m_lstFiles);
 
     m_chkLogo = new QCheckBox(this);
     m_chkLogo->setObjectName(QStringLiteral("chkLogo"));
@@ -126,6 +131,7 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     m_txtPageAddress->setObjectName(QStringLiteral("txtPageAddress"));
     m_txtPageAddress->setReadOnly(true);
     m_txtPageAddress->setGeometry(0, 20, 244, 24);
+    NameAfterLabel(sentTo, m_txtPageAddress);
     m_butOpenPage = new QPushButton(LoadStr(TextOpenPage), m_pnlSent);
     m_butOpenPage->setObjectName(QStringLiteral("butOpenPage"));
     m_butOpenPage->setGeometry(250, 20, 80, 24);
@@ -183,6 +189,13 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     m_imgUpload->setGeometry(512, 184, 64, 64);
     m_imgUpload->setToolTip(LoadStr(TextClickToSend));
     connect(m_imgUpload, &ImageBox::clicked, this, &SendPanel::imgUploadClick);
+    // The keyboard reaches it too, and it says where the page goes.
+    m_imgUpload->setKeyboardButton(LoadStr(TextSendPage));
+    connect(m_cmbServers, &QComboBox::currentIndexChanged, this, [this] {
+        const tWWWServerType1 *server = selectedServer();
+        m_imgUpload->setAccessibleName(server ? LoadStr(TextSendPageTo).arg(ServerNameForDisplay(server->Name))
+                                              : LoadStr(TextSendPage));
+    });
 
     m_timUpload = new QTimer(this);
     m_timUpload->setObjectName(QStringLiteral("timUpload"));

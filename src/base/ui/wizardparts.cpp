@@ -16,6 +16,8 @@ namespace {
 
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
+constexpr int TextMoveUp = 11422;
+constexpr int TextMoveDown = 11423;
 
 QPushButton *button(int textId, const char *name, QWidget *parent)
 {
@@ -63,11 +65,13 @@ OrderedList AddOrderedList(QWidget *page, QBoxLayout *layout, const char *listNa
     parts.up = new QToolButton(page);
     parts.up->setObjectName(QStringLiteral("spbUp"));
     parts.up->setArrowType(Qt::UpArrow);
+    parts.up->setAccessibleName(LoadStr(TextMoveUp));
     parts.remove = button(text::Delete, "butDelete", page);
     parts.remove->setAutoDefault(false);
     parts.down = new QToolButton(page);
     parts.down->setObjectName(QStringLiteral("spbDown"));
     parts.down->setArrowType(Qt::DownArrow);
+    parts.down->setAccessibleName(LoadStr(TextMoveDown));
     // The three buttons stand in one column, equally wide.
     for (QWidget *each : std::initializer_list<QWidget *>{parts.up, parts.remove, parts.down})
         each->setFixedSize(ButtonWidth, ButtonHeight);

@@ -2,6 +2,7 @@
 
 #include "base/ui/controltable.h"
 #include "base/ui/imagebox.h"
+#include "base/ui/labelname.h"
 #include "documents/pagelist.h"
 #include "documents/thumbnailfile.h"
 #include "documents/ui/pagelistview.h"
@@ -63,6 +64,7 @@ ChoosePanel::ChoosePanel(PageDocument &page, QWidget *parent) : QWidget(parent),
 
     // Texts, pictures and help topics come from the panel's own table.
     ApplyControlTable(*this, controlTable());
+    NameAfterLabel(pages, m_lvTemplates);
 }
 
 const ControlTable &ChoosePanel::controlTable()

@@ -42,6 +42,7 @@ constexpr int ColumnLeft = 140;
 // Texts of this window beyond its own numbers.
 constexpr int DontCreateDirectoriesText = 9500;
 constexpr int PasswordKeptText = 9501;
+constexpr int TextServerList = 11421;
 // The protocol box: its label, its choices (in WizardProtocol order), the
 // line on which to pick and the note under plain FTP.
 constexpr int PlainFtpText = 9633;
@@ -337,6 +338,7 @@ void TfrmServerWizard::buildListPage()
 
     const OrderedList ordered = AddOrderedList(tab4, layout, "lstServers");
     lstServers = ordered.list;
+    lstServers->setAccessibleName(LoadStr(TextServerList));
     spbUp = ordered.up;
     butDelete = ordered.remove;
     spbDown = ordered.down;

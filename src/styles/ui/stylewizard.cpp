@@ -38,6 +38,7 @@ constexpr int PagesHeight = 252;
 // The preview's page font: 11 points.
 constexpr int PreviewFontPixels = 15;
 constexpr int SaveFailedText = 9153;
+constexpr int StyleListText = 5081;
 
 QLabel *wrappedLabel(const QString &text, QWidget *parent, const char *name = nullptr)
 {
@@ -239,6 +240,7 @@ void TfrmStyleWiz::buildListPage()
 
     const OrderedList ordered = AddOrderedList(tab3, layout, "lstStyles");
     lstStyles = ordered.list;
+    lstStyles->setAccessibleName(LoadStr(StyleListText));
     spbUp = ordered.up;
     butDelete = ordered.remove;
     spbDown = ordered.down;

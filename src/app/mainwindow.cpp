@@ -684,6 +684,7 @@ void MainWindow::ChangeState(int stage)
         choosePanel()->enterStage();
         m_choosePanel->show();
         m_choosePanel->raise();
+        m_choosePanel->lvTemplates()->setFocus(Qt::OtherFocusReason);
         hideStagePanels({m_previewPanel, m_buildPanel, m_sendPanel});
         if (m_previewPanel)
             m_previewPanel->clearHTML();
@@ -695,6 +696,7 @@ void MainWindow::ChangeState(int stage)
         buildPanel()->show();
         m_buildPanel->raise();
         m_buildPanel->enterStage();
+        m_buildPanel->canvas().focusColumn();
         if (m_previewPanel)
             m_previewPanel->clearHTML();
         break;
@@ -713,6 +715,7 @@ void MainWindow::ChangeState(int stage)
         sendPanel()->show();
         m_sendPanel->raise();
         m_sendPanel->enterStage();
+        m_sendPanel->imgUpload()->setFocus(Qt::OtherFocusReason);
         m_timFlashPage->start();
         break;
     default:

@@ -14,7 +14,7 @@ QString BlockKindName(int kind);
 // The kind, then the words the block shows, cut to one short line; the
 // kind alone when it shows none (a line, a block not filled in yet).
 QString SpokenBlockName(const TWebChunk &chunk);
-// What a palette brick adds ("Add a Heading block").
+// What a palette brick adds ("New Heading block").
 QString SpokenPaletteName(int kind);
 
 }  // namespace velmora

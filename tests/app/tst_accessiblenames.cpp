@@ -194,7 +194,7 @@ private slots:
                  QStringList({QStringLiteral("Heading: Our Family"), QStringLiteral("Image: crest.gif")}));
         auto *paletteHeading = window->findChild<TWebBlock *>(PaletteBrickName(bkHeading));
         QCOMPARE(QAccessible::queryAccessibleInterface(paletteHeading)->text(QAccessible::Name),
-                 QStringLiteral("Add a Heading block"));
+                 QStringLiteral("New Heading block"));
         window->document().setModified(false);
     }
 

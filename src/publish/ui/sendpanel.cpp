@@ -78,7 +78,6 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     m_cmbServers = new QComboBox(this);
     m_cmbServers->setObjectName(QStringLiteral("cmbServers"));
     m_cmbServers->setGeometry(8, 22, 176, 22);
-    m_lblUpServer->setBuddy(m_cmbServers);
     connect(m_cmbServers, &QComboBox::activated, this, &SendPanel::cmbServersChange);
     // In the box's place while there is no server: how to get one.
     m_butAddServer = new QPushButton(LoadStr(TextAddServer), this);
@@ -103,7 +102,6 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     // as readable as any list.
     m_lstFiles->setSelectionMode(QAbstractItemView::NoSelection);
     m_lstFiles->setFocusPolicy(Qt::NoFocus);
-    m_lblUploadFiles->setBuddy(m_lstFiles);
 
     m_chkLogo = new QCheckBox(this);
     m_chkLogo->setObjectName(QStringLiteral("chkLogo"));
@@ -208,6 +206,8 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
 
     // Texts, pictures and help topics come from the panel's own table.
     ApplyControlTable(*this, controlTable());
+    NameAfterLabel(m_lblUpServer, m_cmbServers);
+    NameAfterLabel(m_lblUploadFiles, m_lstFiles);
 }
 
 const ControlTable &SendPanel::controlTable()

@@ -61,6 +61,8 @@ AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent)
     m_txtHehe->setObjectName(QStringLiteral("txtHehe"));
     m_txtHehe->setGeometry(128, 257, 121, 21);
     m_txtHehe->setFocus();
+    // Where a screen reader starts: it says the window's title.
+    m_txtHehe->setAccessibleName(windowTitle());
     connect(m_txtHehe, &QLineEdit::textChanged, this, &AboutWindow::txtHeheChange);
 }
 

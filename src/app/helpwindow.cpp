@@ -45,6 +45,7 @@ HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     resize(520, 460);
     m_browser = new QTextBrowser(this);
     m_browser->setObjectName(QStringLiteral("txtHelp"));
+    m_browser->setAccessibleName(windowTitle());
     m_browser->setOpenExternalLinks(false);
     m_browser->setOpenLinks(true);
     auto *layout = new QVBoxLayout(this);

@@ -16,6 +16,7 @@
 #include "base/artwork.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
+#include "base/toolbarzones.h"
 #include "base/ui/controltable.h"
 #include "base/ui/imagebox.h"
 #include "base/ui/pageview.h"
@@ -64,6 +65,32 @@ constexpr int kPillHeight = 95;
 const QSize kMascotSize(64, 59);
 
 const QString kSection = QStringLiteral("General");
+
+enum Text {
+    TextGoMenu = 11400,
+    TextFirstStage = 11401,  // the four stages' names, choose to send
+    TextSendToWeb = 11405,
+    TextFullWindow = 11406,
+    TextExit = 11407,
+};
+
+// A stage's name without its menu mnemonic, for the toolbar's buttons.
+QString StageName(int stage)
+{
+    return LoadStr(TextFirstStage + stage).remove(QLatin1Char('&'));
+}
+
+// Where a stage's keyboard button sits: around the stage's name on the
+// toolbar, or over its whole click zone when the picture shows no name.
+QRect StageButtonRect(int stage)
+{
+    constexpr int margin = 3;
+    const QRect ink = ToolbarLabelInk(ToolbarBitmap(false), stage);
+    if (!ink.isEmpty())
+        return ink.adjusted(-margin, -margin, margin, margin);
+    const ToolbarZone zone = ToolbarZoneOf(stage);
+    return QRect(zone.first, 0, zone.last - zone.first + 1, kPillHeight);
+}
 
 // The picture, or a null image when the program has none of that name.
 QImage optionalBitmap(const QString &name)
@@ -120,6 +147,16 @@ void MainWindow::buildWindow()
     m_picRedPill->setGeometry(0, 0, 146, kPillHeight);
     // The pill lets clicks through to the toolbar under it.
     m_picRedPill->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The stages' keyboard buttons, over their names: Tab reaches them and
+    // Enter or Space goes there; the mouse still clicks the toolbar itself.
+    for (int stage = StageChoose; stage <= StageSend; ++stage) {
+        auto *button = new ImageBox(QStringLiteral("btnStage%1").arg(stage), m_pnlTopDog);
+        button->setKeyboardButton(StageName(stage));
+        button->setAttribute(Qt::WA_TransparentForMouseEvents);
+        button->setGeometry(StageButtonRect(stage));
+        connect(button, &ImageBox::clicked, this, [this, stage] { goToStage(stage); });
+        m_stageButtons[stage] = button;
+    }
     m_picWindy = new QWidget(m_pnlTopDog);
     m_picWindy->setObjectName(QStringLiteral("picWindy"));
     m_picWindy->setGeometry(QRect(QPoint(24, MascotTop), kMascotSize));
@@ -155,6 +192,9 @@ void MainWindow::buildWindow()
     connect(m_imgExit, &ImageBox::pressed, this, &MainWindow::imgExitMouseDown);
     connect(m_imgExit, &ImageBox::released, this, &MainWindow::imgExitMouseUp);
     connect(m_imgExit, &ImageBox::clicked, this, &QWidget::close);
+    m_imgView->setKeyboardButton(LoadStr(TextFullWindow));
+    m_imgExit->setKeyboardButton(LoadStr(TextExit));
+    m_imgLogo->setAccessibleName(ApplicationTitle);
 
     buildMenus();
     buildTimers();
@@ -200,6 +240,9 @@ void MainWindow::buildMenus()
             [this] { m_fileCommands->menFileMakeClick(); });
     m_externalPreview = action(m_menFile, "ExternalPreview1");
     connect(m_externalPreview, &QAction::triggered, this, [this] { previewPanel()->ExternalPreview(m_currentStage); });
+    QAction *sendToWeb = m_menFile->addAction(LoadStr(TextSendToWeb));
+    sendToWeb->setObjectName(QStringLiteral("menFileSendToWeb"));
+    connect(sendToWeb, &QAction::triggered, this, &MainWindow::sendToWeb);
     m_sounds = action(m_menFile, "Sounds");
     m_sounds->setText(QStringLiteral("Sounds"));
     m_sounds->setCheckable(true);
@@ -223,6 +266,16 @@ void MainWindow::buildMenus()
     connect(&history, &PageHistory::changed, this, &MainWindow::updateEditMenu);
     m_fieldUndoKeys = std::make_unique<FieldUndoKeys>(this, m_undo, m_redo, history);
     updateEditMenu();
+
+    // Go: the four stages, as the toolbar's pills go there.
+    QMenu *go = menuBar()->addMenu(LoadStr(TextGoMenu));
+    go->setObjectName(QStringLiteral("menGo"));
+    for (int stage = StageChoose; stage <= StageSend; ++stage) {
+        QAction *item = go->addAction(LoadStr(TextFirstStage + stage));
+        item->setObjectName(QStringLiteral("menGoStage%1").arg(stage));
+        keys(item, Qt::CTRL | Qt::Key(Qt::Key_1 + stage));
+        connect(item, &QAction::triggered, this, [this, stage] { goToStage(stage); });
+    }
 
     QMenu *help = menuBar()->addMenu(QString());
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -619,6 +672,8 @@ void MainWindow::ShowRedPill(int stage)
     }
 
     m_picRedPill->raise();
+    for (ImageBox *button : m_stageButtons)
+        button->raise();
     m_picRedPill->update();
     m_picRedPill->show();
 
@@ -641,6 +696,7 @@ void MainWindow::ChangeState(int stage)
         choosePanel()->enterStage();
         m_choosePanel->show();
         m_choosePanel->raise();
+        m_choosePanel->lvTemplates()->setFocus(Qt::OtherFocusReason);
         hideStagePanels({m_previewPanel, m_buildPanel, m_sendPanel});
         if (m_previewPanel)
             m_previewPanel->clearHTML();
@@ -652,6 +708,7 @@ void MainWindow::ChangeState(int stage)
         buildPanel()->show();
         m_buildPanel->raise();
         m_buildPanel->enterStage();
+        m_buildPanel->canvas().focusColumn();
         if (m_previewPanel)
             m_previewPanel->clearHTML();
         break;
@@ -670,6 +727,7 @@ void MainWindow::ChangeState(int stage)
         sendPanel()->show();
         m_sendPanel->raise();
         m_sendPanel->enterStage();
+        m_sendPanel->imgUpload()->setFocus(Qt::OtherFocusReason);
         m_timFlashPage->start();
         break;
     default:
@@ -733,6 +791,26 @@ void MainWindow::picToolBarMouseUp(Qt::MouseButton button, const QPoint &pos)
     const int stage = ToolbarStageAt(pos.x());
     if (stage >= 0)
         ShowRedPill(stage);
+}
+
+void MainWindow::goToStage(int stage)
+{
+    // As a click on the toolbar: not while a stage change is under way.
+    if (!m_stageChanging)
+        ShowRedPill(stage);
+}
+
+void MainWindow::sendToWeb()
+{
+    if (m_stageChanging)
+        return;
+    // The send stage's own rules first: the page is saved on the way in.
+    if (m_currentStage != StageSend) {
+        ShowRedPill(StageSend);
+        if (m_currentStage != StageSend)
+            return;
+    }
+    sendPanel()->imgUploadClick();
 }
 
 // ---- the mascot -----------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <array>
 #include <memory>
 
 class QAction;
@@ -166,6 +167,11 @@ private:
     void walkSegment(int from, bool up);
 
     void picToolBarMouseUp(Qt::MouseButton button, const QPoint &pos);
+    // The Go menu's items, its keys and the stages' keyboard buttons.
+    void goToStage(int stage);
+    // File > Send to the Web: to the send stage, then the upload as a click
+    // on the flashing page starts it.
+    void sendToWeb();
     void SoundsClick();
     void imgExitMouseDown(Qt::MouseButton button, const QPoint &pos);
     void imgExitMouseUp(Qt::MouseButton button, const QPoint &pos);
@@ -209,6 +215,7 @@ private:
     QWidget *m_pnlTopDog = nullptr;
     ImageBox *m_picToolbar = nullptr;
     ImageBox *m_picRedPill = nullptr;
+    std::array<ImageBox *, 4> m_stageButtons{};
     QWidget *m_picWindy = nullptr;
     QWidget *m_panel3 = nullptr;
     QWidget *m_pnlLower = nullptr;

@@ -138,8 +138,9 @@ private slots:
     void editMenuNamesTheStepAndKeysWorkOnTheColumn()
     {
         const QList<QAction *> menus = m_window->menuBar()->actions();
-        QCOMPARE(menus.size(), 3);
+        QCOMPARE(menus.size(), 4);
         QCOMPARE(menus[1]->menu()->objectName(), QString("menEdit"));
+        QCOMPARE(menus[2]->menu()->objectName(), QString("menGo"));
         QCOMPARE(menus[1]->text(), QString("&Edit"));
         QVERIFY(!undoItem()->isEnabled());
         QCOMPARE(undoItem()->text(), QString("&Undo"));

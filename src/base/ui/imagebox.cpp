@@ -1,7 +1,9 @@
 #include "base/ui/imagebox.h"
 
 #include "base/artwork.h"
+#include "base/ui/imageboxaccessible.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cstdio>
@@ -12,6 +14,14 @@ ImageBox::ImageBox(const QString &name, QWidget *parent, bool autoSize)
     : QWidget(parent), m_autoSize(autoSize)
 {
     setObjectName(name);
+    InstallImageBoxAccessibility();
+}
+
+void ImageBox::setKeyboardButton(const QString &name)
+{
+    setAccessibleName(name);
+    // Tab reaches it; a mouse click acts without moving the keyboard.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QImage ImageBox::picture() const
@@ -60,10 +70,20 @@ bool ImageBox::event(QEvent *event)
 void ImageBox::paintEvent(QPaintEvent *)
 {
     const QImage shown = picture();
-    if (shown.isNull())
+    if (shown.isNull() && !hasFocus())
         return;
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), shown);
+    if (!shown.isNull())
+        painter.drawImage(QPoint(0, 0), shown);
+    if (hasFocus()) {
+        // A dotted frame just inside the edge, in black and white so that it
+        // shows on any picture.
+        const QRect frame = rect().adjusted(1, 1, -2, -2);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(frame);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(frame);
+    }
 }
 
 void ImageBox::mousePressEvent(QMouseEvent *event)
@@ -82,6 +102,29 @@ void ImageBox::mouseReleaseEvent(QMouseEvent *event)
     emit released(event->button(), pos);
     if (click)
         emit clicked();
+}
+
+void ImageBox::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (isKeyboardButton() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+        && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ImageBox::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void ImageBox::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 }  // namespace velmora

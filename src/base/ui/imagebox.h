@@ -3,6 +3,9 @@
 // clicks with the button and the position in its own coordinates. The
 // program's named pictures are drawn into it with drawResource; such a
 // picture is rendered when it is first painted or asked for, not before.
+// A picture that acts (a stage, Exit, the flashing page) is made a keyboard
+// button: it takes the focus, shows a focus mark, and Enter or Space clicks
+// it; assistive tools see it as a named button (imageboxaccessible.h).
 
 #include <QImage>
 #include <QWidget>
@@ -29,6 +32,10 @@ public:
     void setShowHint(bool show) { m_showHint = show; }
     bool showHint() const { return m_showHint; }
 
+    // Makes the picture a keyboard button named `name`.
+    void setKeyboardButton(const QString &name);
+    bool isKeyboardButton() const { return focusPolicy() != Qt::NoFocus; }
+
 signals:
     void pressed(Qt::MouseButton button, const QPoint &pos);
     void released(Qt::MouseButton button, const QPoint &pos);
@@ -40,6 +47,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     // Empty until the picture named by m_pendingResource is first needed.

@@ -26,6 +26,7 @@ namespace {
 enum : int {
     TextInterfaceFont = 32,
     TextCannotShow = 9002,
+    TextPageShown = 11419,
 };
 
 // Longer texts would not fit the data address the engine turns a directly
@@ -64,6 +65,7 @@ PageView::PageView(QWidget *parent) : QWidget(parent)
         m_engine.reset(make(this, setup));
         m_engine->view()->setGeometry(rect());
         setFocusProxy(m_engine->view());
+        m_engine->view()->setAccessibleName(LoadStr(TextPageShown));
         return;
     }
     m_problemLabel = new QLabel(LoadStr(TextCannotShow).arg(m_engineProblem), this);

@@ -22,6 +22,8 @@ namespace {
 
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
+constexpr int TextMoveUp = 11422;
+constexpr int TextMoveDown = 11423;
 
 }  // namespace
 
@@ -145,11 +147,13 @@ QListWidget *WizardWindow::addOrderedList(QWidget *page, QBoxLayout *layout, con
     spbUp = new QToolButton(page);
     spbUp->setObjectName(QStringLiteral("spbUp"));
     spbUp->setArrowType(Qt::UpArrow);
+    spbUp->setAccessibleName(LoadStr(TextMoveUp));
     butDelete = namedButton(text::Delete, "butDelete", page);
     butDelete->setAutoDefault(false);
     spbDown = new QToolButton(page);
     spbDown->setObjectName(QStringLiteral("spbDown"));
     spbDown->setArrowType(Qt::DownArrow);
+    spbDown->setAccessibleName(LoadStr(TextMoveDown));
     // The three buttons stand in one column, equally wide.
     auto *buttons = new QVBoxLayout;
     buttons->addStretch(1);

@@ -2,11 +2,13 @@
 
 #include "base/ui/controltable.h"
 #include "base/ui/imagebox.h"
+#include "base/ui/labelname.h"
 #include "documents/pagelist.h"
 #include "documents/thumbnailfile.h"
 #include "documents/ui/pagelistview.h"
 #include "model/pagedocument.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 
@@ -39,6 +41,15 @@ ChoosePanel::ChoosePanel(PageDocument &page, QWidget *parent) : QWidget(parent),
     m_lvTemplates->setGeometry(10, 90, 395, 190);
     connect(m_lvTemplates, &PageListView::thumbnailRequested, this, &ChoosePanel::ShowThumbnail);
     connect(m_lvTemplates, &PageListView::openRequested, this, &ChoosePanel::openRequested);
+    // The list's own frame hardly changes with the focus: this one shows it,
+    // as the build column shows its focus.
+    m_listFocusFrame = new QFrame(this);
+    m_listFocusFrame->setObjectName(QStringLiteral("frmListFocus"));
+    m_listFocusFrame->setGeometry(m_lvTemplates->geometry().adjusted(-2, -2, 2, 2));
+    m_listFocusFrame->setStyleSheet(QStringLiteral("#frmListFocus { border: 2px dashed #1d5fb6; }"));
+    m_listFocusFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_listFocusFrame->hide();
+    m_lvTemplates->installEventFilter(this);
 
     m_lblChoosePreview = new QLabel(this);
     m_lblChoosePreview->setObjectName(QStringLiteral("lblChoosePreview"));
@@ -63,6 +74,7 @@ ChoosePanel::ChoosePanel(PageDocument &page, QWidget *parent) : QWidget(parent),
 
     // Texts, pictures and help topics come from the panel's own table.
     ApplyControlTable(*this, controlTable());
+    NameAfterLabel(pages, m_lvTemplates);
 }
 
 const ControlTable &ChoosePanel::controlTable()
@@ -88,6 +100,15 @@ void ChoosePanel::enterStage()
     m_imgPreView->hide();
     m_lblChoosePreview->hide();
     GetTemplates();
+}
+
+bool ChoosePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_lvTemplates && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        m_listFocusFrame->setVisible(event->type() == QEvent::FocusIn);
+        m_listFocusFrame->raise();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ChoosePanel::ShowThumbnail(const QString &path)

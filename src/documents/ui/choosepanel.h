@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QFrame;
 class QLabel;
 
 namespace velmora {
@@ -43,6 +44,9 @@ public:
     ImageBox *imgFrontDog() const { return m_imgFrontDog; }
     ImageBox *imgPreView() const { return m_imgPreView; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     // A page of the list is to be opened: as the named document it is, or
     // (a template) as a new page.
@@ -51,6 +55,7 @@ signals:
 private:
     PageDocument &m_page;
     PageListView *m_lvTemplates;
+    QFrame *m_listFocusFrame;  // round the list while it has the keyboard
     QLabel *m_lblChoosePreview;
     QWidget *m_panel2;
     ImageBox *m_imgFrontDog;

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -113,6 +114,16 @@ void PageListView::mouseReleaseEvent(QMouseEvent *event)
     QListWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::RightButton && !m_renameUnderWay)
         emit popupRequested(event->globalPosition().toPoint(), hasSelectedEntry());
+}
+
+void PageListView::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && hasSelectedEntry() && !m_renameUnderWay) {
+        lvTemplatesDblClick(selectedItems().first());
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void PageListView::Delete1Click()

@@ -1,8 +1,8 @@
 #pragma once
 // The page list of the choose stage (`lvTemplates`): every template and
 // saved page with its icon, read-only except while a name is being edited.
-// A click asks for the entry's thumbnail, a double-click opens it, a right
-// click asks for a menu; Delete and Rename work on the selected entry's
+// A click asks for the entry's thumbnail, a double-click or Enter opens it,
+// a right click asks for a menu; Delete and Rename work on the selected entry's
 // files.
 
 #include "documents/pagelist.h"
@@ -40,7 +40,7 @@ public:
 signals:
     // A left click on an entry: show its thumbnail.
     void thumbnailRequested(const QString &path);
-    // A double-click on an entry: open it.
+    // A double-click on an entry, or Enter on the selected one: open it.
     void openRequested(const QString &path, bool asDocument);
     // A right-button release: the page menu when an entry is selected,
     // otherwise the What's-This menu.
@@ -51,6 +51,7 @@ signals:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void lvTemplatesClick(QListWidgetItem *item);

@@ -6,6 +6,7 @@
 #include "base/stringtable.h"
 #include "base/ui/browseropener.h"
 #include "base/ui/controltable.h"
+#include "base/ui/labelname.h"
 #include "base/ui/pageview.h"
 #include "base/ui/prompt.h"
 #include "html/htmledits.h"
@@ -31,6 +32,8 @@
 namespace velmora {
 
 namespace {
+
+constexpr int TextPreviewTabs = 11420;
 
 // Whether a key typed into the HTML text would change it: a character, a
 // line break, a deletion, a cut or a paste. Moving about, selecting and
@@ -129,6 +132,10 @@ PreviewPanel::PreviewPanel(PageDocument &document, const StyleCatalog &styles, Q
 
     // Texts, pictures and help topics come from the panel's own table.
     ApplyControlTable(*this, controlTable());
+    NameAfterLabel(m_lblPreStyle, styleList);
+    NameAfterLabel(m_pnlTitle, m_txtTitle);
+    m_pagePreview->setAccessibleName(LoadStr(TextPreviewTabs));
+    m_memHTML->setAccessibleName(LabelTextAsName(m_pagePreview->tabText(1)));
 }
 
 const ControlTable &PreviewPanel::controlTable()

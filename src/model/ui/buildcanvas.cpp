@@ -13,8 +13,12 @@
 #include "model/imageimport.h"
 #include "model/pagedocument.h"
 #include "model/pagehistory.h"
+#include "model/spokenblock.h"
 #include "model/ui/canvasart.h"
 #include "model/ui/webblock.h"
+#include "model/ui/webblockaccessible.h"
+
+#include <QAccessible>
 
 #include <QClipboard>
 #include <QDropEvent>
@@ -46,7 +50,10 @@ const char *const brickArt[] = {"Para", "Link", "Image", "Heading", "Email", "Li
 constexpr int ToolBoxLeft = 14;
 constexpr int ToolBoxTop = ContentTop;
 constexpr int DropLineThickness = 3;
+// The line of keys under the column starts right of the shredder.
+constexpr int ColumnKeysLeft = 90;
 constexpr int InsertPromptText = 10401;
+constexpr int ColumnKeysText = 11418;
 
 // The hand the bricks show: open over a palette brick, closed while held.
 QCursor handCursor(bool closed)
@@ -131,11 +138,19 @@ BuildCanvas::BuildCanvas(PageDocument &document, QWidget *parent) : QWidget(pare
         for (TWebBlock *brick : std::as_const(SlotList))
             paintBrick(brick);
     });
+    // A brick's name follows what its block says.
+    connect(&document, &PageDocument::blockChanged, this, [this](int index) {
+        for (TWebBlock *brick : std::as_const(SlotList)) {
+            if (brick->ChunkIndex == index)
+                nameBrick(brick);
+        }
+    });
     connect(&document.history(), &PageHistory::blockShown, this, &BuildCanvas::showBlock);
 }
 
 void BuildCanvas::buildToolBox()
 {
+    InstallWebBlockAccessibility();
     pnlToolBox = new QWidget(this);
     pnlToolBox->setObjectName(QStringLiteral("pnlToolBox"));
     pnlToolBox->setGeometry(ToolBoxLeft, ToolBoxTop, CanvasWidth, CanvasHeight);
@@ -161,6 +176,7 @@ void BuildCanvas::buildToolBox()
         brick->move(PaletteLeft, PaletteHomeTop(kind));
         brick->setCursor(handCursor(false));
         brick->installEventFilter(this);
+        brick->setAccessibleName(SpokenPaletteName(kind));
         PaletteBricks[kind] = brick;
     }
 
@@ -198,6 +214,19 @@ void BuildCanvas::buildToolBox()
     m_focusFrame->setStyleSheet(QStringLiteral("#frmColumnFocus { border: 2px dashed #1d5fb6; }"));
     m_focusFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_focusFrame->hide();
+
+    // Under the column while it has the keyboard: the keys it answers.
+    m_lblColumnKeys = new QLabel(LoadStr(ColumnKeysText), pnlToolBox);
+    m_lblColumnKeys->setObjectName(QStringLiteral("lblColumnKeys"));
+    m_lblColumnKeys->setGeometry(ColumnKeysLeft, RowTopOf(VisibleRows) + 2, CanvasWidth - ColumnKeysLeft - 1,
+                                 CanvasHeight - RowTopOf(VisibleRows) - 3);
+    m_lblColumnKeys->setWordWrap(true);
+    m_lblColumnKeys->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont small = m_lblColumnKeys->font();
+    small.setPixelSize(9);
+    m_lblColumnKeys->setFont(small);
+    m_lblColumnKeys->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_lblColumnKeys->hide();
 
     m_dropLine = new QFrame(pnlToolBox);
     m_dropLine->setObjectName(QStringLiteral("frmDropLine"));
@@ -277,6 +306,7 @@ void BuildCanvas::PlaceChunk(int index, int kind)
     brick->setPixmap(brickPicture(kind));
     brick->ChunkIndex = index;
     brick->SlotIndex = index;
+    nameBrick(brick);
     brick->move(PageLeft, RowTopOf(index));
     SlotList.append(brick);
     brickPlaced();
@@ -296,8 +326,10 @@ void BuildCanvas::paintBrick(TWebBlock *brick)
     const int kind = kindAt(brick->ChunkIndex);
     if (kind < 0)
         return;
+    nameBrick(brick);
     QPixmap picture = brickPicture(kind);
-    if (brick->ChunkIndex == m_document.currentIndex()) {
+    brick->Highlighted = brick->ChunkIndex == m_document.currentIndex();
+    if (brick->Highlighted) {
         QPainter painter(&picture);
         if (!DrawArtIfPresent(painter, QLatin1String(brickArt[kind]) + QStringLiteral("_H"), 0, 0)) {
             painter.setPen(QPen(QColor(0xff, 0xd8, 0x20), 3));
@@ -323,6 +355,26 @@ void BuildCanvas::HighLightBlock(int row)
     }
     for (TWebBlock *brick : std::as_const(SlotList))
         paintBrick(brick);
+    announceSelection();
+}
+
+void BuildCanvas::nameBrick(TWebBlock *brick)
+{
+    if (const TWebChunk *chunk = m_document.block(brick->ChunkIndex))
+        brick->setAccessibleName(SpokenBlockName(*chunk));
+}
+
+void BuildCanvas::announceSelection()
+{
+    if (!pnlToolBox->hasFocus() || !QAccessible::isActive())
+        return;
+    for (TWebBlock *brick : std::as_const(SlotList)) {
+        if (brick->Highlighted) {
+            QAccessibleEvent focus(brick, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+            return;
+        }
+    }
 }
 
 // ---- following the document -------------------------------------------------------
@@ -386,8 +438,13 @@ bool BuildCanvas::eventFilter(QObject *watched, QEvent *event)
         } else if (type == QEvent::FocusIn) {
             m_focusFrame->show();
             m_focusFrame->raise();
+            m_lblColumnKeys->show();
+            m_lblColumnKeys->raise();
+            // After the column itself is announced.
+            QTimer::singleShot(0, this, &BuildCanvas::announceSelection);
         } else if (type == QEvent::FocusOut) {
             m_focusFrame->hide();
+            m_lblColumnKeys->hide();
             setInsertPending(false);
         }
         return QWidget::eventFilter(watched, event);

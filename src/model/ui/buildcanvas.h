@@ -8,7 +8,9 @@
 // the page column has the focus: Up/Down move the selection, Ctrl+Up/Down
 // move the selected block, Delete shreds it, Enter goes to its details, and
 // Insert followed by P, L, I, H, E or R (rule) adds a block after the
-// selection, and Ctrl+V pastes a picture as an Image block after it.
+// selection, and Ctrl+V pastes a picture as an Image block after it. A line
+// under the column shows these keys while it has the focus, and assistive
+// tools hear each brick's block and which one is selected.
 //
 // Picture files dropped on the page column from the file manager become
 // Image blocks at the row they are let go on, taken in as the image picker
@@ -135,6 +137,11 @@ private:
     void PlaceChunk(int index, int kind);
     void clearColumn();
     void paintBrick(TWebBlock *brick);
+    // The brick's accessible name, from its block.
+    void nameBrick(TWebBlock *brick);
+    // Tells assistive tools which brick is selected, while the column has
+    // the keyboard.
+    void announceSelection();
     void applyAutoScroll(int row, int leftBefore);
     // The line where the dragged brick would land if let go now (hidden
     // when it would not land on the page or would stay where it is).
@@ -177,6 +184,7 @@ private:
     QScrollBar *ScrollBar1 = nullptr;
     QLabel *lblBuildRight = nullptr;
     QFrame *m_focusFrame = nullptr;
+    QLabel *m_lblColumnKeys = nullptr;
     QFrame *m_dropLine = nullptr;
     // The brick being dragged, palette or page; null between drags.
     TWebBlock *m_dragged = nullptr;

@@ -1,6 +1,7 @@
 #include "model/ui/detailpanel.h"
 
 #include "base/stringtable.h"
+#include "base/ui/labelname.h"
 #include "base/ui/whenfirstshown.h"
 #include "model/canvasgeometry.h"
 #include "model/pagehistory.h"
@@ -92,7 +93,15 @@ QLabel *DetailPanel::addLabel(const char *name, int textId, int topic)
     label->setWordWrap(true);
     watchRightClick(label, topic);
     m_body->addWidget(label);
+    m_lastLabel = label;
     return label;
+}
+
+void DetailPanel::nameAfterLastLabel(QWidget *control)
+{
+    if (m_lastLabel)
+        NameAfterLabel(m_lastLabel, control);
+    m_lastLabel = nullptr;
 }
 
 QLineEdit *DetailPanel::makeEdit(const char *name, int helpNumber, QWidget *parent)
@@ -109,6 +118,7 @@ QLineEdit *DetailPanel::addEdit(const char *name, int helpNumber)
 {
     QLineEdit *edit = makeEdit(name, helpNumber, m_body->parentWidget());
     m_body->addWidget(edit);
+    nameAfterLastLabel(edit);
     return edit;
 }
 
@@ -121,6 +131,7 @@ CheckedField *DetailPanel::addCheckedEdit(const char *name, int helpNumber, bool
     rowLayout->setSpacing(4);
     QLineEdit *edit = makeEdit(name, helpNumber, row);
     rowLayout->addWidget(edit, 1);
+    nameAfterLastLabel(edit);
     // Quiet: small, dark amber, no frame; the tip says what is wanted.
     auto *hint = new QLabel(LoadStr(hintTextId), row);
     hint->setObjectName(QLatin1String(name) + QStringLiteral("Hint"));
@@ -143,6 +154,7 @@ QComboBox *DetailPanel::addCombo(const char *name, const QStringList &items, int
     combo->setProperty("Tag", helpNumber);
     combo->setProperty("HelpContext", helpNumber);
     m_body->addWidget(combo);
+    nameAfterLastLabel(combo);
     return combo;
 }
 

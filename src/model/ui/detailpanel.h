@@ -70,6 +70,8 @@ protected:
 
     // Building, top to bottom.
     QLabel *addTitle(const char *name, const QString &art);
+    // A label; the edit, checked edit or combo box added next is named
+    // after it.
     QLabel *addLabel(const char *name, int textId, int topic);
     QLineEdit *addEdit(const char *name, int helpNumber);
     // A one-line edit whose value the block takes only while it passes
@@ -126,11 +128,14 @@ protected:
 
 private:
     QLineEdit *makeEdit(const char *name, int helpNumber, QWidget *parent);
+    // A field added right after a label is named after it.
+    void nameAfterLastLabel(QWidget *control);
     void alignmentClicked(int align);
     void newLineClicked(bool down);
 
     int m_kind;
     QVBoxLayout *m_body = nullptr;
+    QLabel *m_lastLabel = nullptr;  // until a field takes it as its name
     AlignmentButtons *m_buttons = nullptr;
     bool m_newLineFollowsBlock = true;
 };

@@ -4,6 +4,7 @@
 #include "base/picturesettings.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
+#include "base/ui/labelname.h"
 #include "base/ui/prompt.h"
 #include "model/pagehistory.h"
 
@@ -23,7 +24,7 @@ ImagePanel::ImagePanel(PageDocument &document, QWidget *buildPanel)
 {
     addTitle("imgImageT", QStringLiteral("Image_T"));
     addLabel("lblImg", 5039, 14);
-    addLabel("lblImgFilename", 5033, 56);
+    QLabel *lblImgFilename = addLabel("lblImgFilename", 5033, 56);
 
     auto *fileRow = new QWidget(this);
     auto *fileLayout = new QHBoxLayout(fileRow);
@@ -31,6 +32,7 @@ ImagePanel::ImagePanel(PageDocument &document, QWidget *buildPanel)
     fileLayout->setSpacing(2);
     m_txtImgFileName = new QLineEdit(fileRow);
     m_txtImgFileName->setObjectName(QStringLiteral("txtImgFileName"));
+    NameAfterLabel(lblImgFilename, m_txtImgFileName);
     m_txtImgFileName->setProperty("Tag", 56);
     m_txtImgFileName->setProperty("HelpContext", 56);
     m_spdImgFile = new QToolButton(fileRow);
@@ -63,6 +65,8 @@ ImagePanel::ImagePanel(PageDocument &document, QWidget *buildPanel)
         edit->setFixedWidth(60);
         edit->setFixedHeight(EditHeight);
     }
+    NameAfterLabel(lblImgHeight, m_txtImgHeight);
+    NameAfterLabel(lblImgWidth, m_txtImgWidth);
     sizeLayout->addWidget(lblImgHeight);
     sizeLayout->addWidget(m_txtImgHeight);
     sizeLayout->addSpacing(8);

@@ -1,5 +1,7 @@
 #include "model/ui/parapanel.h"
 
+#include "base/ui/labelname.h"
+
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -29,8 +31,9 @@ ParaPanel::ParaPanel(PageDocument &document, QWidget *buildPanel)
     addTitle("imgParagraphT", QStringLiteral("Para_T"));
     addLabel("lblPara", 5024, 12);
     addLabel("lblParaDesc", 5019, 12);
-    addLabel("lblParaPara", 5018, 50);
+    QLabel *lblParaPara = addLabel("lblParaPara", 5018, 50);
     m_txtParagraph = new QPlainTextEdit(this);
+    NameAfterLabel(lblParaPara, m_txtParagraph);
     m_txtParagraph->setObjectName(QStringLiteral("txtParagraph"));
     m_txtParagraph->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_txtParagraph->setTabChangesFocus(true);

@@ -8,6 +8,7 @@
 #include "base/ui/browseropener.h"
 #include "base/ui/controltable.h"
 #include "base/ui/imagebox.h"
+#include "base/ui/labelname.h"
 #include "base/ui/prompt.h"
 #include "base/ui/soundplayer.h"
 #include "model/pagedocument.h"
@@ -47,6 +48,8 @@ enum Text {
     TextOpenPage = 10181,
     TextCopyAddress = 10182,
     TextEveryFile = 10508,
+    TextSendPageTo = 11408,
+    TextSendPage = 11409,
 };
 
 // The caption under the magnifier stands above the web picture, centred
@@ -130,6 +133,7 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     m_txtPageAddress->setObjectName(QStringLiteral("txtPageAddress"));
     m_txtPageAddress->setReadOnly(true);
     m_txtPageAddress->setGeometry(0, 20, 244, 24);
+    NameAfterLabel(sentTo, m_txtPageAddress);
     m_butOpenPage = new QPushButton(LoadStr(TextOpenPage), m_pnlSent);
     m_butOpenPage->setObjectName(QStringLiteral("butOpenPage"));
     m_butOpenPage->setGeometry(250, 20, 80, 24);
@@ -187,6 +191,13 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     m_imgUpload->setGeometry(512, 184, 64, 64);
     m_imgUpload->setToolTip(LoadStr(TextClickToSend));
     connect(m_imgUpload, &ImageBox::clicked, this, &SendPanel::imgUploadClick);
+    // The keyboard reaches it too, and it says where the page goes.
+    m_imgUpload->setKeyboardButton(LoadStr(TextSendPage));
+    connect(m_cmbServers, &QComboBox::currentIndexChanged, this, [this] {
+        const tWWWServerType1 *server = selectedServer();
+        m_imgUpload->setAccessibleName(server ? LoadStr(TextSendPageTo).arg(ServerNameForDisplay(server->Name))
+                                              : LoadStr(TextSendPage));
+    });
 
     m_timUpload = new QTimer(this);
     m_timUpload->setObjectName(QStringLiteral("timUpload"));
@@ -199,6 +210,8 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
 
     // Texts, pictures and help topics come from the panel's own table.
     ApplyControlTable(*this, controlTable());
+    NameAfterLabel(m_lblUpServer, m_cmbServers);
+    NameAfterLabel(m_lblUploadFiles, m_lstFiles);
 }
 
 const ControlTable &SendPanel::controlTable()

@@ -36,6 +36,7 @@ constexpr int ColumnLeft = 140;
 // Texts of this window beyond its own numbers.
 constexpr int DontCreateDirectoriesText = 9500;
 constexpr int PasswordKeptText = 9501;
+constexpr int TextServerList = 11421;
 // The protocol box: its label, its choices (in WizardProtocol order), the
 // line on which to pick and the note under plain FTP.
 constexpr int PlainFtpText = 9633;
@@ -289,6 +290,7 @@ void TfrmServerWizard::buildListPage()
     layout->addWidget(lblDelDesc);
 
     lstServers = addOrderedList(tab4, layout, "lstServers");
+    lstServers->setAccessibleName(LoadStr(TextServerList));
     connect(lstServers, &QListWidget::itemSelectionChanged, this, &TfrmServerWizard::lstServersClick);
     connect(lstServers, &QListWidget::itemDoubleClicked, this, &TfrmServerWizard::lstServersDblClick);
 

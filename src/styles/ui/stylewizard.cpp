@@ -32,6 +32,7 @@ constexpr int PagesHeight = 252;
 // The preview's page font: 11 points.
 constexpr int PreviewFontPixels = 15;
 constexpr int SaveFailedText = 9153;
+constexpr int StyleListText = 5081;
 
 }  // namespace
 
@@ -174,6 +175,7 @@ void TfrmStyleWiz::buildListPage()
     layout->addWidget(wrappedLabel(520, tab3, "lblList"));
 
     lstStyles = addOrderedList(tab3, layout, "lstStyles");
+    lstStyles->setAccessibleName(LoadStr(StyleListText));
     connect(lstStyles, &QListWidget::itemSelectionChanged, this, &TfrmStyleWiz::lstStylesClick);
 
     lblModify = wrappedLabel(518, tab3, "lblModify");

@@ -2,12 +2,12 @@
 // desktop program shows, a window with a menu bar and a label, made and
 // shown, timed from the start of main() like the program's
 // --measure-startup.
+#include <cstdio>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {

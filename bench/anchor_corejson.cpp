@@ -1,10 +1,10 @@
 // The anchor of the companion's start (scripts/bench-cli.sh): a Qt-Core-only
 // program that reads a JSON file and prints how many keys it has.
+#include <cstdio>
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {

@@ -18,16 +18,16 @@
 #include "html/resourcecollector.h"
 #include "model/blockfields.h"
 
-#include <QElapsedTimer>
-#include <QFile>
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
@@ -147,8 +147,7 @@ void putString(std::FILE *out, const std::string &text)
 
 // Writes the page into `path`; with `save`, as the program saves: into a new
 // file, flushed to the disk, then renamed into place.
-bool writePlain(const char *path, const std::vector<StoredAs> layouts[], const PlainPage &page,
-                bool save)
+bool writePlain(const char *path, const std::vector<StoredAs> layouts[], const PlainPage &page, bool save)
 {
     const std::string temporary = save ? std::string(path) + ".new" : std::string(path);
     std::FILE *out = std::fopen(temporary.c_str(), "wb");
@@ -206,8 +205,8 @@ int readPlain(const char *path, const std::vector<StoredAs> layouts[], PlainPage
         return -1;
     char header[23];
     std::int32_t count = 0;
-    bool ok = std::fread(header, 1, sizeof header, in) == sizeof header
-              && getString(in, page.styleName) && getString(in, page.title) && getInteger(in, count);
+    bool ok = std::fread(header, 1, sizeof header, in) == sizeof header && getString(in, page.styleName)
+              && getString(in, page.title) && getInteger(in, count);
     if (ok)
         page.blocks.reserve(size_t(std::clamp(count, 0, 1 << 20)));
     for (std::int32_t i = 0; ok && i < count; ++i) {
@@ -263,7 +262,8 @@ QByteArray pageOfSize(qint64 bytes)
     while (html.size() < bytes) {
         html += "<P ALIGN=\"Center\">Some text of paragraph " + QByteArray::number(i)
                 + " that talks about the source of it all.</P>\r\n"
-                  "<IMG SRC=\"graphics/picture" + QByteArray::number(i % 500) + ".gif\" HEIGHT=\"40\" ALT=\"x\">\r\n";
+                  "<IMG SRC=\"graphics/picture"
+                + QByteArray::number(i % 500) + ".gif\" HEIGHT=\"40\" ALT=\"x\">\r\n";
         if (i % 50 == 0)
             html += "<!-- <IMG SRC=\"graphics/old.gif\"> -->\r\n<!-- a note -->\r\n";
         if (i % 97 == 0)
@@ -279,8 +279,8 @@ int collectOnly(const char *page, const char *folder)
 {
     QElapsedTimer timer;
     timer.start();
-    const QList<ResourceDetail> found =
-        CollectResources(QString::fromLocal8Bit(page), QString::fromLocal8Bit(folder));
+    const QList<ResourceDetail> found
+        = CollectResources(QString::fromLocal8Bit(page), QString::fromLocal8Bit(folder));
     const double seconds = timer.nsecsElapsed() / 1e9;
     std::printf("%.3f %lld %.1f\n", seconds, (long long)found.size(), peakMemoryMiB());
     return 0;
@@ -307,8 +307,7 @@ ChildRun collectInChild(const QString &page, const QString &folder)
     const QByteArray pageArg = page.toLocal8Bit();
     const QByteArray folderArg = folder.toLocal8Bit();
     char self[] = "/proc/self/exe";
-    char *argv[] = {self, const_cast<char *>("--collect"),
-                    const_cast<char *>(pageArg.constData()),
+    char *argv[] = {self, const_cast<char *>("--collect"), const_cast<char *>(pageArg.constData()),
                     const_cast<char *>(folderArg.constData()), nullptr};
     pid_t child = 0;
     const int spawned = posix_spawn(&child, self, &actions, nullptr, argv, environ);
@@ -320,8 +319,8 @@ ChildRun collectInChild(const QString &page, const QString &folder)
     }
     char answer[128] = {};
     size_t used = 0;
-    for (ssize_t n; used + 1 < sizeof answer
-                    && (n = ::read(out[0], answer + used, sizeof answer - 1 - used)) > 0;)
+    for (ssize_t n;
+         used + 1 < sizeof answer && (n = ::read(out[0], answer + used, sizeof answer - 1 - used)) > 0;)
         used += size_t(n);
     ::close(out[0]);
     int status = 0;
@@ -335,8 +334,8 @@ void printCollection(const char *step, const ChildRun &run, qint64 pageBytes, do
 {
     const double pageMiB = pageBytes / 1048576.0;
     const double ratio = pageMiB > 0 && baseMiB >= 0 ? (run.peakMiB - baseMiB) / pageMiB : 0;
-    std::printf("%-32s %10.3f %10.1f %12.2f %10.2f  (%lld files)\n", step, run.seconds, run.peakMiB,
-                pageMiB, ratio, run.files);
+    std::printf("%-32s %10.3f %10.1f %12.2f %10.2f  (%lld files)\n", step, run.seconds, run.peakMiB, pageMiB,
+                ratio, run.files);
 }
 
 }  // namespace
@@ -357,9 +356,10 @@ int main(int argc, char **argv)
     for (int kind = 0; kind < BlockKindCount; ++kind)
         layouts[kind] = storedLayout(TBlockKind(kind));
 
-    std::printf("documents against the stdio anchor (medians; write and read in CPU time, save on the clock)\n");
-    std::printf("%-18s %5s %10s %10s %7s %10s %10s\n", "step", "runs", "document", "anchor",
-                "ratio", "peak MiB", "file MiB");
+    std::printf(
+        "documents against the stdio anchor (medians; write and read in CPU time, save on the clock)\n");
+    std::printf("%-18s %5s %10s %10s %7s %10s %10s\n", "step", "runs", "document", "anchor", "ratio",
+                "peak MiB", "file MiB");
     for (const int blocks : {1000, 10000, 100000}) {
         const QString path = dir.filePath(QStringLiteral("bench%1.qmp").arg(blocks));
         const QByteArray plainPath = dir.filePath(QStringLiteral("plain%1.qmp").arg(blocks)).toLocal8Bit();
@@ -441,8 +441,7 @@ int main(int argc, char **argv)
                                const std::vector<double> &anchor, double peak) {
             const QByteArray name = QByteArray(step) + ' ' + QByteArray::number(blocks);
             std::printf("%-18s %5d %7.2f ms %7.2f ms %6.2fx %10.1f %10.2f\n", name.constData(), runs,
-                        median(measure), median(anchor), median(measure) / median(anchor), peak,
-                        fileMiB);
+                        median(measure), median(anchor), median(measure) / median(anchor), peak, fileMiB);
         };
         print("write", writeMs, plainWriteMs, writePeak);
         print("save", saveMs, plainSaveMs, savePeak);

@@ -12,15 +12,15 @@
 #include "base/filecase.h"
 #include "html/resourcecollector.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
-#include <functional>
 #include <vector>
 
 using namespace velmora;
@@ -65,8 +65,8 @@ int main(int argc, char *argv[])
         {"1,000 links, 3,000 pictures", 3000, 1000, 0},
     };
     std::printf("pictures named in another letter case (medians of %d runs, wall time)\n", runs);
-    std::printf("%-30s %14s %12s %12s %10s %8s %8s\n", "case", "listing/link", "preview", "collect",
-                "grep", "preview", "collect");
+    std::printf("%-30s %14s %12s %12s %10s %8s %8s\n", "case", "listing/link", "preview", "collect", "grep",
+                "preview", "collect");
     std::printf("%-30s %14s %12s %12s %10s %8s %8s\n", "", "", "", "", "anchor", "/grep", "/grep");
     for (const Case &c : cases) {
         QTemporaryDir home;

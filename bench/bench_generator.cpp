@@ -9,12 +9,12 @@
 #include "base/settingsstore.h"
 #include "html/pagegenerator.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <string>
 #include <vector>
 
@@ -39,8 +39,13 @@ std::vector<std::unique_ptr<TWebChunk>> mixedPage(int count)
         } else if (auto *l = chunk->Link()) {
             *l = {"See", "http://www.example.org/page" + n + ".html", "page " + n, "for more.", align, 1};
         } else if (auto *im = chunk->Image()) {
-            *im = {"graphics\\picture" + n + ".gif", "120", "200", "Picture " + n,
-                   i % 3 ? QString("http://") : "http://www.example.org/", align, 0};
+            *im = {"graphics\\picture" + n + ".gif",
+                   "120",
+                   "200",
+                   "Picture " + n,
+                   i % 3 ? QString("http://") : "http://www.example.org/",
+                   align,
+                   0};
         } else if (auto *h = chunk->Heading()) {
             h->Size = QString::number(1 + i % 6) + " (Size)";
             h->Text = "Heading number " + n;
@@ -56,8 +61,7 @@ std::vector<std::unique_ptr<TWebChunk>> mixedPage(int count)
 }
 
 // A block for the anchor: the record's texts in field order, UTF-8.
-struct PlainBlock
-{
+struct PlainBlock {
     int kind = 0;
     int align = 0;
     int newLine = 0;
@@ -137,14 +141,14 @@ size_t plainPage(const char *title, const std::vector<PlainBlock> &blocks, const
         case bkLink:
             if (b.align)
                 put("<DIV ALIGN=%s>\r\n", w);
-            put("%s <A HREF=\"%s\">%s</A> %s\r\n%s%s", t[0].c_str(), t[1].c_str(), t[2].c_str(),
-                t[3].c_str(), b.align ? "</DIV>\r\n" : "", b.newLine ? "<BR>\r\n" : "");
+            put("%s <A HREF=\"%s\">%s</A> %s\r\n%s%s", t[0].c_str(), t[1].c_str(), t[2].c_str(), t[3].c_str(),
+                b.align ? "</DIV>\r\n" : "", b.newLine ? "<BR>\r\n" : "");
             break;
         case bkEmail:
             if (b.align)
                 put("<DIV ALIGN=%s>\r\n", w);
-            put("%s <A HREF=\"mailto:%s\">%s</A> %s\r\n%s%s", t[0].c_str(), t[1].c_str(),
-                t[2].c_str(), t[3].c_str(), b.align ? "</DIV>" : "", b.newLine ? "<BR>\r\n" : "");
+            put("%s <A HREF=\"mailto:%s\">%s</A> %s\r\n%s%s", t[0].c_str(), t[1].c_str(), t[2].c_str(),
+                t[3].c_str(), b.align ? "</DIV>" : "", b.newLine ? "<BR>\r\n" : "");
             break;
         case bkImage: {
             const bool isLink = !t[4].empty() && t[4] != "http://";
@@ -214,14 +218,13 @@ int main(int argc, char *argv[])
     const QString title = QStringLiteral("Benchmark page");
     const std::string plainTitle = title.toStdString();
     const std::string plainLogo = LogoHTML().toStdString();
-    const std::string wordTexts[4] = {"", AlignWord(1).toStdString(), AlignWord(2).toStdString(),
-                                      AlignWord(3).toStdString()};
-    const char *const words[4] = {wordTexts[0].c_str(), wordTexts[1].c_str(), wordTexts[2].c_str(),
-                                  wordTexts[3].c_str()};
+    const std::string wordTexts[4]
+        = {"", AlignWord(1).toStdString(), AlignWord(2).toStdString(), AlignWord(3).toStdString()};
+    const char *const words[4]
+        = {wordTexts[0].c_str(), wordTexts[1].c_str(), wordTexts[2].c_str(), wordTexts[3].c_str()};
 
     std::printf("generator against the plain snprintf anchor (medians of CPU time)\n");
-    std::printf("%8s %5s %11s %10s %8s %9s\n", "blocks", "runs", "generator", "anchor", "ratio",
-                "MB/s");
+    std::printf("%8s %5s %11s %10s %8s %9s\n", "blocks", "runs", "generator", "anchor", "ratio", "MB/s");
     for (const int count : {1000, 10000, 100000}) {
         const auto blocks = mixedPage(count);
         const auto plain = plainBlocks(blocks);

@@ -5,10 +5,10 @@
 #include "base/settingsstore.h"
 #include "publish/serverstore.h"
 
+#include <cstdio>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <cstdio>
 
 using namespace velmora;
 
@@ -74,12 +74,12 @@ int main()
 
         const qsizetype afterAdd = LoadServerList(SettingsStore(path)).size();
         if (listed != count || afterAdd != count + 1) {
-            std::fprintf(stderr, "%d servers: listed %lld, %lld after the add\n", count,
-                         (long long)listed, (long long)afterAdd);
+            std::fprintf(stderr, "%d servers: listed %lld, %lld after the add\n", count, (long long)listed,
+                         (long long)afterAdd);
             return 1;
         }
-        std::printf("%-10d %12.3f %12.3f %12.3f %10.1f\n", count, saveSeconds, listSeconds,
-                    addSeconds, QFileInfo(path).size() / 1024.0);
+        std::printf("%-10d %12.3f %12.3f %12.3f %10.1f\n", count, saveSeconds, listSeconds, addSeconds,
+                    QFileInfo(path).size() / 1024.0);
     }
     return 0;
 }

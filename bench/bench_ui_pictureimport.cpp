@@ -7,11 +7,11 @@
 // Usage: bench_ui_pictureimport [RUNS]
 #include "base/appfolders.h"
 #include "base/settingsstore.h"
-#include "support/standins/scriptedprompt.h"
 #include "model/pagedocument.h"
 #include "model/ui/buildcanvas.h"
 #include "model/ui/buildpanel.h"
 #include "support/picturefixtures.h"
+#include "support/standins/scriptedprompt.h"
 
 #include <algorithm>
 #include <cstdio>

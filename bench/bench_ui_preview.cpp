@@ -15,6 +15,8 @@
 #include "model/pagedocument.h"
 #include "styles/stylefile.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,8 +24,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <algorithm>
-#include <cstdio>
 
 using namespace velmora;
 
@@ -42,7 +42,8 @@ void fillPage(PageDocument &document, int blocks)
             break;
         case 1:
             chunk = NewChunk(bkPara);
-            chunk->Para()->Text = QStringLiteral("Paragraph %1 tells a little about it.\r\nAnd a second line.").arg(i);
+            chunk->Para()->Text
+                = QStringLiteral("Paragraph %1 tells a little about it.\r\nAnd a second line.").arg(i);
             break;
         default:
             chunk = NewChunk(bkImage);
@@ -109,11 +110,12 @@ int main(int argc, char *argv[])
         std::vector<double> times;
         const bool first = window.previewPanel()->ctlHTML() == nullptr;
         if (first)
-            std::printf("first preview (starts the engine), %d blocks: %.0f ms\n", blocks, clickToLoaded(window));
+            std::printf("first preview (starts the engine), %d blocks: %.0f ms\n", blocks,
+                        clickToLoaded(window));
         for (int run = 0; run < 5; ++run)
             times.push_back(clickToLoaded(window));
-        std::printf("click on preview to page loaded, %3d blocks: median %.0f ms (of 5: %.0f..%.0f)\n", blocks,
-                    median(times), *std::min_element(times.begin(), times.end()),
+        std::printf("click on preview to page loaded, %3d blocks: median %.0f ms (of 5: %.0f..%.0f)\n",
+                    blocks, median(times), *std::min_element(times.begin(), times.end()),
                     *std::max_element(times.begin(), times.end()));
     }
 

@@ -20,6 +20,8 @@
 #include "publish/ui/uploadwindow.h"
 #include "support/standins/scriptedprompt.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -32,8 +34,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <algorithm>
-#include <cstdio>
 
 #include <signal.h>
 #include <unistd.h>
@@ -58,16 +58,19 @@ public:
     Server(const QString &root, const QString &fault)
     {
         QStringList arguments{QStringLiteral(VELMORA_SOURCE_DIR "/tests/support/ftptestserver.py"),
-                              QStringLiteral("--root"), root, QStringLiteral("--user"), User,
-                              QStringLiteral("--password"), Password};
+                              QStringLiteral("--root"),
+                              root,
+                              QStringLiteral("--user"),
+                              User,
+                              QStringLiteral("--password"),
+                              Password};
         if (!fault.isEmpty())
             arguments << QStringLiteral("--fault") << fault;
         m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
         m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
         if (!m_process.waitForStarted(15000))
             fail("python3 did not start");
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(15000)) {
-        }
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(15000)) { }
         const QByteArray line = m_process.readLine().trimmed();
         if (!line.startsWith("PORT "))
             fail("the FTP server did not start");
@@ -147,7 +150,8 @@ int main(int argc, char *argv[])
     Server fast(remote.path(), QString());
     // Slow enough that a 16 MB picture is still going when Cancel comes.
     Server slow(slowRemote.path(), QStringLiteral("throttle:1000000"));
-    if (!SaveServerList(SettingsStore::shared(), {server("Fast", fast.address()), server("Slow", slow.address())})
+    if (!SaveServerList(SettingsStore::shared(),
+                        {server("Fast", fast.address()), server("Slow", slow.address())})
              .Saved)
         fail("cannot store the servers");
 
@@ -172,8 +176,9 @@ int main(int argc, char *argv[])
             fail("the upload did not work");
         sends.push_back(clock.nsecsElapsed() / 1e6);
     }
-    std::printf("click on the page to stage 4, 3 pictures of 200 KB: %.0f ms (median of 5; the flight is 500 ms)\n",
-                median(sends));
+    std::printf(
+        "click on the page to stage 4, 3 pictures of 200 KB: %.0f ms (median of 5; the flight is 500 ms)\n",
+        median(sends));
 
     // A slow upload, then Cancel.
     window.fileCommands()->OpenDocument(savedPage({"big.jpg"}, 16 * 1024 * 1024));
@@ -207,7 +212,8 @@ int main(int argc, char *argv[])
     QTest::mouseClick(panel->imgUpload(), Qt::LeftButton, {}, QPoint(32, 32));
     if (!QTest::qWaitFor([&] { return ended.size() == 1; }, 60000))
         fail("the cancelled upload did not end");
-    std::printf("longest wait of the interface during a slow upload: %.0f ms (timer of 10 ms)\n", longestWait);
+    std::printf("longest wait of the interface during a slow upload: %.0f ms (timer of 10 ms)\n",
+                longestWait);
     std::printf("Cancel to the upload window closed: %.1f ms\n", toHidden);
     std::printf("Cancel to the page back on the send stage (window let go): %.1f ms\n", toFlashing);
     TfrmUpload::setRunner(nullptr);

@@ -9,14 +9,14 @@
 #include "styles/ui/stylewizard.h"
 #include "support/standins/scriptedprompt.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
-#include <algorithm>
-#include <cstdio>
 #include <vector>
 
 using namespace velmora;
@@ -89,15 +89,17 @@ int main(int argc, char *argv[])
         while (loadedAt < 0 && clock.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         if (shown < 0 || loadedAt < 0) {
-            std::printf("run %d: the preview did not follow (painted %.0f, loaded %.0f, shows %s)\n", run, shown,
-                        loadedAt, qPrintable(view->grab().toImage().pixelColor(kBackgroundPoint).name()));
+            std::printf("run %d: the preview did not follow (painted %.0f, loaded %.0f, shows %s)\n", run,
+                        shown, loadedAt,
+                        qPrintable(view->grab().toImage().pixelColor(kBackgroundPoint).name()));
             return 1;
         }
         loaded.push_back(loadedAt);
         painted.push_back(shown);
     }
     std::printf("colour chosen to preview loaded: median %.1f ms (of 15: %.1f..%.1f)\n", median(loaded),
-                *std::min_element(loaded.begin(), loaded.end()), *std::max_element(loaded.begin(), loaded.end()));
+                *std::min_element(loaded.begin(), loaded.end()),
+                *std::max_element(loaded.begin(), loaded.end()));
     std::printf("colour chosen to preview painted: median %.1f ms (of 15: %.1f..%.1f)\n", median(painted),
                 *std::min_element(painted.begin(), painted.end()),
                 *std::max_element(painted.begin(), painted.end()));

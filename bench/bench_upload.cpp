@@ -22,6 +22,9 @@
 // out.
 #include "publish/uploadengine.h"
 
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,9 +34,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <cstdio>
-#include <functional>
-#include <memory>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -86,7 +86,8 @@ double processorSeconds()
     rusage self{}, children{};
     ::getrusage(RUSAGE_SELF, &self);
     ::getrusage(RUSAGE_CHILDREN, &children);
-    return seconds(self.ru_utime) + seconds(self.ru_stime) + seconds(children.ru_utime) + seconds(children.ru_stime);
+    return seconds(self.ru_utime) + seconds(self.ru_stime) + seconds(children.ru_utime)
+           + seconds(children.ru_stime);
 }
 
 struct Timing {
@@ -99,7 +100,7 @@ struct Timing {
 
 // One page with its pictures, in a folder of its own.
 struct Upload {
-    QString html;  // the HTML folder: page.html and graphics/
+    QString html;          // the HTML folder: page.html and graphics/
     QStringList pictures;  // "graphics/NAME"
 };
 
@@ -128,9 +129,9 @@ struct Server {
     int port = 0;
     QString user;
     QString password;
-    QString root;      // where the files land
-    QString keyFile;   // SFTP: the login key
-    QString work;      // the secure server's files
+    QString root;     // where the files land
+    QString keyFile;  // SFTP: the login key
+    QString work;     // the secure server's files
     FtpOptions options;
     QString trustedCertificate;
 };
@@ -160,12 +161,13 @@ Timing runEngine(const Server &server, const Upload &upload, const QString &dire
     QObject::connect(&engine, &UploadEngine::fileFinished, &engine, mark, Qt::DirectConnection);
     int files = 0;
     int filesSent = 0;
-    QObject::connect(&engine, &UploadEngine::fileFinished, &engine,
-                     [&](const QString &, UploadEngine::Outcome outcome) {
-                         ++files;
-                         filesSent += outcome == UploadEngine::Outcome::Sent ? 1 : 0;
-                     },
-                     Qt::DirectConnection);
+    QObject::connect(
+        &engine, &UploadEngine::fileFinished, &engine,
+        [&](const QString &, UploadEngine::Outcome outcome) {
+            ++files;
+            filesSent += outcome == UploadEngine::Outcome::Sent ? 1 : 0;
+        },
+        Qt::DirectConnection);
     QObject::connect(&engine, &UploadEngine::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     const double processor = processorSeconds();
     clock.start();
@@ -224,8 +226,9 @@ Timing runCurl(const Server &server, const Upload &upload, const QString &direct
     QStringList arguments{QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--ftp-create-dirs")};
     QString base;
     if (kind == QLatin1String("sftp")) {
-        arguments << QStringLiteral("-k") << QStringLiteral("--key") << server.keyFile << QStringLiteral("--pubkey")
-                  << server.keyFile + QStringLiteral(".pub") << QStringLiteral("-u") << server.user + u':';
+        arguments << QStringLiteral("-k") << QStringLiteral("--key") << server.keyFile
+                  << QStringLiteral("--pubkey") << server.keyFile + QStringLiteral(".pub")
+                  << QStringLiteral("-u") << server.user + u':';
         base = QStringLiteral("sftp://%1:%2/~/%3/").arg(server.host).arg(server.port).arg(directory);
     } else {
         if (kind == QLatin1String("tls"))
@@ -249,19 +252,20 @@ Timing runCurl(const Server &server, const Upload &upload, const QString &direct
 // OpenSSH's sftp in batch mode: the directories made, the files put.
 Timing runSftp(const Server &server, const Upload &upload, const QString &directory)
 {
-    const QByteArray batch = QStringLiteral("mkdir %1\nmkdir %1/graphics\nput page.html %1/\nput graphics/* %1/graphics/\n")
-                                 .arg(directory)
-                                 .toUtf8();
+    const QByteArray batch
+        = QStringLiteral("mkdir %1\nmkdir %1/graphics\nput page.html %1/\nput graphics/* %1/graphics/\n")
+              .arg(directory)
+              .toUtf8();
     const QString batchFile = upload.html + QStringLiteral("/../batch-") + directory;
     QFile file(batchFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(batch) != batch.size())
         fail(QStringLiteral("cannot write the sftp batch"));
     file.close();
     return runTool(QStringLiteral("sftp"),
-                   {QStringLiteral("-q"), QStringLiteral("-b"), batchFile, QStringLiteral("-i"), server.keyFile,
-                    QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=no"), QStringLiteral("-o"),
-                    QStringLiteral("UserKnownHostsFile=/dev/null"), QStringLiteral("-P"), QString::number(server.port),
-                    server.user + u'@' + server.host},
+                   {QStringLiteral("-q"), QStringLiteral("-b"), batchFile, QStringLiteral("-i"),
+                    server.keyFile, QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=no"),
+                    QStringLiteral("-o"), QStringLiteral("UserKnownHostsFile=/dev/null"),
+                    QStringLiteral("-P"), QString::number(server.port), server.user + u'@' + server.host},
                    upload.html);
 }
 
@@ -361,8 +365,10 @@ int main(int argc, char *argv[])
     });
 
     QTemporaryDir local, remoteFtp, remoteFolder, secureWork, sshWork, secureRoot, sshRoot;
-    QFile::setPermissions(secureWork.path(), QFile::permissions(secureWork.path()) | QFile::ExeOther | QFile::ReadOther);
-    QFile::setPermissions(sshWork.path(), QFile::permissions(sshWork.path()) | QFile::ExeOther | QFile::ReadOther);
+    QFile::setPermissions(secureWork.path(),
+                          QFile::permissions(secureWork.path()) | QFile::ExeOther | QFile::ReadOther);
+    QFile::setPermissions(sshWork.path(),
+                          QFile::permissions(sshWork.path()) | QFile::ExeOther | QFile::ReadOther);
     const QString scripts = QStringLiteral(VELMORA_SOURCE_DIR "/tests/support/");
 
     QList<Server> servers;
@@ -371,9 +377,10 @@ int main(int argc, char *argv[])
     pyftpd.user = QStringLiteral("bench");
     pyftpd.password = QStringLiteral("bench-pass");
     pyftpd.root = remoteFtp.path();
-    const auto ftp = startServer({scripts + QStringLiteral("ftptestserver.py"), QStringLiteral("--root"), pyftpd.root,
-                                  QStringLiteral("--user"), pyftpd.user, QStringLiteral("--password"), pyftpd.password},
-                                 1);
+    const auto ftp
+        = startServer({scripts + QStringLiteral("ftptestserver.py"), QStringLiteral("--root"), pyftpd.root,
+                       QStringLiteral("--user"), pyftpd.user, QStringLiteral("--password"), pyftpd.password},
+                      1);
     if (ftp.value(QStringLiteral("PORT")).isEmpty())
         fail(QStringLiteral("the FTP server did not start"));
     pyftpd.port = ftp.value(QStringLiteral("PORT")).toInt();
@@ -382,15 +389,15 @@ int main(int argc, char *argv[])
 
     const bool root = ::geteuid() == 0;
     if (root) {
-        const auto vsftpd = startServer({scripts + QStringLiteral("securetestserver.py"), QStringLiteral("--kind"),
-                                         QStringLiteral("ftpes"), QStringLiteral("--work"), secureWork.path(),
-                                         QStringLiteral("--root"), secureRoot.path(), QStringLiteral("--lifetime"),
-                                         QStringLiteral("3600")},
-                                        3);
-        const auto sshd = startServer({scripts + QStringLiteral("securetestserver.py"), QStringLiteral("--kind"),
-                                       QStringLiteral("sftp"), QStringLiteral("--work"), sshWork.path(),
-                                       QStringLiteral("--root"), sshRoot.path(), QStringLiteral("--lifetime"),
-                                       QStringLiteral("3600")},
+        const auto vsftpd = startServer(
+            {scripts + QStringLiteral("securetestserver.py"), QStringLiteral("--kind"),
+             QStringLiteral("ftpes"), QStringLiteral("--work"), secureWork.path(), QStringLiteral("--root"),
+             secureRoot.path(), QStringLiteral("--lifetime"), QStringLiteral("3600")},
+            3);
+        const auto sshd = startServer({scripts + QStringLiteral("securetestserver.py"),
+                                       QStringLiteral("--kind"), QStringLiteral("sftp"),
+                                       QStringLiteral("--work"), sshWork.path(), QStringLiteral("--root"),
+                                       sshRoot.path(), QStringLiteral("--lifetime"), QStringLiteral("3600")},
                                       3);
         if (vsftpd.isEmpty() || sshd.isEmpty())
             fail(QStringLiteral("vsftpd or sshd did not start"));
@@ -440,9 +447,8 @@ int main(int argc, char *argv[])
                 row.what = QStringLiteral("%1 x 20 KB").arg(count);
                 const QString directory = QStringLiteral("again-%1-%2").arg(count).arg(againRows.size());
                 row.tools << qMakePair(QStringLiteral("first"), runEngine(server, upload, directory));
-                row.tools << qMakePair(QStringLiteral("again"), best(runs, [&](int) {
-                                           return runEngine(server, upload, directory);
-                                       }));
+                row.tools << qMakePair(QStringLiteral("again"),
+                                       best(runs, [&](int) { return runEngine(server, upload, directory); }));
                 againRows << row;
                 std::fprintf(stderr, "bench_upload: %s, published again, done\n", qPrintable(row.protocol));
             }
@@ -462,24 +468,34 @@ int main(int argc, char *argv[])
             const auto directory = [&, index = rows.size()](const QString &side, int run) {
                 return QStringLiteral("%1-%2-%3-%4").arg(side, what).arg(index).arg(run);
             };
-            row.engine = best(runs, [&](int run) { return runEngine(server, upload, directory(QStringLiteral("engine"), run)); });
+            row.engine = best(runs, [&](int run) {
+                return runEngine(server, upload, directory(QStringLiteral("engine"), run));
+            });
             if (server.name == QLatin1String("folder")) {
-                row.tools << qMakePair(QStringLiteral("cp -r && sync"),
-                                       best(runs, [&](int run) { return runCopy(server, upload, directory(QStringLiteral("cp"), run)); }));
+                row.tools << qMakePair(QStringLiteral("cp -r && sync"), best(runs, [&](int run) {
+                                           return runCopy(server, upload,
+                                                          directory(QStringLiteral("cp"), run));
+                                       }));
             } else if (server.name.startsWith(QLatin1String("SFTP"))) {
-                row.tools << qMakePair(QStringLiteral("sftp -b"),
-                                       best(runs, [&](int run) { return runSftp(server, upload, directory(QStringLiteral("sftp"), run)); }));
+                row.tools << qMakePair(QStringLiteral("sftp -b"), best(runs, [&](int run) {
+                                           return runSftp(server, upload,
+                                                          directory(QStringLiteral("sftp"), run));
+                                       }));
                 row.tools << qMakePair(QStringLiteral("curl"), best(runs, [&](int run) {
-                                           return runCurl(server, upload, directory(QStringLiteral("curl"), run), QStringLiteral("sftp"));
+                                           return runCurl(server, upload,
+                                                          directory(QStringLiteral("curl"), run),
+                                                          QStringLiteral("sftp"));
                                        }));
             } else {
                 const bool tls = server.address.startsWith(QLatin1String("ftpes"));
                 row.tools << qMakePair(QStringLiteral("lftp"), best(runs, [&](int run) {
-                                           return runLftp(server, upload, directory(QStringLiteral("lftp"), run), tls);
+                                           return runLftp(server, upload,
+                                                          directory(QStringLiteral("lftp"), run), tls);
                                        }));
                 row.tools << qMakePair(QStringLiteral("curl"), best(runs, [&](int run) {
-                                           return runCurl(server, upload, directory(QStringLiteral("curl"), run),
-                                                          tls ? QStringLiteral("tls") : QStringLiteral("plain"));
+                                           return runCurl(
+                                               server, upload, directory(QStringLiteral("curl"), run),
+                                               tls ? QStringLiteral("tls") : QStringLiteral("plain"));
                                        }));
             }
             rows << row;
@@ -497,20 +513,25 @@ int main(int argc, char *argv[])
         QStringList tools;
         double bestTool = 0;
         for (const auto &[name, timing] : row.tools) {
-            tools << QStringLiteral("%1 %2 (%3)").arg(name).arg(timing.seconds, 0, 'f', 3).arg(timing.processor, 0, 'f', 2);
+            tools << QStringLiteral("%1 %2 (%3)")
+                         .arg(name)
+                         .arg(timing.seconds, 0, 'f', 3)
+                         .arg(timing.processor, 0, 'f', 2);
             if (bestTool == 0 || timing.seconds < bestTool)
                 bestTool = timing.seconds;
         }
-        std::printf("%-16s %-12s %8.3f (%5.2f) %6d   %-38s %7.2f\n", qPrintable(row.protocol), qPrintable(row.what),
-                    row.engine.seconds, row.engine.processor, row.engine.pauses, qPrintable(tools.join(QStringLiteral(", "))),
-                    row.engine.seconds / bestTool);
+        std::printf("%-16s %-12s %8.3f (%5.2f) %6d   %-38s %7.2f\n", qPrintable(row.protocol),
+                    qPrintable(row.what), row.engine.seconds, row.engine.processor, row.engine.pauses,
+                    qPrintable(tools.join(QStringLiteral(", "))), row.engine.seconds / bestTool);
     }
     std::printf("ratio: the engine's time over the best tool's; the goal is at most 1.20\n");
     if (againRows.isEmpty())
         return 0;
     std::printf("\nthe same page published twice to the same folder; the second time (the best of %d) "
-                "nothing changed\n", runs);
-    std::printf("%-16s %-12s %24s %24s\n", "protocol", "pictures", "first s (files sent)", "again s (files sent)");
+                "nothing changed\n",
+                runs);
+    std::printf("%-16s %-12s %24s %24s\n", "protocol", "pictures", "first s (files sent)",
+                "again s (files sent)");
     for (const Row &row : std::as_const(againRows)) {
         const Timing &first = row.tools.at(0).second;
         const Timing &again = row.tools.at(1).second;

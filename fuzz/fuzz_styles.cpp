@@ -2,8 +2,8 @@
 // be written and read back unchanged.
 #include "styles/stylefile.h"
 
-#include <QBuffer>
 #include <cstdlib>
+#include <QBuffer>
 
 using namespace velmora;
 
@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const TStyleChunk &a = again.Styles[i];
         const TStyleChunk &b = result.Styles[i];
         if (a.Name != b.Name || a.Background != b.Background || a.BgColor != b.BgColor
-            || a.TextColor != b.TextColor || a.LinkColor != b.LinkColor
-            || a.ActiveColor != b.ActiveColor || a.VisitedColor != b.VisitedColor)
+            || a.TextColor != b.TextColor || a.LinkColor != b.LinkColor || a.ActiveColor != b.ActiveColor
+            || a.VisitedColor != b.VisitedColor)
             std::abort();
     }
     return 0;

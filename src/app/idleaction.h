@@ -4,9 +4,9 @@
 // starts the wait again. For work that would make the window or a click
 // wait if it ran at a busy moment (starting the page engine).
 
+#include <functional>
 #include <QObject>
 #include <QTimer>
-#include <functional>
 
 namespace velmora {
 

@@ -37,6 +37,7 @@
 #include "styles/ui/stylepicker.h"
 #include "styles/ui/stylewizard.h"
 
+#include <cstdio>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -47,7 +48,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
-#include <cstdio>
 
 namespace velmora {
 
@@ -239,7 +239,8 @@ void MainWindow::buildMenus()
     connect(action(m_menFile, "menFileMake"), &QAction::triggered, this,
             [this] { m_fileCommands->menFileMakeClick(); });
     m_externalPreview = action(m_menFile, "ExternalPreview1");
-    connect(m_externalPreview, &QAction::triggered, this, [this] { previewPanel()->ExternalPreview(m_currentStage); });
+    connect(m_externalPreview, &QAction::triggered, this,
+            [this] { previewPanel()->ExternalPreview(m_currentStage); });
     QAction *sendToWeb = m_menFile->addAction(LoadStr(TextSendToWeb));
     sendToWeb->setObjectName(QStringLiteral("menFileSendToWeb"));
     connect(sendToWeb, &QAction::triggered, this, &MainWindow::sendToWeb);
@@ -257,7 +258,8 @@ void MainWindow::buildMenus()
     m_undo = action(edit, "menEditUndo");
     m_undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     m_redo = action(edit, "menEditRedo");
-    m_redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    m_redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     for (QAction *item : {m_undo, m_redo})
         item->setShortcutContext(Qt::WindowShortcut);
     PageHistory &history = m_document.history();
@@ -508,12 +510,15 @@ void MainWindow::prepareEngineWhenIdle()
 {
     // Starting the engine holds this thread for a moment: not during the
     // mascot's walk, nor while the user is clicking or typing.
-    new IdleAction(kEngineQuietMs, [this] {
-        if (m_stageChanging)
-            return false;
-        previewPanel()->prepareView();
-        return true;
-    }, this);
+    new IdleAction(
+        kEngineQuietMs,
+        [this] {
+            if (m_stageChanging)
+                return false;
+            previewPanel()->prepareView();
+            return true;
+        },
+        this);
 }
 
 void MainWindow::openDocument(const QString &path)
@@ -535,7 +540,8 @@ void MainWindow::QuomarRunning()
     if (folder.isEmpty())
         std::fprintf(stderr, "velmora: %s\n", qPrintable(error));
     else if (!MakeEditorFolders(folder))
-        std::fprintf(stderr, "velmora: the picture folders under %s could not all be made\n", qPrintable(folder));
+        std::fprintf(stderr, "velmora: the picture folders under %s could not all be made\n",
+                     qPrintable(folder));
 }
 
 bool MainWindow::handOffToProEditor()
@@ -550,7 +556,8 @@ bool MainWindow::handOffToProEditor()
         return folder;
     };
     const auto mayOverwrite = [this](const QString &question) {
-        return Prompt::current().ask(this, PromptKind::Warning, PromptButtons::YesNo, question) == PromptAnswer::Yes;
+        return Prompt::current().ask(this, PromptKind::Warning, PromptButtons::YesNo, question)
+               == PromptAnswer::Yes;
     };
     const HandOffResult result = HandOffToEditor(page, AppFolder(), editorFolder, mayOverwrite);
     switch (result.outcome) {
@@ -623,8 +630,8 @@ void MainWindow::ShowRedPill(int stage)
 
     // Every way that ends in the choose or build stage drops the HTML text
     // (the hand-off to the professional editor ends in the choose stage).
-    const bool dropsHTML =
-        stage == StageBuild || stage == StageChoose || (stage == StageSend && m_proEditorRunning);
+    const bool dropsHTML
+        = stage == StageBuild || stage == StageChoose || (stage == StageSend && m_proEditorRunning);
     bool proceed = true;
     if (stage == StageSend)
         proceed = SaveDocument();
@@ -922,7 +929,8 @@ void MainWindow::imgViewMouseDown(Qt::MouseButton button, const QPoint &pos)
     if (button == Qt::RightButton) {
         PopupAtTopic(m_imgView, pos, 76);
     } else if (button == Qt::LeftButton && previewSizeActive()) {
-        m_imgView->drawResource(m_previewPanel->isEnlarged() ? QStringLiteral("Min_Dn") : QStringLiteral("Max_Dn"));
+        m_imgView->drawResource(m_previewPanel->isEnlarged() ? QStringLiteral("Min_Dn")
+                                                             : QStringLiteral("Max_Dn"));
     }
 }
 
@@ -930,7 +938,8 @@ void MainWindow::imgViewMouseUp(Qt::MouseButton button, const QPoint &)
 {
     // The right button was answered on the press: the menu then has the mouse.
     if (button == Qt::LeftButton && previewSizeActive())
-        m_imgView->drawResource(m_previewPanel->isEnlarged() ? QStringLiteral("Min_Up") : QStringLiteral("Max_Up"));
+        m_imgView->drawResource(m_previewPanel->isEnlarged() ? QStringLiteral("Min_Up")
+                                                             : QStringLiteral("Max_Up"));
 }
 
 void MainWindow::imgViewClick()
@@ -960,7 +969,8 @@ void MainWindow::imgViewClick()
     }
     fitBottomBar();
     m_previewPanel->toggleFullWindow();
-    m_imgView->drawResource(m_previewPanel->isEnlarged() ? QStringLiteral("Min_Up") : QStringLiteral("Max_Up"));
+    m_imgView->drawResource(m_previewPanel->isEnlarged() ? QStringLiteral("Min_Up")
+                                                         : QStringLiteral("Max_Up"));
 }
 
 void MainWindow::fitBottomBar()
@@ -1111,7 +1121,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         auto *control = qobject_cast<QWidget *>(watched);
-        if (control && mouse->button() == Qt::RightButton && control->property("WhatsThisOnRightClick").toBool()) {
+        if (control && mouse->button() == Qt::RightButton
+            && control->property("WhatsThisOnRightClick").toBool()) {
             const QPoint pos = mouse->position().toPoint();
             // The flashing page's tag is a state of the send screen.
             if (m_sendPanel && control == m_sendPanel->imgUpload())

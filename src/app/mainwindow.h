@@ -9,10 +9,10 @@
 #include "publish/serverrecords.h"
 #include "styles/stylecatalog.h"
 
-#include <QMainWindow>
-#include <QPointer>
 #include <array>
 #include <memory>
+#include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 class QMenu;

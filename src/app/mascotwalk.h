@@ -7,15 +7,15 @@
 
 namespace velmora {
 
-inline constexpr int MascotTop = 12;         // the mascot's top on the toolbar, fixed
+inline constexpr int MascotTop = 12;  // the mascot's top on the toolbar, fixed
 inline constexpr int FramesPerSegment = 10;
-inline constexpr int FrameIntervalMs = 25;   // one frame per tick of timTopDog
+inline constexpr int FrameIntervalMs = 25;  // one frame per tick of timTopDog
 
 struct WalkSegment {
     int fromStage = 0;
     int startLeft = 0;
-    int step = 0;              // added to the left before each frame
-    bool facingRight = true;   // walking towards later stages
+    int step = 0;             // added to the left before each frame
+    bool facingRight = true;  // walking towards later stages
 };
 
 // The segment from `from` to from + 1 (from 0-3), or from `from` to from - 1

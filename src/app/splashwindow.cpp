@@ -10,6 +10,8 @@
 #include "base/ui/imagebox.h"
 #include "base/ui/mediaplayer.h"
 
+#include <cstdio>
+#include <exception>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -17,8 +19,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <cstdio>
-#include <exception>
 
 namespace velmora {
 
@@ -69,8 +69,8 @@ SplashWindow::SplashWindow(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     m_imgPartner->hide();
 
     makeLabel(this, QStringLiteral("Label1"), ApplicationTitle, QRect(231, 128, 233, 25), 16, true);
-    makeLabel(this, QStringLiteral("lblNotice"), QStringLiteral("(c) Tarvish Software"), QRect(230, 158, 232, 16),
-              13, false);
+    makeLabel(this, QStringLiteral("lblNotice"), QStringLiteral("(c) Tarvish Software"),
+              QRect(230, 158, 232, 16), 13, false);
     makeLabel(this, QStringLiteral("lblVersion"), VersionCaption, QRect(230, 180, 232, 16), 13, false);
     makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Quomar Professional 4 Aware"),
               QRect(230, 200, 232, 16), 13, false);
@@ -157,7 +157,8 @@ void SplashWindow::ShowAVI(bool play)
             player->playVideo(
                 m_videoFile,
                 [this](const QImage &frame) {
-                    m_memAVI->setPicture(frame.scaled(m_memAVI->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                    m_memAVI->setPicture(
+                        frame.scaled(m_memAVI->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
                 },
                 kVideoQuietLimitMs);
         }

@@ -4,10 +4,10 @@
 // picture or a short video, waits a second and then has the main window
 // made and shown. It is not shown while the professional editor runs.
 
+#include <functional>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QWidget>
-#include <functional>
 
 class QTimer;
 

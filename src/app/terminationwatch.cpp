@@ -70,8 +70,7 @@ bool TerminationWatch::requested()
 void TerminationWatch::readSignal()
 {
     char byte;
-    while (::read(signalPipe[1], &byte, 1) > 0) {
-    }
+    while (::read(signalPipe[1], &byte, 1) > 0) { }
     terminationRequested = 1;
     // Leaves the main loop and every nested one (splash wait, mascot walk,
     // dialogs); the main window is destroyed, not closed, so nothing asks.

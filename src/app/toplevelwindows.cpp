@@ -6,9 +6,9 @@
 #include <QSet>
 
 #ifdef VELMORA_HAVE_XCB
-#include <xcb/xcb.h>
 #include <cstdlib>
 #include <cstring>
+#include <xcb/xcb.h>
 #endif
 
 namespace velmora {
@@ -18,8 +18,8 @@ namespace {
 
 xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
 {
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, uint16_t(strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, uint16_t(strlen(name)), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return atom;
@@ -47,18 +47,19 @@ QList<xcb_window_t> clientList(xcb_connection_t *connection, xcb_window_t root)
     QList<xcb_window_t> windows;
     // Windows a window manager lists, then the root's children and their
     // children (a reparenting manager puts clients one level down).
-    const QByteArray managed = readProperty(connection, root, internAtom(connection, "_NET_CLIENT_LIST"),
-                                            XCB_ATOM_WINDOW);
+    const QByteArray managed
+        = readProperty(connection, root, internAtom(connection, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
     for (int i = 0; i + 4 <= managed.size(); i += 4)
         windows << *reinterpret_cast<const xcb_window_t *>(managed.constData() + i);
-    xcb_query_tree_reply_t *tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    xcb_query_tree_reply_t *tree
+        = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
     if (tree) {
         const xcb_window_t *children = xcb_query_tree_children(tree);
         const int count = xcb_query_tree_children_length(tree);
         for (int i = 0; i < count; ++i) {
             windows << children[i];
-            xcb_query_tree_reply_t *sub =
-                xcb_query_tree_reply(connection, xcb_query_tree(connection, children[i]), nullptr);
+            xcb_query_tree_reply_t *sub
+                = xcb_query_tree_reply(connection, xcb_query_tree(connection, children[i]), nullptr);
             if (sub) {
                 const xcb_window_t *grand = xcb_query_tree_children(sub);
                 for (int j = 0; j < xcb_query_tree_children_length(sub); ++j)
@@ -101,7 +102,8 @@ QList<TopLevelWindow> ListTopLevelWindows()
             QByteArray title = readProperty(connection, window, netWmName, utf8);
             QString caption = QString::fromUtf8(title);
             if (title.isEmpty())
-                caption = QString::fromLatin1(readProperty(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING));
+                caption = QString::fromLatin1(
+                    readProperty(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING));
             if (wmClass.isEmpty() && caption.isEmpty())
                 continue;
             result << TopLevelWindow{QString::fromLatin1(wmClass.replace('\0', ' ')), caption};

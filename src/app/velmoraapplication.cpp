@@ -9,7 +9,7 @@ namespace {
 int dropped = 0;
 }
 
-VelmoraApplication::VelmoraApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+VelmoraApplication::VelmoraApplication(int &argc, char **argv) : QApplication(argc, argv) { }
 
 bool VelmoraApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -75,10 +75,9 @@ bool WindowFileHost::saveFromHTML(const QString &path, QString *error)
         return true;
     if (error) {
         const QFileInfo folder(QFileInfo(path).absolutePath());
-        *error = !folder.isDir()
-                     ? QStringLiteral("The folder for web pages is missing or is not a folder.")
-                     : QStringLiteral("The file could not be written there (it may be a folder, "
-                                      "read-only, or the disk may be full).");
+        *error = !folder.isDir() ? QStringLiteral("The folder for web pages is missing or is not a folder.")
+                                 : QStringLiteral("The file could not be written there (it may be a folder, "
+                                                  "read-only, or the disk may be full).");
     }
     return false;
 }

@@ -11,7 +11,7 @@ class MainWindow;
 class WindowFileHost : public FileCommandsHost
 {
 public:
-    explicit WindowFileHost(MainWindow &window) : m_window(window) {}
+    explicit WindowFileHost(MainWindow &window) : m_window(window) { }
 
     QWidget *dialogParent() override;
     void setWindowCaption(const QString &caption) override;

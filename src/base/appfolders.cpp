@@ -24,9 +24,9 @@ QString appFolder;
 // half-seeded by a start that was cut short: each of these gets the seed
 // files it lacks. A home with it gets nothing more, so a template the user
 // deleted stays deleted.
-const QByteArray SeedMarkerText =
-    "The program's templates, styles, pictures and help were put in this folder.\n"
-    "Delete this file to have the ones missing from it put back at the next start.\n";
+const QByteArray SeedMarkerText
+    = "The program's templates, styles, pictures and help were put in this folder.\n"
+      "Delete this file to have the ones missing from it put back at the next start.\n";
 
 // Puts one seed file in place whole: written beside its place and renamed
 // into it, so that a start cut short leaves the whole file or none. It is
@@ -110,8 +110,8 @@ bool InitAppFolder(const QString &folder)
     const QString marker = SeedMarkerPath(appFolder);
     if (!QFileInfo::exists(marker) && addMissingSeedFiles(QStringLiteral(":/seed"), appFolder))
         WriteFileAtomically(marker, SeedMarkerText);
-    for (const QString &sub : {GraphicsFolder(), BackgroundsFolder(), TemplateFolder(),
-                               DocumentFolder(), ServersFolder()})
+    for (const QString &sub :
+         {GraphicsFolder(), BackgroundsFolder(), TemplateFolder(), DocumentFolder(), ServersFolder()})
         QDir().mkpath(sub);
     return true;
 }

@@ -59,7 +59,9 @@ QImage toolbarWithZones(bool pro, int stage)
 {
     const int pillLeft[] = {0, 103, 230, 354, 481};
     const QString toolbarName = pro ? QStringLiteral("QM4Toolbar") : QStringLiteral("Toolbar");
-    const QString pillName = QStringLiteral("%1Toolbutt%2").arg(pro && stage >= 2 ? QStringLiteral("QM4") : QString()).arg(stage + 1);
+    const QString pillName = QStringLiteral("%1Toolbutt%2")
+                                 .arg(pro && stage >= 2 ? QStringLiteral("QM4") : QString())
+                                 .arg(stage + 1);
     QImage toolbar = ResourceBitmap(toolbarName);
     QPainter painter(&toolbar);
     DrawResourceBitmap(painter, pillName, pillLeft[stage], 0);
@@ -173,7 +175,8 @@ QList<QPair<QString, QList<Tile>>> collectTiles()
         families.append({QString::fromLatin1(family[0]), {}});
     for (const QString &name : names) {
         for (qsizetype i = 0; i < families.size(); ++i) {
-            const QRegularExpression pattern(QRegularExpression::anchoredPattern(QString::fromLatin1(kFamilies[i][1])));
+            const QRegularExpression pattern(
+                QRegularExpression::anchoredPattern(QString::fromLatin1(kFamilies[i][1])));
             if (pattern.match(name).hasMatch()) {
                 const QImage image = ResourceBitmap(name);
                 families[i].second.append(
@@ -183,7 +186,8 @@ QList<QPair<QString, QList<Tile>>> collectTiles()
         }
     }
     QList<Tile> cursors;
-    const QStringList files = QDir(QStringLiteral(":/cursors")).entryList({QStringLiteral("*.svg")}, QDir::Files);
+    const QStringList files
+        = QDir(QStringLiteral(":/cursors")).entryList({QStringLiteral("*.svg")}, QDir::Files);
     for (const QString &file : files) {
         const QImage image = renderSvg(QStringLiteral(":/cursors/") + file);
         cursors.append({file.chopped(4), image});
@@ -250,7 +254,8 @@ QImage RenderArtSheet(int width)
         painter.setPen(QColor(0x23, 0x39, 0x5B));
         const QStringList lines = p.tile->caption.split(u'\n');
         for (qsizetype i = 0; i < lines.size(); ++i)
-            painter.drawText(QPoint(p.at.x(), p.at.y() + p.tile->image.height() + 12 + 13 * int(i)), lines[i]);
+            painter.drawText(QPoint(p.at.x(), p.at.y() + p.tile->image.height() + 12 + 13 * int(i)),
+                             lines[i]);
     }
     return sheet;
 }

@@ -2,6 +2,7 @@
 
 #include "base/stringtable.h"
 
+#include <cstdio>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
-#include <cstdio>
 
 namespace velmora {
 

@@ -12,8 +12,7 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString *
         path, [&bytes](QIODevice &device) { return device.write(bytes) == bytes.size(); }, error);
 }
 
-bool WriteFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
-                         QString *error)
+bool WriteFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &write, QString *error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -2,9 +2,9 @@
 // Every file the program writes is replaced whole: a failed or interrupted
 // write leaves the previous file, never half a file or none.
 
+#include <functional>
 #include <QByteArray>
 #include <QString>
-#include <functional>
 
 class QIODevice;
 

@@ -18,8 +18,7 @@ bool IsOpenableAddress(const QString &address)
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("mailto"))
         return !url.path().isEmpty();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")
-        || scheme == QLatin1String("ftp"))
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp"))
         return !url.host().isEmpty();
     return false;
 }
@@ -27,11 +26,10 @@ bool IsOpenableAddress(const QString &address)
 QString RefreshPageText(const QString &address)
 {
     return QStringLiteral("<html>") + CRLF
-           + QStringLiteral("<head><meta http-equiv=\"refresh\" content=\"0; URL=")
-           + address.toHtmlEscaped() + QStringLiteral("\">") + CRLF
-           + QStringLiteral("<title>Preview</title>") + CRLF + QStringLiteral("</head>") + CRLF
-           + QStringLiteral("<BODY>") + CRLF + QStringLiteral("</body>") + CRLF
-           + QStringLiteral("</html>") + CRLF;
+           + QStringLiteral("<head><meta http-equiv=\"refresh\" content=\"0; URL=") + address.toHtmlEscaped()
+           + QStringLiteral("\">") + CRLF + QStringLiteral("<title>Preview</title>") + CRLF
+           + QStringLiteral("</head>") + CRLF + QStringLiteral("<BODY>") + CRLF + QStringLiteral("</body>")
+           + CRLF + QStringLiteral("</html>") + CRLF;
 }
 
 }  // namespace velmora

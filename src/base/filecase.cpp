@@ -2,10 +2,10 @@
 
 #include "base/pathhelpers.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <algorithm>
 
 namespace velmora {
 
@@ -46,8 +46,8 @@ const QHash<QString, QString> &FolderCaseCache::namesIn(const QString &folder)
     if (known != m_folders.cend())
         return *known;
     QHash<QString, QString> names;
-    const QStringList entries =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList entries = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &entry : entries) {
         const QString folded = entry.toCaseFolded();
         if (!names.contains(folded))  // the first in name order stays

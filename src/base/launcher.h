@@ -27,7 +27,7 @@ public:
 class SystemLauncher : public Launcher
 {
 public:
-    explicit SystemLauncher(const QString &opener = QStringLiteral("xdg-open")) : m_opener(opener) {}
+    explicit SystemLauncher(const QString &opener = QStringLiteral("xdg-open")) : m_opener(opener) { }
 
     bool openFile(const QString &path) override;
 

@@ -66,7 +66,7 @@ QString groupPath(const QStringList &section)
 void keepPrivate(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
+    struct stat info { };
     if (::stat(name.constData(), &info) == 0 && (info.st_mode & 077) != 0)
         ::chmod(name.constData(), info.st_mode & 0700);
 }
@@ -75,7 +75,7 @@ QString sharedPath;
 
 }  // namespace
 
-SettingsStore::SettingsStore(const QString &filePath) : m_filePath(filePath) {}
+SettingsStore::SettingsStore(const QString &filePath) : m_filePath(filePath) { }
 
 SettingsStore::~SettingsStore() = default;
 

@@ -13,9 +13,9 @@
 // before the batch or the one after it. The file is kept private to its
 // owner (mode 0600): it may hold the server passwords' protected form.
 
+#include <memory>
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 class QSettings;
 

@@ -64,8 +64,7 @@ QString asciiLower(const QString &s)
 
 // One left-to-right pass over `s`, finding `find` in `haystack` (a copy of
 // `s` of the same length, possibly case-folded).
-QString replaceIn(const QString &s, const QString &haystack, const QString &find,
-                  const QString &replacement)
+QString replaceIn(const QString &s, const QString &haystack, const QString &find, const QString &replacement)
 {
     if (find.isEmpty())
         return s;

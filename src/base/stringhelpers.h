@@ -3,8 +3,8 @@
 // Positions are 1-based and lengths count characters, as in the rest of the
 // program; a start or count outside a string is clipped, never an error.
 
-#include <QString>
 #include <cstdint>
+#include <QString>
 
 namespace velmora {
 
@@ -48,8 +48,7 @@ QString AttributeValueAt(const QString &text, qsizetype first);
 
 // Where that value ends (one past its last character), in text or in bytes
 // alike: every mark is ASCII.
-template <typename Text>
-qsizetype AttributeValueEnd(const Text &text, qsizetype first)
+template <typename Text> qsizetype AttributeValueEnd(const Text &text, qsizetype first)
 {
     const bool quoted = first < text.size() && text.at(first) == u'"';
     for (qsizetype i = first + 1; i < text.size(); ++i) {

@@ -12,8 +12,7 @@
 
 namespace velmora {
 
-template <class Service>
-class Swappable
+template <class Service> class Swappable
 {
 public:
     // The service in use: the installed one, else Service::defaultInstance().
@@ -26,8 +25,7 @@ private:
 };
 
 // A stand-in for a service that is installed for exactly its lifetime.
-template <class Service>
-class StandIn : public Service
+template <class Service> class StandIn : public Service
 {
 public:
     StandIn() { Service::install(this); }

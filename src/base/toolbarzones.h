@@ -11,7 +11,7 @@
 
 namespace velmora {
 
-inline constexpr int ToolbarZoneCount = 4;        // choose, build, preview, send
+inline constexpr int ToolbarZoneCount = 4;  // choose, build, preview, send
 inline constexpr int ToolbarLastClickableX = 480;
 
 // The first and last x of a stage's zone; empty (last < first) for a stage

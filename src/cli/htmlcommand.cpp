@@ -29,9 +29,9 @@
 
 namespace velmora::cli {
 
-extern const char HtmlUsage[] =
-    "usage: velmora-cli html --json PAGE.json [--no-logo] [--style NAME] [--styles FILE] [--home DIR]\n"
-    "       velmora-cli html DOC.qmp [--no-logo] [--style NAME] [--styles FILE] [--home DIR]\n";
+extern const char HtmlUsage[]
+    = "usage: velmora-cli html --json PAGE.json [--no-logo] [--style NAME] [--styles FILE] [--home DIR]\n"
+      "       velmora-cli html DOC.qmp [--no-logo] [--style NAME] [--styles FILE] [--home DIR]\n";
 
 namespace {
 
@@ -126,8 +126,8 @@ bool chooseStyle(const HtmlOptions &options, const QString &pageStyle, std::opti
     if (wanted.isEmpty())
         return true;
     const bool named = !options.stylesPath.isEmpty();
-    const QString path =
-        named ? options.stylesPath : JoinPath(DefaultAppFolder(options.home), QStringLiteral("Styles.data"));
+    const QString path = named ? options.stylesPath
+                               : JoinPath(DefaultAppFolder(options.home), QStringLiteral("Styles.data"));
     const StyleLoadResult loaded = LoadStyles(path);
     if (loaded.Stop == StyleLoadStop::CannotOpen && !named && !options.haveStyle)
         return true;  // no style file: the page shows without its style

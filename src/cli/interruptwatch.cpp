@@ -1,7 +1,7 @@
 #include "cli/interruptwatch.h"
 
-#include <QSocketNotifier>
 #include <fcntl.h>
+#include <QSocketNotifier>
 #include <unistd.h>
 
 namespace velmora::cli {
@@ -30,7 +30,7 @@ InterruptWatch::InterruptWatch(QObject *parent) : QObject(parent)
             m_received = byte;
         emit interrupted();
     });
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = &InterruptWatch::handle;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

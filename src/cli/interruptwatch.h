@@ -4,8 +4,8 @@
 // instead of dying in the middle. The handlers it replaced come back when
 // it goes.
 
-#include <QObject>
 #include <csignal>
+#include <QObject>
 
 class QSocketNotifier;
 
@@ -30,8 +30,8 @@ private:
 
     QSocketNotifier *m_notifier = nullptr;
     int m_received = 0;
-    struct sigaction m_oldInterrupt {};
-    struct sigaction m_oldTerminate {};
+    struct sigaction m_oldInterrupt { };
+    struct sigaction m_oldTerminate { };
 };
 
 }  // namespace velmora::cli

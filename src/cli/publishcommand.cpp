@@ -45,9 +45,9 @@ namespace velmora::cli {
 
 QString TrustCommandLine(const QString &serverName, const QString &fingerprint);
 
-extern const char PublishUsage[] =
-    "usage: velmora-cli publish DOC.qmp --server NAME [--all] [--dry-run] [--no-logo]\n"
-    "                           [--timeout SECONDS] [--progress] [--home DIR] [--settings FILE]\n";
+extern const char PublishUsage[]
+    = "usage: velmora-cli publish DOC.qmp --server NAME [--all] [--dry-run] [--no-logo]\n"
+      "                           [--timeout SECONDS] [--progress] [--home DIR] [--settings FILE]\n";
 
 namespace {
 
@@ -63,11 +63,16 @@ int usageError(QTextStream &err, const QString &why)
 QString outcomeWord(UploadEngine::Outcome outcome)
 {
     switch (outcome) {
-    case UploadEngine::Outcome::Sent: return QStringLiteral("sent");
-    case UploadEngine::Outcome::Failed: return QStringLiteral("failed");
-    case UploadEngine::Outcome::Missing: return QStringLiteral("missing");
-    case UploadEngine::Outcome::Outside: return QStringLiteral("skipped");
-    case UploadEngine::Outcome::Unchanged: return QStringLiteral("unchanged");
+    case UploadEngine::Outcome::Sent:
+        return QStringLiteral("sent");
+    case UploadEngine::Outcome::Failed:
+        return QStringLiteral("failed");
+    case UploadEngine::Outcome::Missing:
+        return QStringLiteral("missing");
+    case UploadEngine::Outcome::Outside:
+        return QStringLiteral("skipped");
+    case UploadEngine::Outcome::Unchanged:
+        return QStringLiteral("unchanged");
     }
     return {};
 }
@@ -167,8 +172,8 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
     job.DryRun = dryRun;
     job.RemovePersonalData = ReadPictureSettings(SettingsStore::shared()).RemovePersonalData;
     if (timeout > 0)
-        job.Options.connectTimeoutSeconds = job.Options.responseTimeoutSeconds =
-            job.Options.stallSeconds = timeout;
+        job.Options.connectTimeoutSeconds = job.Options.responseTimeoutSeconds = job.Options.stallSeconds
+            = timeout;
 
     UploadEngine engine(job);
     QEventLoop loop;
@@ -191,19 +196,20 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
     QElapsedTimer sinceProgressLine;
     QString lastProgressLine, lastProgressName;
     if (progress)
-        QObject::connect(&engine, &UploadEngine::fileProgress, &loop, [&](const QString &name, qint64 sent, qint64 total) {
-            // Each file's start, then a line whenever the figure changed
-            // and the last line is old enough.
-            const QString line = SendingText(name, sent, total);
-            const bool due = name != lastProgressName || sinceProgressLine.elapsed() >= ProgressLineMs;
-            if (line == lastProgressLine || !due)
-                return;
-            out << "progress: " << line << '\n';
-            out.flush();
-            lastProgressLine = line;
-            lastProgressName = name;
-            sinceProgressLine.start();
-        });
+        QObject::connect(
+            &engine, &UploadEngine::fileProgress, &loop, [&](const QString &name, qint64 sent, qint64 total) {
+                // Each file's start, then a line whenever the figure changed
+                // and the last line is old enough.
+                const QString line = SendingText(name, sent, total);
+                const bool due = name != lastProgressName || sinceProgressLine.elapsed() >= ProgressLineMs;
+                if (line == lastProgressLine || !due)
+                    return;
+                out << "progress: " << line << '\n';
+                out.flush();
+                lastProgressLine = line;
+                lastProgressName = name;
+                sinceProgressLine.start();
+            });
     int planned = 0;
     int wouldSend = 0;
     QObject::connect(&engine, &UploadEngine::filePlanned, &loop,

@@ -29,15 +29,15 @@
 
 namespace velmora::cli {
 
-extern const char ServerUsage[] =
-    "usage: velmora-cli server add NAME [--address ADDRESS] [--directory DIR] [--user USER]\n"
-    "                          [--key FILE] [--password-stdin] [--url URL] [--flat] [--isp PRESET]\n"
-    "       velmora-cli server list\n"
-    "       velmora-cli server remove NAME\n"
-    "       velmora-cli server trust NAME FINGERPRINT\n"
-    "       (each with [--home DIR] [--settings FILE])\n"
-    "ADDRESS: HOST[:PORT], ftp://, ftpes:// (FTP with TLS), ftps:// (implicit TLS) or\n"
-    "sftp:// followed by HOST[:PORT], or file:///FOLDER\n";
+extern const char ServerUsage[]
+    = "usage: velmora-cli server add NAME [--address ADDRESS] [--directory DIR] [--user USER]\n"
+      "                          [--key FILE] [--password-stdin] [--url URL] [--flat] [--isp PRESET]\n"
+      "       velmora-cli server list\n"
+      "       velmora-cli server remove NAME\n"
+      "       velmora-cli server trust NAME FINGERPRINT\n"
+      "       (each with [--home DIR] [--settings FILE])\n"
+      "ADDRESS: HOST[:PORT], ftp://, ftpes:// (FTP with TLS), ftps:// (implicit TLS) or\n"
+      "sftp:// followed by HOST[:PORT], or file:///FOLDER\n";
 
 namespace {
 
@@ -180,12 +180,14 @@ int addServer(Addition add, QTextStream &out, QTextStream &err)
         if (!add.HaveDirectory)
             server.Directory = preset.Directory;
         if (!add.HaveUrl)
-            server.URL = BuildURL(&preset, server.Address, server.Directory, server.UserName, QString(), QString());
+            server.URL
+                = BuildURL(&preset, server.Address, server.Directory, server.UserName, QString(), QString());
         server.FlatDir = add.Flat || !preset.CreateDir;
     }
     if (server.Address.isEmpty())
-        return usageError(err, QStringLiteral("the preset \"%1\" names no server: give its address with --address")
-                                   .arg(isp));
+        return usageError(
+            err,
+            QStringLiteral("the preset \"%1\" names no server: give its address with --address").arg(isp));
     ServerAddress address;
     QString problem;
     if (!ParseServerAddress(server.Address, address, &problem)) {
@@ -276,7 +278,8 @@ int trustServer(const QStringList &args, QTextStream &out, QTextStream &err)
         return ExitFailure;
     }
     if (address.Protocol != ServerProtocol::Sftp && !address.usesTls()) {
-        err << "velmora-cli server: " << LoadStr(TextNothingToTrust).arg(server->Name, server->Address) << '\n';
+        err << "velmora-cli server: " << LoadStr(TextNothingToTrust).arg(server->Name, server->Address)
+            << '\n';
         return ExitFailure;
     }
     const QString fingerprint = NormalizeFingerprint(args.at(1));
@@ -287,7 +290,8 @@ int trustServer(const QStringList &args, QTextStream &out, QTextStream &err)
 
     // What the server shows now must be what the user checked.
     FtpOptions options;
-    options.connectTimeoutSeconds = options.responseTimeoutSeconds = options.stallSeconds = TrustTimeoutSeconds;
+    options.connectTimeoutSeconds = options.responseTimeoutSeconds = options.stallSeconds
+        = TrustTimeoutSeconds;
     ServerIdentity shown;
     QString unseen;
     if (!FetchServerIdentity(server->Address, options, shown, unseen)) {
@@ -296,12 +300,13 @@ int trustServer(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     if (shown.Fingerprint != fingerprint) {
         err << "velmora-cli server: "
-            << LoadStr(TextOtherFingerprint).arg(address.hostAndPort(), shown.Fingerprint, fingerprint) << '\n';
+            << LoadStr(TextOtherFingerprint).arg(address.hostAndPort(), shown.Fingerprint, fingerprint)
+            << '\n';
         return ExitFailure;
     }
 
-    const ServerListSaveResult stored =
-        TrustServerIdentity(store, servers, int(server - servers.begin()), shown);
+    const ServerListSaveResult stored
+        = TrustServerIdentity(store, servers, int(server - servers.begin()), shown);
     for (const QString &notice : stored.Notices)
         err << "velmora-cli server: " << notice << '\n';
     if (!stored.Saved) {

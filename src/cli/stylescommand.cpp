@@ -29,8 +29,8 @@ struct ColourField {
 };
 
 const ColourField kColourFields[] = {
-    {"BgColor", &TStyleChunk::BgColor},         {"TextColor", &TStyleChunk::TextColor},
-    {"LinkColor", &TStyleChunk::LinkColor},     {"ActiveColor", &TStyleChunk::ActiveColor},
+    {"BgColor", &TStyleChunk::BgColor},           {"TextColor", &TStyleChunk::TextColor},
+    {"LinkColor", &TStyleChunk::LinkColor},       {"ActiveColor", &TStyleChunk::ActiveColor},
     {"VisitedColor", &TStyleChunk::VisitedColor},
 };
 
@@ -70,7 +70,9 @@ bool stylesFromJson(const QByteArray &bytes, QList<TStyleChunk> &styles, QString
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        why = QStringLiteral("not JSON: %1 at offset %2").arg(parseError.errorString()).arg(parseError.offset);
+        why = QStringLiteral("not JSON: %1 at offset %2")
+                  .arg(parseError.errorString())
+                  .arg(parseError.offset);
         return false;
     }
     if (!document.isArray()) {
@@ -96,8 +98,9 @@ bool stylesFromJson(const QByteArray &bytes, QList<TStyleChunk> &styles, QString
                 (key == QLatin1String("Name") ? style.Name : style.Background) = it.value().toString();
                 continue;
             }
-            const auto colour = std::find_if(std::begin(kColourFields), std::end(kColourFields),
-                                             [&key](const ColourField &c) { return key == QLatin1String(c.key); });
+            const auto colour
+                = std::find_if(std::begin(kColourFields), std::end(kColourFields),
+                               [&key](const ColourField &c) { return key == QLatin1String(c.key); });
             if (colour == std::end(kColourFields)) {
                 why = QStringLiteral("%1: unknown key \"%2\"").arg(where, key);
                 return false;

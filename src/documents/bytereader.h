@@ -13,7 +13,7 @@ namespace velmora {
 class ByteReader
 {
 public:
-    explicit ByteReader(QByteArrayView bytes) : m_bytes(bytes) {}
+    explicit ByteReader(QByteArrayView bytes) : m_bytes(bytes) { }
 
     ReadStatus readString(QString &text);
     ReadStatus readInteger(std::int32_t &value);

@@ -6,9 +6,9 @@
 #include "documents/packedblocks.h"
 #include "model/blockfields.h"
 
+#include <functional>
 #include <QFile>
 #include <QLocale>
-#include <functional>
 
 namespace velmora {
 
@@ -19,7 +19,7 @@ namespace {
 class DeviceReader
 {
 public:
-    explicit DeviceReader(QIODevice &in) : m_in(in) {}
+    explicit DeviceReader(QIODevice &in) : m_in(in) { }
     ReadStatus readString(QString &text) { return ReadString(m_in, text); }
     ReadStatus readInteger(std::int32_t &value) { return ReadInteger(m_in, value); }
     ReadStatus readByte(std::uint8_t &value) { return ReadByte(m_in, value); }
@@ -31,11 +31,10 @@ private:
 // Reads a record's fields in stored order from a ByteReader or a
 // DeviceReader. The first failure is kept and the fields after it are not
 // read.
-template <typename Source>
-class FieldReader
+template <typename Source> class FieldReader
 {
 public:
-    explicit FieldReader(Source &in) : m_in(in) {}
+    explicit FieldReader(Source &in) : m_in(in) { }
 
     void operator()(const char *, StoredAs, QString &value)
     {
@@ -68,7 +67,7 @@ private:
 class FieldWriter
 {
 public:
-    explicit FieldWriter(QByteArray &out) : m_out(out) {}
+    explicit FieldWriter(QByteArray &out) : m_out(out) { }
 
     void operator()(const char *, StoredAs, const QString &value)
     {
@@ -105,27 +104,17 @@ QString messageFor(DocumentStop stop, const DocumentReadResult &result)
     case DocumentStop::TooLarge:
         return LoadStr(11300).arg(MaxDocumentSize / (1024 * 1024));
     case DocumentStop::BadVersion:
-        return LoadStr(9052)
-            .arg(QString::fromLatin1(result.Version));
+        return LoadStr(9052).arg(QString::fromLatin1(result.Version));
     case DocumentStop::OtherVersion:
-        return LoadStr(9053)
-            .arg(QString::fromLatin1(result.Version));
+        return LoadStr(9053).arg(QString::fromLatin1(result.Version));
     case DocumentStop::Truncated:
-        return LoadStr(9054)
-            .arg(result.BlocksRead)
-            .arg(result.StoredBlockCount);
+        return LoadStr(9054).arg(result.BlocksRead).arg(result.StoredBlockCount);
     case DocumentStop::StringTooLong:
-        return LoadStr(9055)
-            .arg(result.BlocksRead)
-            .arg(result.StoredBlockCount);
+        return LoadStr(9055).arg(result.BlocksRead).arg(result.StoredBlockCount);
     case DocumentStop::EndMarker:
-        return LoadStr(9056)
-            .arg(result.BlocksRead)
-            .arg(result.StoredBlockCount);
+        return LoadStr(9056).arg(result.BlocksRead).arg(result.StoredBlockCount);
     case DocumentStop::UnknownKind:
-        return LoadStr(9057)
-            .arg(result.BlocksRead)
-            .arg(result.StoredBlockCount);
+        return LoadStr(9057).arg(result.BlocksRead).arg(result.StoredBlockCount);
     }
     return {};
 }
@@ -165,8 +154,7 @@ DocumentStop readHeader(ByteReader &in, DocumentReadResult &result)
 
 namespace {
 
-template <typename Source>
-std::unique_ptr<TWebChunk> readChunkFrom(Source &in, DocumentStop &stop)
+template <typename Source> std::unique_ptr<TWebChunk> readChunkFrom(Source &in, DocumentStop &stop)
 {
     std::int32_t kind = 0;
     if (in.readInteger(kind) != ReadStatus::Ok) {
@@ -356,20 +344,17 @@ QString ThumbnailPath(const QString &documentPath)
     return documentPath + QStringLiteral(".bmp");
 }
 
-DocumentWriteResult WriteDocument(const QString &path, const PageState &page,
-                                  const QString &styleName)
+DocumentWriteResult WriteDocument(const QString &path, const PageState &page, const QString &styleName)
 {
     return WriteDocument(path, styleName, page.PageTitle, page.BlockList);
 }
 
-DocumentWriteResult WriteDocument(const QString &path, const QString &styleName,
-                                  const QString &pageTitle,
+DocumentWriteResult WriteDocument(const QString &path, const QString &styleName, const QString &pageTitle,
                                   const std::vector<std::unique_ptr<TWebChunk>> &blocks)
 {
     DocumentWriteResult result;
     result.DocumentWritten = WriteFileAtomically(
-        path,
-        [&](QIODevice &out) { return WriteDocument(out, styleName, pageTitle, blocks); },
+        path, [&](QIODevice &out) { return WriteDocument(out, styleName, pageTitle, blocks); },
         &result.Error);
     return result;
 }

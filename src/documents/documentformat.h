@@ -22,10 +22,10 @@
 #include "model/pagestate.h"
 #include "model/webchunk.h"
 
+#include <memory>
 #include <QImage>
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <vector>
 
 class QIODevice;
@@ -114,8 +114,8 @@ bool WriteDocument(QIODevice &out, const QString &styleName, const QString &page
 struct DocumentWriteResult {
     bool DocumentWritten = false;
     bool ThumbnailWritten = false;  // false also when no thumbnail was given
-    QString Error;           // why the document was not written
-    QString ThumbnailError;  // why the thumbnail was not written
+    QString Error;                  // why the document was not written
+    QString ThumbnailError;         // why the thumbnail was not written
 };
 
 // The file the thumbnail of `documentPath` is kept in: Index.qmp.bmp.
@@ -125,18 +125,16 @@ QString ThumbnailPath(const QString &documentPath);
 // the previous file stays whole. The style name is the caller's choice
 // (the selected style's text; with none selected, any text works: one that
 // names no style leaves the first entry selected when read back).
-DocumentWriteResult WriteDocument(const QString &path, const PageState &page,
-                                  const QString &styleName);
+DocumentWriteResult WriteDocument(const QString &path, const PageState &page, const QString &styleName);
 // The same for a page held as a title and blocks.
-DocumentWriteResult WriteDocument(const QString &path, const QString &styleName,
-                                  const QString &pageTitle,
+DocumentWriteResult WriteDocument(const QString &path, const QString &styleName, const QString &pageTitle,
                                   const std::vector<std::unique_ptr<TWebChunk>> &blocks);
 // The same, then, when `thumbnail` is not null, the thumbnail beside the
 // document as a Windows bitmap, also atomically; a thumbnail that cannot be
 // written leaves the document written and is reported in the result.
 // (In thumbnailfile.cpp: only a program that draws pictures needs it.)
-DocumentWriteResult WriteDocument(const QString &path, const PageState &page,
-                                  const QString &styleName, const QImage &thumbnail);
+DocumentWriteResult WriteDocument(const QString &path, const PageState &page, const QString &styleName,
+                                  const QImage &thumbnail);
 
 // The index of the first of `names` equal to `name` without regard to case
 // (the user's locale decides what case means), or -1.

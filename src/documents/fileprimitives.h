@@ -16,9 +16,9 @@
 // value is then left untouched. ReadString also refuses, without allocating,
 // a count larger than what the device still holds.
 
+#include <cstdint>
 #include <QByteArray>
 #include <QString>
-#include <cstdint>
 
 class QIODevice;
 

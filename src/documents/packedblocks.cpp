@@ -7,8 +7,7 @@ namespace velmora {
 
 PackedBlocks::PackedBlocks(QByteArray bytes, qsizetype first, qsizetype count)
     : m_bytes(std::move(bytes)), m_first(first), m_count(count)
-{
-}
+{ }
 
 bool PackedBlocks::append(const TWebChunk &chunk)
 {

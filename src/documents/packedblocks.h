@@ -6,8 +6,8 @@
 
 #include "model/webchunk.h"
 
-#include <QByteArray>
 #include <functional>
+#include <QByteArray>
 
 namespace velmora {
 

@@ -21,7 +21,7 @@ namespace {
 
 // Every key a block may hold, "Kind" first.
 constexpr std::array<std::string_view, 16> kBlockKeys = {
-    "Kind",   "Text",    "Align",   "NewLine", "PreText", "URL",  "LinkText", "PostText",
+    "Kind",     "Text",   "Align", "NewLine", "PreText", "URL",  "LinkText", "PostText",
     "FileName", "Height", "Width", "AltText", "LinkURL", "Size", "Address",  "Thickness",
 };
 
@@ -60,7 +60,10 @@ public:
     bool Key(const char *text, rapidjson::SizeType length, bool)
     {
         const std::string_view key(text, length);
-        const int index = m_depth == 1 ? (key == "PageTitle" ? 0 : key == "Style" ? 1 : key == "Blocks" ? 2 : -1)
+        const int index = m_depth == 1 ? (key == "PageTitle" ? 0
+                                          : key == "Style"   ? 1
+                                          : key == "Blocks"  ? 2
+                                                             : -1)
                                        : blockKeyIndex(key);
         unsigned &seen = m_depth == 1 ? m_pageKeys : m_blockKeys;
         if (index < 0 || (seen & (1u << index)))
@@ -179,7 +182,8 @@ bool ReadPageJson(const QByteArray &json, PackedJsonPage &page, QString *error)
     rapidjson::Reader reader;
     // The event reader takes a NUL byte for the end of the text: a text
     // holding one is left to the tree reader, which refuses it.
-    if (!json.contains('\0') && !reader.Parse<rapidjson::kParseValidateEncodingFlag>(stream, events).IsError())
+    if (!json.contains('\0')
+        && !reader.Parse<rapidjson::kParseValidateEncodingFlag>(stream, events).IsError())
         return true;
 
     // Not the usual shape, or a fault: the tree reader answers.

@@ -3,12 +3,12 @@
 #include "base/stringtable.h"
 #include "model/blockfields.h"
 
+#include <array>
+#include <cmath>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <array>
-#include <cmath>
 
 namespace velmora {
 
@@ -57,8 +57,7 @@ QString expectedValue(std::uint8_t)
 
 // Fills the record from the block's keys; each key other than Kind must
 // name a field of the block's kind.
-bool readRecord(const QJsonObject &object, TWebChunk::Details &record, const QString &where,
-                QString &error)
+bool readRecord(const QJsonObject &object, TWebChunk::Details &record, const QString &where, QString &error)
 {
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (it.key() == QLatin1String("Kind"))
@@ -71,8 +70,7 @@ bool readRecord(const QJsonObject &object, TWebChunk::Details &record, const QSt
             known = true;
             fits = readJsonValue(it.value(), field);
             if (!fits)
-                error = LoadStr(9072)
-                            .arg(where, it.key(), expectedValue(field));
+                error = LoadStr(9072).arg(where, it.key(), expectedValue(field));
         });
         if (!known) {
             error = LoadStr(9073).arg(where, it.key());
@@ -99,8 +97,7 @@ std::unique_ptr<TWebChunk> readBlock(const QJsonValue &value, int number, QStrin
     const QString kindName = object.value(QLatin1String("Kind")).toString();
     const int kind = BlockKindFromName(kindName);
     if (kind < 0) {
-        error = LoadStr(9077)
-                    .arg(where, object.value(QLatin1String("Kind")).toVariant().toString());
+        error = LoadStr(9077).arg(where, object.value(QLatin1String("Kind")).toVariant().toString());
         return nullptr;
     }
     where += QStringLiteral(" (%1)").arg(kindName);
@@ -117,11 +114,21 @@ void appendJson(QByteArray &out, const QString &text)
     out += '"';
     for (const char c : text.toUtf8()) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20)
                 out += "\\u" + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(4, '0');
@@ -180,9 +187,7 @@ bool ReadPageJson(const QByteArray &json, JsonPage &page, QString *error)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return fail(LoadStr(9078)
-                        .arg(parseError.errorString())
-                        .arg(parseError.offset));
+        return fail(LoadStr(9078).arg(parseError.errorString()).arg(parseError.offset));
     if (!document.isObject())
         return fail(LoadStr(9079));
     const QJsonObject object = document.object();

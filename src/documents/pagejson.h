@@ -16,9 +16,9 @@
 #include "documents/packedblocks.h"
 #include "model/webchunk.h"
 
+#include <memory>
 #include <QByteArray>
 #include <QString>
-#include <memory>
 #include <vector>
 
 namespace velmora {

@@ -11,8 +11,7 @@ namespace velmora {
 
 namespace {
 
-void addFolder(QList<PageListEntry> &entries, const QString &folder, const QString &extension,
-               PageKind kind)
+void addFolder(QList<PageListEntry> &entries, const QString &folder, const QString &extension, PageKind kind)
 {
     // Files of any attributes, as the mask "*.ext" finds them whatever the
     // letter case of the extension.

@@ -33,8 +33,7 @@ PageNameCheck CheckNewPageName(const QString &oldName, const QString &newName)
     return PageNameCheck::Accepted;
 }
 
-QString DocumentCaption(const QString &applicationTitle, const QString &docFileName,
-                        const QString &untitled)
+QString DocumentCaption(const QString &applicationTitle, const QString &docFileName, const QString &untitled)
 {
     const QString name = docFileName.isEmpty() ? untitled : QFileInfo(docFileName).fileName();
     return applicationTitle + QStringLiteral(" - ") + name;
@@ -47,8 +46,7 @@ QString DeleteQuestion(const QString &question, const QString &caption)
 
 QString PageHTMLPath(const QString &htmlFolder, const QString &docFileName)
 {
-    return JoinPath(htmlFolder, StripExtension(QFileInfo(docFileName).fileName())
-                                    + QStringLiteral(".html"));
+    return JoinPath(htmlFolder, StripExtension(QFileInfo(docFileName).fileName()) + QStringLiteral(".html"));
 }
 
 }  // namespace velmora

@@ -26,8 +26,7 @@ PageNameCheck CheckNewPageName(const QString &oldName, const QString &newName);
 
 // "Quomar Velmora - Index.qmp", or with no file name "Quomar Velmora - "
 // followed by `untitled`.
-QString DocumentCaption(const QString &applicationTitle, const QString &docFileName,
-                        const QString &untitled);
+QString DocumentCaption(const QString &applicationTitle, const QString &docFileName, const QString &untitled);
 
 // The delete question: the text of message 5080, then ' "Index"?'.
 QString DeleteQuestion(const QString &question, const QString &caption);

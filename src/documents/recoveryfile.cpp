@@ -13,7 +13,8 @@ RecoveryFile::RecoveryFile(const QString &home, int slot)
 {
     // Slot 1 keeps the names the files have always had, so that changes
     // kept by an older version are still found.
-    const QString stem = home + (slot == 1 ? QStringLiteral("/.recovery") : QStringLiteral("/.recovery-%1").arg(slot));
+    const QString stem
+        = home + (slot == 1 ? QStringLiteral("/.recovery") : QStringLiteral("/.recovery-%1").arg(slot));
     m_document = stem + QStringLiteral(".qmp");
     m_source = stem + QStringLiteral(".source");
     m_lock = stem + QStringLiteral(".lock");

@@ -10,7 +10,8 @@ RecoveryKeeper::RecoveryKeeper(PageDocument &page, const QString &home, QObject 
     : QObject(parent), m_page(page), m_slot(home)
 {
     if (!m_slot.isClaimed()) {
-        std::fprintf(stderr, "velmora: unsaved changes are not kept for recovery: %s\n", qPrintable(m_slot.error()));
+        std::fprintf(stderr, "velmora: unsaved changes are not kept for recovery: %s\n",
+                     qPrintable(m_slot.error()));
         return;
     }
     m_timer.setSingleShot(true);

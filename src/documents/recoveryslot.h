@@ -11,9 +11,9 @@
 
 #include "documents/recoveryfile.h"
 
+#include <memory>
 #include <QLockFile>
 #include <QString>
-#include <memory>
 
 namespace velmora {
 

@@ -18,8 +18,8 @@ QImage ReadThumbnail(const QString &documentPath)
     return QImage(picture);
 }
 
-DocumentWriteResult WriteDocument(const QString &path, const PageState &page,
-                                  const QString &styleName, const QImage &thumbnail)
+DocumentWriteResult WriteDocument(const QString &path, const PageState &page, const QString &styleName,
+                                  const QImage &thumbnail)
 {
     // The document goes first: it is what must not be lost. A thumbnail of
     // a document that was not written would show a page the file lacks.

@@ -39,8 +39,7 @@ qsizetype bodyTagStart(const QString &html)
     const qsizetype title = html.indexOf(titleStart);
     const qsizetype firstBody = html.indexOf(bodyStart);
     const qsizetype firstHeadEnd = html.indexOf(headEnd);
-    if (title >= 0 && (firstBody < 0 || title < firstBody)
-        && (firstHeadEnd < 0 || title < firstHeadEnd)) {
+    if (title >= 0 && (firstBody < 0 || title < firstBody) && (firstHeadEnd < 0 || title < firstHeadEnd)) {
         const qsizetype end = html.indexOf(titleEnd, title + titleStart.size());
         if (end >= 0)
             from = end + titleEnd.size();
@@ -59,8 +58,8 @@ QString PutBodyTag(const QString &html, const TStyleChunk *style)
     const qsizetype end = start < 0 ? -1 : html.indexOf(u'>', start);
     if (end < 0)
         return html;
-    const QString tag = style ? ReplaceAll(BuildBodyWithStyle(*style), CRLF, QString())
-                              : QStringLiteral("<BODY>");
+    const QString tag
+        = style ? ReplaceAll(BuildBodyWithStyle(*style), CRLF, QString()) : QStringLiteral("<BODY>");
     return QString(html).replace(start, end + 1 - start, tag);
 }
 
@@ -79,8 +78,8 @@ QString InsertLogo(const QString &html)
 
 QString RemoveLogo(const QString &html)
 {
-    return replaceSpanIfPresent(html, QStringLiteral("<CENTER>") + LogoHTML(),
-                                QStringLiteral("</CENTER>"), QString());
+    return replaceSpanIfPresent(html, QStringLiteral("<CENTER>") + LogoHTML(), QStringLiteral("</CENTER>"),
+                                QString());
 }
 
 }  // namespace velmora

@@ -33,8 +33,7 @@ QChar levelDigit(const QString &item, QChar fallback)
 // its own text, so that no block builds temporary strings.
 
 // Appends each piece in turn (no temporary string for the whole).
-template<typename... Pieces>
-void append(QString &out, const Pieces &...pieces)
+template <typename... Pieces> void append(QString &out, const Pieces &...pieces)
 {
     (out.append(pieces), ...);
 }
@@ -215,8 +214,7 @@ qsizetype estimatedSize(const TWebChunk &chunk)
 
 // One block's fragment into its HTML field; blocks of another kind than
 // `Kind` get an empty fragment.
-template<TBlockKind Kind>
-void refreshFragment(TWebChunk &chunk, ExportSink *sink = nullptr)
+template <TBlockKind Kind> void refreshFragment(TWebChunk &chunk, ExportSink *sink = nullptr)
 {
     chunk.HTML.clear();
     if (chunk.Kind() != Kind)
@@ -252,15 +250,30 @@ QString AlignWord(int align)
     return align >= 1 && align <= 3 ? LoadStr(12 + align) : QString();
 }
 
-void ParaHTML(TWebChunk &chunk) { refreshFragment<bkPara>(chunk); }
-void LinkHTML(TWebChunk &chunk) { refreshFragment<bkLink>(chunk); }
+void ParaHTML(TWebChunk &chunk)
+{
+    refreshFragment<bkPara>(chunk);
+}
+void LinkHTML(TWebChunk &chunk)
+{
+    refreshFragment<bkLink>(chunk);
+}
 void ImageHTML(TWebChunk &chunk, bool exportPage, ExportSink *sink)
 {
     refreshFragment<bkImage>(chunk, exportPage ? sink : nullptr);
 }
-void HeadingHTML(TWebChunk &chunk) { refreshFragment<bkHeading>(chunk); }
-void EmailHTML(TWebChunk &chunk) { refreshFragment<bkEmail>(chunk); }
-void LineHTML(TWebChunk &chunk) { refreshFragment<bkLine>(chunk); }
+void HeadingHTML(TWebChunk &chunk)
+{
+    refreshFragment<bkHeading>(chunk);
+}
+void EmailHTML(TWebChunk &chunk)
+{
+    refreshFragment<bkEmail>(chunk);
+}
+void LineHTML(TWebChunk &chunk)
+{
+    refreshFragment<bkLine>(chunk);
+}
 
 void BlockHTML(TWebChunk &chunk, bool exportPage, ExportSink *sink)
 {
@@ -309,7 +322,7 @@ const QString PlainBodyLine = QStringLiteral("<BODY>\r\n");
 
 }  // namespace
 
-PageWriter::PageWriter(bool logo) : m_logo(logo), m_logoHtml(logo ? LogoHTML() : QString()) {}
+PageWriter::PageWriter(bool logo) : m_logo(logo), m_logoHtml(logo ? LogoHTML() : QString()) { }
 
 QString PageWriter::head(const QString &pageTitle) const
 {

@@ -7,8 +7,8 @@
 
 #include "model/webchunk.h"
 
-#include <QString>
 #include <memory>
+#include <QString>
 #include <vector>
 
 namespace velmora {

@@ -71,8 +71,7 @@ bool MakeEditorFolders(const QString &editorFolder)
 
 ProEditorExport::ProEditorExport(const QString &appFolder, EditorFolderQuery editorFolder)
     : m_appFolder(appFolder), m_editorFolder(std::move(editorFolder))
-{
-}
+{ }
 
 QString ProEditorExport::appPath(const QString &relative)
 {

@@ -12,8 +12,8 @@
 #include "base/filecase.h"
 #include "html/exportsink.h"
 
-#include <QString>
 #include <functional>
+#include <QString>
 
 namespace velmora {
 

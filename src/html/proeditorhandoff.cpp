@@ -31,7 +31,8 @@ QString HandOffTargetPath(const QString &editorFolder, const QString &docFileNam
 
 QString HandOffOverwriteQuestion(const QString &target)
 {
-    return QStringLiteral("The HTML file ") + shown(target) + QStringLiteral(" already exists. Do you wish to overwrite it?");
+    return QStringLiteral("The HTML file ") + shown(target)
+           + QStringLiteral(" already exists. Do you wish to overwrite it?");
 }
 
 QString HandOffReport(const QString &target, const QString &editorFolder, const TStyleChunk *style)

@@ -8,9 +8,9 @@
 #include "html/proeditorexport.h"
 #include "model/webchunk.h"
 
-#include <QString>
 #include <functional>
 #include <memory>
+#include <QString>
 #include <vector>
 
 namespace velmora {
@@ -23,7 +23,7 @@ struct HandOffPage {
     const std::vector<std::unique_ptr<TWebChunk>> &blocks;
     const TStyleChunk *style = nullptr;  // null for "[None]"
     bool logo = true;
-    QString docFileName;                 // the saved document
+    QString docFileName;  // the saved document
 };
 
 enum class HandOffOutcome {

@@ -62,8 +62,7 @@ bool PeerIsSameUser(qintptr descriptor)
 
 ProEditorLink::ProEditorLink(const QString &socketPath)
     : m_socketPath(socketPath.isEmpty() ? ProEditorSocketPath() : socketPath)
-{
-}
+{ }
 
 QString ProEditorLink::GetAppPath(QString *error) const
 {
@@ -72,7 +71,8 @@ QString ProEditorLink::GetAppPath(QString *error) const
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(kConnectTimeoutMs))
-        return failure(error, LoadStr(9801).arg(QDir::toNativeSeparators(m_socketPath), socket.errorString()));
+        return failure(error,
+                       LoadStr(9801).arg(QDir::toNativeSeparators(m_socketPath), socket.errorString()));
     if (!PeerIsSameUser(socket.socketDescriptor()))
         return failure(error, LoadStr(9802).arg(QDir::toNativeSeparators(m_socketPath)));
 

@@ -106,9 +106,7 @@ bool isDigitOf(QChar c, bool hex)
 // ":". A single letter before the colon is a drive (c:\pics\a.gif).
 bool isWebAddress(const QString &link)
 {
-    const auto isLetter = [](QChar c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    };
+    const auto isLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
     if (link.isEmpty() || !isLetter(link.at(0)))
         return false;
     for (qsizetype i = 1; i < link.size(); ++i) {
@@ -141,8 +139,8 @@ void stripTagCommentsInPlace(QByteArray &text, bool utf8)
         // No "-->" after this comment start: none after a later one either.
         if (end < 0)
             break;
-        const QByteArrayView inner =
-            QByteArrayView(text).sliced(start + open.size(), end - start - open.size());
+        const QByteArrayView inner
+            = QByteArrayView(text).sliced(start + open.size(), end - start - open.size());
         if (!inner.contains('<') || !inner.contains('>')) {
             // A later "!--" before end - 2 closes at the same "-->" and
             // holds a part of this text, so it holds no tag either.
@@ -321,8 +319,8 @@ QString DecodeCharacterReferences(const QString &value)
     static const struct {
         const char *name;
         char16_t character;
-    } kNamed[] = {{"amp", u'&'},   {"lt", u'<'},    {"gt", u'>'},
-                  {"quot", u'"'}, {"apos", u'\''}, {"nbsp", u'\u00A0'}};
+    } kNamed[]
+        = {{"amp", u'&'}, {"lt", u'<'}, {"gt", u'>'}, {"quot", u'"'}, {"apos", u'\''}, {"nbsp", u'\u00A0'}};
     QString out;
     out.reserve(value.size());
     qsizetype i = 0;
@@ -343,9 +341,9 @@ QString DecodeCharacterReferences(const QString &value)
         if (body.startsWith(u'#') && body.size() > 1) {
             const bool hex = body.at(1) == u'x' || body.at(1) == u'X';
             const QStringView digits = body.mid(hex ? 2 : 1);
-            const bool plainDigits = !digits.isEmpty()
-                                     && std::all_of(digits.begin(), digits.end(),
-                                                    [hex](QChar c) { return isDigitOf(c, hex); });
+            const bool plainDigits
+                = !digits.isEmpty()
+                  && std::all_of(digits.begin(), digits.end(), [hex](QChar c) { return isDigitOf(c, hex); });
             bool ok = false;
             const uint code = plainDigits ? digits.toUInt(&ok, hex ? 16 : 10) : 0;
             if (ok && code > 0 && code <= 0x10FFFF && !QChar::isSurrogate(code)) {

@@ -4,8 +4,8 @@
 // document stores each record's fields in, and their names, are listed once
 // in model/blockfields.h.
 
-#include <QString>
 #include <cstdint>
+#include <QString>
 
 namespace velmora {
 

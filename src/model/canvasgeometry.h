@@ -17,19 +17,19 @@ inline constexpr int CanvasHeight = 273;
 
 inline constexpr int BlockWidth = 95;
 inline constexpr int BlockHeight = 22;
-inline constexpr int PaletteLeft = 1;    // home left of the palette bricks
-inline constexpr int PageLeft = 199;     // left of the page column; rightmost a brick may go
+inline constexpr int PaletteLeft = 1;  // home left of the palette bricks
+inline constexpr int PageLeft = 199;   // left of the page column; rightmost a brick may go
 inline constexpr int RowTop = 1;
 inline constexpr int RowPitch = 31;
-inline constexpr int VisibleRows = 8;    // rows 0..7 show blocks
-inline constexpr int ShredRow = 8;       // the row under the last one, beside the shredder
+inline constexpr int VisibleRows = 8;  // rows 0..7 show blocks
+inline constexpr int ShredRow = 8;     // the row under the last one, beside the shredder
 inline constexpr int MaxDragTop = 265;
 inline constexpr int SnapBackLeft = 97;
 inline constexpr int DropLeft = 152;
 inline constexpr int SlideOffset = 100;  // a returning brick starts this far left of home
 inline constexpr int SlideTicks = 10;
 inline constexpr int SlideStep = SlideOffset / SlideTicks;
-inline constexpr int PalettePitch = 22;  // palette bricks touch: tops 1, 23, 45 ...
+inline constexpr int PalettePitch = 22;              // palette bricks touch: tops 1, 23, 45 ...
 inline constexpr int AutoScrollLeft = PageLeft - 5;  // row 8 scrolls down only right of this
 
 // Timer intervals in milliseconds.
@@ -41,19 +41,34 @@ inline constexpr int HintShownInterval = 1000;
 inline constexpr int HintHiddenInterval = 500;
 
 // Top of canvas row `row`.
-constexpr int RowTopOf(int row) { return RowTop + RowPitch * row; }
+constexpr int RowTopOf(int row)
+{
+    return RowTop + RowPitch * row;
+}
 
 // Home top of the palette brick of `kind` (its Tag).
-constexpr int PaletteHomeTop(int kind) { return RowTop + PalettePitch * kind; }
+constexpr int PaletteHomeTop(int kind)
+{
+    return RowTop + PalettePitch * kind;
+}
 
 // What's-This topic of a palette brick from its home top: 1 -> 12 ... 111 -> 17.
-constexpr int BrickTopic(int homeTop) { return 12 + (homeTop - RowTop) / PalettePitch; }
+constexpr int BrickTopic(int homeTop)
+{
+    return 12 + (homeTop - RowTop) / PalettePitch;
+}
 
 // The row a brick whose top is `top` stands in (bricks at rest stand on a
 // row), or the row of a point at height `top`.
-constexpr int RowAtTop(int top) { return (top - RowTop) / RowPitch; }
+constexpr int RowAtTop(int top)
+{
+    return (top - RowTop) / RowPitch;
+}
 
-constexpr int ClampDragTop(int top) { return std::clamp(top, 0, MaxDragTop); }
+constexpr int ClampDragTop(int top)
+{
+    return std::clamp(top, 0, MaxDragTop);
+}
 
 // The row a dragged brick whose top is `top` is mostly over (0 ... 8): the
 // row whose place its middle is nearest to. Palette and page bricks alike.
@@ -73,7 +88,10 @@ constexpr int DropLineTop(int gap, int thickness)
 
 // The gap a palette brick let go in `row` lands in, `shown` rows being
 // shown: in front of the block in that row, or after the last one.
-constexpr int PaletteDropGap(int row, int shown) { return std::min(row, shown); }
+constexpr int PaletteDropGap(int row, int shown)
+{
+    return std::min(row, shown);
+}
 
 // The gap a page brick let go in `row` lands in, its block being shown in
 // row `fromRow` (which may lie outside the column once it scrolled): the
@@ -164,7 +182,10 @@ constexpr PaletteRelease PaletteReleaseAt(int left)
 }
 
 // A released page brick is shredded in the shredder row left of the line.
-constexpr bool ShredsAt(int row, int left) { return row == ShredRow && left < SnapBackLeft; }
+constexpr bool ShredsAt(int row, int left)
+{
+    return row == ShredRow && left < SnapBackLeft;
+}
 
 // How the page column is laid out again after the block at index `index`,
 // shown in row `row`, was removed. `shown` is how many rows were shown,
@@ -185,6 +206,9 @@ constexpr ShredLayout ShredLayoutFor(int shown, int row, int index, int first, i
 }
 
 // The scroll bar's maximum for a page of `count` blocks (0: hidden).
-constexpr int ScrollMaximum(int count) { return std::max(0, count - VisibleRows); }
+constexpr int ScrollMaximum(int count)
+{
+    return std::max(0, count - VisibleRows);
+}
 
 }  // namespace velmora::canvas

@@ -4,10 +4,8 @@
 
 namespace velmora {
 
-PageDocument::PageDocument(QObject *parent)
-    : QObject(parent), m_history(std::make_unique<PageHistory>(*this))
-{
-}
+PageDocument::PageDocument(QObject *parent) : QObject(parent), m_history(std::make_unique<PageHistory>(*this))
+{ }
 
 PageDocument::~PageDocument() = default;
 

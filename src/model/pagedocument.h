@@ -17,10 +17,10 @@
 
 #include "model/pagestate.h"
 
+#include <memory>
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <memory>
 #include <vector>
 
 namespace velmora {

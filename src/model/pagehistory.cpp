@@ -111,8 +111,13 @@ class ChangeBlockStep : public PageCommand
 public:
     ChangeBlockStep(PageDocument &document, int index, TWebChunk::Details after, const QString &field,
                     const QString &text, int visit)
-        : PageCommand(text), m_document(document), m_index(index), m_before(document.block(index)->details()),
-          m_after(std::move(after)), m_field(field), m_visit(visit)
+        : PageCommand(text)
+        , m_document(document)
+        , m_index(index)
+        , m_before(document.block(index)->details())
+        , m_after(std::move(after))
+        , m_field(field)
+        , m_visit(visit)
     {
         m_shownBlock = index;
     }
@@ -143,10 +148,12 @@ class TitleStep : public PageCommand
 {
 public:
     TitleStep(PageDocument &document, const QString &after, int visit)
-        : PageCommand(LoadStr(TextChangeTitle)), m_document(document), m_before(document.title()),
-          m_after(after), m_visit(visit)
-    {
-    }
+        : PageCommand(LoadStr(TextChangeTitle))
+        , m_document(document)
+        , m_before(document.title())
+        , m_after(after)
+        , m_visit(visit)
+    { }
     void redo() override { m_document.setTitle(m_after); }
     void undo() override { m_document.setTitle(m_before); }
     int id() const override { return TypedTitle; }
@@ -171,10 +178,11 @@ class StyleStep : public PageCommand
 {
 public:
     StyleStep(PageDocument &document, const QString &after)
-        : PageCommand(LoadStr(TextChooseStyle)), m_document(document), m_before(document.styleName()),
-          m_after(after)
-    {
-    }
+        : PageCommand(LoadStr(TextChooseStyle))
+        , m_document(document)
+        , m_before(document.styleName())
+        , m_after(after)
+    { }
     void redo() override { m_document.setStyle(m_after); }
     void undo() override { m_document.setStyle(m_before); }
 
@@ -198,8 +206,7 @@ PageHistory::PageHistory(PageDocument &document, QObject *parent) : QObject(pare
     connect(&document, &PageDocument::pageReplaced, this, &PageHistory::pageReplaced);
 }
 
-template <class Change>
-void PageHistory::apply(Change change)
+template <class Change> void PageHistory::apply(Change change)
 {
     m_applying = true;
     change();
@@ -247,8 +254,8 @@ void PageHistory::changeBlock(int index, TWebChunk::Details details, const QStri
         textId = TextAlignBlock;
     else if (field == QLatin1String("NewLine"))
         textId = TextNewLineAfter;
-    push(new ChangeBlockStep(m_document, index, std::move(details), field, LoadStr(textId).arg(kindName(*chunk)),
-                             typed ? m_visit : -1));
+    push(new ChangeBlockStep(m_document, index, std::move(details), field,
+                             LoadStr(textId).arg(kindName(*chunk)), typed ? m_visit : -1));
 }
 
 void PageHistory::changePicture(int index, const TBlockImage &record)

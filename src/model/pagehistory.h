@@ -81,8 +81,7 @@ private:
     const PageCommand *step(int index) const;
     // Runs `change` on the stack with the document's own announcements
     // of the mark ignored, then sets the mark from the history.
-    template <class Change>
-    void apply(Change change);
+    template <class Change> void apply(Change change);
     void updateMark();
     // The document's mark was set from outside (a save, a new page).
     void markSet(bool modified);

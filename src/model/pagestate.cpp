@@ -4,7 +4,7 @@
 
 namespace velmora {
 
-PageState::PageState() : PageTitle(LoadStr(104)) {}
+PageState::PageState() : PageTitle(LoadStr(104)) { }
 
 TWebChunk *PageState::CurrentChunk()
 {

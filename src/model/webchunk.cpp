@@ -9,9 +9,8 @@ namespace {
 const std::array<QString, BlockKindCount> &brickNames()
 {
     static const std::array<QString, BlockKindCount> names = {
-        QStringLiteral("imgBrPara"),    QStringLiteral("imgBrLink"),
-        QStringLiteral("imgBrImage"),   QStringLiteral("imgBrHeading"),
-        QStringLiteral("imgBrEmail"),   QStringLiteral("imgBrLine"),
+        QStringLiteral("imgBrPara"),    QStringLiteral("imgBrLink"),  QStringLiteral("imgBrImage"),
+        QStringLiteral("imgBrHeading"), QStringLiteral("imgBrEmail"), QStringLiteral("imgBrLine"),
     };
     return names;
 }
@@ -21,12 +20,18 @@ const std::array<QString, BlockKindCount> &brickNames()
 std::unique_ptr<TWebChunk> TWebChunk::blank(TBlockKind kind)
 {
     switch (kind) {
-    case bkPara: return std::make_unique<TWebChunk>(TBlockPara{});
-    case bkLink: return std::make_unique<TWebChunk>(TBlockLink{});
-    case bkImage: return std::make_unique<TWebChunk>(TBlockImage{});
-    case bkHeading: return std::make_unique<TWebChunk>(TBlockHeading{});
-    case bkEmail: return std::make_unique<TWebChunk>(TBlockEmail{});
-    case bkLine: return std::make_unique<TWebChunk>(TBlockLine{});
+    case bkPara:
+        return std::make_unique<TWebChunk>(TBlockPara{});
+    case bkLink:
+        return std::make_unique<TWebChunk>(TBlockLink{});
+    case bkImage:
+        return std::make_unique<TWebChunk>(TBlockImage{});
+    case bkHeading:
+        return std::make_unique<TWebChunk>(TBlockHeading{});
+    case bkEmail:
+        return std::make_unique<TWebChunk>(TBlockEmail{});
+    case bkLine:
+        return std::make_unique<TWebChunk>(TBlockLine{});
     }
     return nullptr;
 }

@@ -5,8 +5,8 @@
 
 #include "model/blockrecords.h"
 
-#include <QString>
 #include <memory>
+#include <QString>
 #include <variant>
 
 namespace velmora {
@@ -14,8 +14,7 @@ namespace velmora {
 class TWebChunk
 {
 public:
-    using Details = std::variant<TBlockPara, TBlockLink, TBlockImage, TBlockHeading, TBlockEmail,
-                                 TBlockLine>;
+    using Details = std::variant<TBlockPara, TBlockLink, TBlockImage, TBlockHeading, TBlockEmail, TBlockLine>;
 
     // A block of `kind` with every string empty and every byte 0 (no
     // defaults: the document reader fills it from the file).
@@ -43,7 +42,7 @@ public:
     const Details &details() const { return m_details; }
     Details &details() { return m_details; }
 
-    explicit TWebChunk(Details details) : m_details(std::move(details)) {}
+    explicit TWebChunk(Details details) : m_details(std::move(details)) { }
 
 private:
     Details m_details;

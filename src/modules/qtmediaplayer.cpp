@@ -39,11 +39,12 @@ public:
         QMediaPlayer player;
         QVideoSink sink;
         player.setVideoSink(&sink);
-        QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink, [&showFrame](const QVideoFrame &frame) {
-            const QImage image = frame.toImage();
-            if (!image.isNull())
-                showFrame(image);
-        });
+        QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink,
+                         [&showFrame](const QVideoFrame &frame) {
+                             const QImage image = frame.toImage();
+                             if (!image.isNull())
+                                 showFrame(image);
+                         });
         player.setSource(QUrl::fromLocalFile(path));
         if (player.error() != QMediaPlayer::NoError)
             return;

@@ -92,7 +92,7 @@ private:
 }  // namespace velmora
 
 extern "C" Q_DECL_EXPORT velmora::PageEngine *velmora_make_page_engine(QWidget *parent,
-                                                                      const velmora::PageEngineSetup &setup)
+                                                                       const velmora::PageEngineSetup &setup)
 {
     return new velmora::WebPageEngine(parent, setup);
 }

@@ -5,8 +5,8 @@
 #include "publish/serveraddress.h"
 #include "publish/sessionfactory.h"
 
-#include <QThread>
 #include <algorithm>
+#include <QThread>
 
 namespace velmora {
 
@@ -92,7 +92,8 @@ QString folderFindings(FtpSession &session, const tWWWServerType1 &server, bool 
     session.clearError();
     if (server.FlatDir)
         return LoadStr(TextFlatFolderMissing).arg(directory);
-    return missing ? LoadStr(TextFolderNotYet).arg(directory) : LoadStr(TextFolderNotEntered).arg(directory, why);
+    return missing ? LoadStr(TextFolderNotYet).arg(directory)
+                   : LoadStr(TextFolderNotEntered).arg(directory, why);
 }
 
 }  // namespace
@@ -100,7 +101,8 @@ QString folderFindings(FtpSession &session, const tWWWServerType1 &server, bool 
 FtpOptions ConnectionTestOptions(const tWWWServerType1 &server, const QString &settingsFile)
 {
     FtpOptions options;
-    options.connectTimeoutSeconds = options.responseTimeoutSeconds = options.stallSeconds = TestTimeoutSeconds;
+    options.connectTimeoutSeconds = options.responseTimeoutSeconds = options.stallSeconds
+        = TestTimeoutSeconds;
     options.knownHostsFile = KnownHostsFileFor(settingsFile);
     options.trustedCertificate = server.TrustedCertificate;
     options.privateKeyFile = server.KeyFile;
@@ -141,8 +143,7 @@ ConnectionTestResult TestConnection(FtpSession &session, const tWWWServerType1 &
 
 ConnectionTest::ConnectionTest(const tWWWServerType1 &server, const FtpOptions &options, QObject *parent)
     : QObject(parent), m_server(server), m_session(MakeSession(server.Address, options))
-{
-}
+{ }
 
 ConnectionTest::~ConnectionTest()
 {

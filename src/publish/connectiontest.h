@@ -10,8 +10,8 @@
 #include "publish/ftpsession.h"
 #include "publish/serverrecords.h"
 
-#include <QObject>
 #include <memory>
+#include <QObject>
 
 class QThread;
 

@@ -2,11 +2,11 @@
 
 #include "base/stringtable.h"
 
+#include <curl/curl.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpSocket>
 #include <QUrl>
-#include <curl/curl.h>
 
 #include <cctype>
 #include <cerrno>
@@ -255,13 +255,13 @@ qint64 CurlFtpSession::bytesNotYetReceived()
         tcp_info info{};
         socklen_t length = sizeof info;
         int bytes = 0;
-        if (!m_controlSockets.contains(socket) && ::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) == 0
+        if (!m_controlSockets.contains(socket)
+            && ::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) == 0
             && info.tcpi_state == TCP_ESTABLISHED && ::ioctl(socket, SIOCOUTQ, &bytes) == 0)
             queued += bytes;
     }
     return queued;
 }
-
 
 size_t CurlFtpSession::readCallback(char *buffer, size_t size, size_t count, void *userData)
 {
@@ -342,8 +342,7 @@ void CurlFtpSession::resetRequest()
     curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, nullptr);
 }
 
-curl_socket_t CurlFtpSession::openSocketCallback(void *self, curlsocktype,
-                                                curl_sockaddr *address)
+curl_socket_t CurlFtpSession::openSocketCallback(void *self, curlsocktype, curl_sockaddr *address)
 {
     auto *session = static_cast<CurlFtpSession *>(self);
     QMutexLocker lock(&session->m_socketsLock);
@@ -357,7 +356,8 @@ curl_socket_t CurlFtpSession::openSocketCallback(void *self, curlsocktype,
         session->m_reconnected = true;
         return CURL_SOCKET_BAD;
     }
-    const curl_socket_t socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    const curl_socket_t socket
+        = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
     if (socket != CURL_SOCKET_BAD) {
         session->m_sockets << socket;
         if (control)
@@ -548,17 +548,20 @@ bool CurlFtpSession::describeFailure(CURLcode code, bool loggingIn)
     if (loggingIn && code == CURLE_SSL_CONNECT_ERROR) {
         m_tlsHandshakeFailed = true;
         if (m_address.Protocol == ServerProtocol::FtpImplicitTls)
-            return fail(TlsUnavailable, LoadStr(TextNoImplicitTls).arg(m_host, addressAs(QStringLiteral("ftpes://"))));
+            return fail(TlsUnavailable,
+                        LoadStr(TextNoImplicitTls).arg(m_host, addressAs(QStringLiteral("ftpes://"))));
         return fail(TlsUnavailable, LoadStr(TextTlsFailed).arg(m_host, QString::fromUtf8(m_curlError)));
     }
     if (loggingIn && m_address.Protocol == ServerProtocol::Ftp && m_lastReply.size() > 3
         && (m_lastReply.startsWith('4') || m_lastReply.startsWith('5')) && asksForTls(m_lastReply))
         return fail(TlsUnavailable,
-                    LoadStr(TextTlsRequired).arg(m_host, addressAs(QStringLiteral("ftpes://"))) + serverAnswer());
+                    LoadStr(TextTlsRequired).arg(m_host, addressAs(QStringLiteral("ftpes://")))
+                        + serverAnswer());
     if (loggingIn && sftp() && code != CURLE_LOGIN_DENIED && code != CURLE_COULDNT_CONNECT
         && code != CURLE_COULDNT_RESOLVE_HOST && serverSpeaksFtp())
-        return fail(WrongProtocol, LoadStr(TextSpeaksFtp).arg(m_host, addressAs(QStringLiteral("ftpes://")),
-                                                            addressAs(QStringLiteral("ftp://"))));
+        return fail(WrongProtocol, LoadStr(TextSpeaksFtp)
+                                       .arg(m_host, addressAs(QStringLiteral("ftpes://")),
+                                            addressAs(QStringLiteral("ftp://"))));
     // A server that says no at once, before any login, turned us away.
     if (loggingIn && isNegativeReply(m_firstReply) && m_firstReply == m_lastReply)
         return fail(int(code), LoadStr(TextTurnedAway).arg(m_host) + serverAnswer());
@@ -577,8 +580,8 @@ bool CurlFtpSession::serverSpeaksFtp() const
 {
     // An SSH server greets with "SSH-"; an FTP server with a 220 reply.
     QTcpSocket socket;
-    const QString host = m_address.Host.startsWith(u'[') ? m_address.Host.mid(1, m_address.Host.size() - 2)
-                                                         : m_address.Host;
+    const QString host
+        = m_address.Host.startsWith(u'[') ? m_address.Host.mid(1, m_address.Host.size() - 2) : m_address.Host;
     socket.connectToHost(host, quint16(m_address.port()));
     if (!socket.waitForConnected(2000) || !socket.waitForReadyRead(2000))
         return false;
@@ -587,8 +590,7 @@ bool CurlFtpSession::serverSpeaksFtp() const
     return greeting.startsWith("220") || greeting.startsWith("120");
 }
 
-bool CurlFtpSession::connectToHost(const QString &address, const QString &userName,
-                                   const QString &password)
+bool CurlFtpSession::connectToHost(const QString &address, const QString &userName, const QString &password)
 {
     if (open(address, userName, password, false, false))
         return true;
@@ -636,10 +638,17 @@ bool CurlFtpSession::open(const QString &address, const QString &userName, const
     QString scheme;
     switch (m_address.Protocol) {
     case ServerProtocol::Ftp:
-    case ServerProtocol::FtpTls: scheme = QStringLiteral("ftp://"); break;
-    case ServerProtocol::FtpImplicitTls: scheme = QStringLiteral("ftps://"); break;
-    case ServerProtocol::Sftp: scheme = QStringLiteral("sftp://"); break;
-    case ServerProtocol::Folder: return fail(BadAddress, LoadStr(TextBadAddress).arg(m_host));
+    case ServerProtocol::FtpTls:
+        scheme = QStringLiteral("ftp://");
+        break;
+    case ServerProtocol::FtpImplicitTls:
+        scheme = QStringLiteral("ftps://");
+        break;
+    case ServerProtocol::Sftp:
+        scheme = QStringLiteral("sftp://");
+        break;
+    case ServerProtocol::Folder:
+        return fail(BadAddress, LoadStr(TextBadAddress).arg(m_host));
     }
     if (onlyIdentity && m_address.Protocol == ServerProtocol::Ftp)
         return fail(BadAddress, LoadStr(TextNoIdentity).arg(m_host));
@@ -651,7 +660,8 @@ bool CurlFtpSession::open(const QString &address, const QString &userName, const
     m_multi = curl_multi_init();
     m_curl = curl_easy_init();
     if (!m_multi || !m_curl)
-        return fail(CURLE_FAILED_INIT, LoadStr(TextTransferFailed).arg(curl_easy_strerror(CURLE_FAILED_INIT)));
+        return fail(CURLE_FAILED_INIT,
+                    LoadStr(TextTransferFailed).arg(curl_easy_strerror(CURLE_FAILED_INIT)));
     curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_curlError);
     curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, long(m_options.connectTimeoutSeconds));
@@ -677,8 +687,9 @@ bool CurlFtpSession::open(const QString &address, const QString &userName, const
         curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "sftp");
         // Always a file to check the key against, so that curl never takes
         // a key unseen; missing, it holds no key.
-        const QByteArray knownHosts =
-            (m_options.knownHostsFile.isEmpty() ? QStringLiteral("/dev/null") : m_options.knownHostsFile).toUtf8();
+        const QByteArray knownHosts
+            = (m_options.knownHostsFile.isEmpty() ? QStringLiteral("/dev/null") : m_options.knownHostsFile)
+                  .toUtf8();
         curl_easy_setopt(m_curl, CURLOPT_SSH_KNOWNHOSTS, knownHosts.constData());
         curl_easy_setopt(m_curl, CURLOPT_SSH_KEYFUNCTION, &CurlFtpSession::hostKeyCallback);
         curl_easy_setopt(m_curl, CURLOPT_SSH_KEYDATA, this);
@@ -687,14 +698,16 @@ bool CurlFtpSession::open(const QString &address, const QString &userName, const
             if (!QFileInfo(m_options.privateKeyFile).isReadable())
                 return fail(LocalFileUnreadable, LoadStr(TextKeyUnreadable).arg(m_options.privateKeyFile));
             curl_easy_setopt(m_curl, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PUBLICKEY));
-            curl_easy_setopt(m_curl, CURLOPT_SSH_PRIVATE_KEYFILE, m_options.privateKeyFile.toUtf8().constData());
+            curl_easy_setopt(m_curl, CURLOPT_SSH_PRIVATE_KEYFILE,
+                             m_options.privateKeyFile.toUtf8().constData());
             // An empty public key file: the key is worked out from the private one.
             const QString publicKey = m_options.privateKeyFile + QStringLiteral(".pub");
             curl_easy_setopt(m_curl, CURLOPT_SSH_PUBLIC_KEYFILE,
                              QFileInfo::exists(publicKey) ? publicKey.toUtf8().constData() : "");
             curl_easy_setopt(m_curl, CURLOPT_KEYPASSWD, password.toUtf8().constData());
         } else {
-            curl_easy_setopt(m_curl, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
+            curl_easy_setopt(m_curl, CURLOPT_SSH_AUTH_TYPES,
+                             long(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
             curl_easy_setopt(m_curl, CURLOPT_PASSWORD, password.toUtf8().constData());
         }
         loginUrl += QStringLiteral("~/");
@@ -702,7 +715,8 @@ bool CurlFtpSession::open(const QString &address, const QString &userName, const
         curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
         const bool anonymous = userName.isEmpty();
         const QByteArray user = anonymous ? QByteArray(AnonymousUser) : userName.toUtf8();
-        const QByteArray pass = anonymous && password.isEmpty() ? QByteArray(AnonymousPassword) : password.toUtf8();
+        const QByteArray pass
+            = anonymous && password.isEmpty() ? QByteArray(AnonymousPassword) : password.toUtf8();
         curl_easy_setopt(m_curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(m_curl, CURLOPT_PASSWORD, pass.constData());
         curl_easy_setopt(m_curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
@@ -714,7 +728,8 @@ bool CurlFtpSession::open(const QString &address, const QString &userName, const
             // that servers requiring the control connection's session (vsftpd
             // by default) refuse, and uploads that hang after the data.
             if (!allowTls13)
-                curl_easy_setopt(m_curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2));
+                curl_easy_setopt(m_curl, CURLOPT_SSLVERSION,
+                                 long(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2));
             // The authorities from the bundle file alone: read once and kept
             // with the connection for every file connection, where a folder
             // of them would be read again for each.
@@ -724,7 +739,8 @@ bool CurlFtpSession::open(const QString &address, const QString &userName, const
             m_tlsCheck.reset(m_address.Host, m_options.trustedCertificate, onlyIdentity);
             if (!m_tlsCheck.install(m_curl))
                 return fail(TlsUnavailable,
-                            LoadStr(TextTlsUnavailable).arg(QString::fromLatin1(curl_version_info(CURLVERSION_NOW)->ssl_version)));
+                            LoadStr(TextTlsUnavailable)
+                                .arg(QString::fromLatin1(curl_version_info(CURLVERSION_NOW)->ssl_version)));
         }
     }
     resetRequest();
@@ -903,8 +919,8 @@ bool CurlFtpSession::sendFile(const QString &localFile, const QString &remoteNam
     curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, binary || sftp() ? 0L : 1L);
     curl_easy_setopt(m_curl, CURLOPT_READDATA, &transfer);
     curl_easy_setopt(m_curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
-    const QString url = directoryUrl(components, absolute)
-                        + QString::fromLatin1(QUrl::toPercentEncoding(fileName));
+    const QString url
+        = directoryUrl(components, absolute) + QString::fromLatin1(QUrl::toPercentEncoding(fileName));
     m_transfer = &transfer;
     const bool ok = perform(url);
     m_transfer = nullptr;
@@ -944,7 +960,8 @@ bool CurlFtpSession::fileInCurrentDirectory(const QString &remoteName, QString &
 bool CurlFtpSession::renameFile(const QString &from, const QString &to)
 {
     QString source, target;
-    if (!failUnlessConnected() || !fileInCurrentDirectory(from, source) || !fileInCurrentDirectory(to, target))
+    if (!failUnlessConnected() || !fileInCurrentDirectory(from, source)
+        || !fileInCurrentDirectory(to, target))
         return false;
     if (sftp())
         return runCommands({"rename " + quoted(source) + ' ' + quoted(target)});
@@ -988,7 +1005,8 @@ bool CurlFtpSession::receive(const QString &url, qint64 maxBytes, QByteArray &da
     data = ok && !m_receivedTooMuch ? m_received : QByteArray();
     m_received.clear();
     if (ok && m_receivedTooMuch)
-        return fail(BadRemoteName, LoadStr(TextTooLarge).arg(QUrl::fromPercentEncoding(url.section(u'/', -1).toUtf8())));
+        return fail(BadRemoteName,
+                    LoadStr(TextTooLarge).arg(QUrl::fromPercentEncoding(url.section(u'/', -1).toUtf8())));
     return ok;
 }
 
@@ -1019,7 +1037,8 @@ bool CurlFtpSession::receiveFile(const QString &remoteName, QByteArray &data, qi
     if (remoteName.isEmpty() || !resolve(remoteName, components, absolute, false) || components.isEmpty())
         return fail(BadRemoteName, LoadStr(TextBadName).arg(remoteName));
     const QString fileName = components.takeLast();
-    return receive(directoryUrl(components, absolute) + QString::fromLatin1(QUrl::toPercentEncoding(fileName)),
+    return receive(directoryUrl(components, absolute)
+                       + QString::fromLatin1(QUrl::toPercentEncoding(fileName)),
                    maxBytes, data);
 }
 

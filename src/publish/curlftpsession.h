@@ -21,10 +21,10 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <QList>
 #include <QMutex>
 #include <QStringList>
-#include <atomic>
 
 namespace velmora {
 
@@ -37,8 +37,7 @@ public:
     explicit CurlFtpSession(const FtpOptions &options = FtpOptions());
     ~CurlFtpSession() override;
 
-    bool connectToHost(const QString &address, const QString &userName,
-                       const QString &password) override;
+    bool connectToHost(const QString &address, const QString &userName, const QString &password) override;
     bool makeDirectory(const QString &path) override;
     bool changeDirectory(const QString &path) override;
     bool sendFile(const QString &localFile, const QString &remoteName, bool binary) override;

@@ -51,7 +51,7 @@ bool openBeside(const QString &target, QFile &out)
 
 }  // namespace
 
-FolderSession::FolderSession(const FtpOptions &) {}
+FolderSession::FolderSession(const FtpOptions &) { }
 
 void FolderSession::clearError()
 {

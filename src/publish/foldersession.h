@@ -12,8 +12,8 @@
 
 #include "publish/ftpsession.h"
 
-#include <QString>
 #include <atomic>
+#include <QString>
 
 namespace velmora {
 

@@ -19,11 +19,11 @@
 
 #include "publish/serveridentity.h"
 
+#include <functional>
+#include <memory>
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <functional>
-#include <memory>
 
 namespace velmora {
 
@@ -58,8 +58,8 @@ inline constexpr char PartialFileSuffix[] = ".velmora-part";
 
 // One entry of a remote directory listing.
 struct RemoteEntry {
-    QString name;        // without any folder
-    qint64 size = -1;    // -1 when the server did not say
+    QString name;      // without any folder
+    qint64 size = -1;  // -1 when the server did not say
     bool isDirectory = false;
 };
 
@@ -73,8 +73,7 @@ public:
 
     // `address` as a server's Address holds it (see serveraddress.h).
     // An empty user name logs in as "anonymous".
-    virtual bool connectToHost(const QString &address, const QString &userName,
-                               const QString &password) = 0;
+    virtual bool connectToHost(const QString &address, const QString &userName, const QString &password) = 0;
     virtual bool makeDirectory(const QString &path) = 0;
     virtual bool changeDirectory(const QString &path) = 0;
     virtual bool sendFile(const QString &localFile, const QString &remoteName, bool binary) = 0;

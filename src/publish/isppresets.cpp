@@ -82,9 +82,8 @@ ISPList LoadISPList(const QString &serversFolder)
     ISPList presets;
     if (!folder.exists())
         return presets;
-    const QStringList files = folder.entryList({QStringLiteral("*.inf")},
-                                               QDir::Files | QDir::Hidden | QDir::System,
-                                               QDir::Name);
+    const QStringList files
+        = folder.entryList({QStringLiteral("*.inf")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &name : files) {
         ISPDetails preset = ReadISPFile(folder.filePath(name));
         if (!preset.Name.isEmpty())

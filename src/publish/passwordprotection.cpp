@@ -105,10 +105,9 @@ QString PasswordKey(const SettingsStore &store)
 }
 
 PasswordProtector::PasswordProtector(const QString &keyFile, const QString &scrambleKey)
-    : m_keyFile(keyFile),
-      m_scrambleKey(scrambleKey.isEmpty() ? QString::fromLatin1(DefaultPasswordKey) : scrambleKey)
-{
-}
+    : m_keyFile(keyFile)
+    , m_scrambleKey(scrambleKey.isEmpty() ? QString::fromLatin1(DefaultPasswordKey) : scrambleKey)
+{ }
 
 PasswordProtector::~PasswordProtector()
 {
@@ -142,7 +141,7 @@ void PasswordProtector::readKey() const
                                        : LoadStr(9205).arg(shown(m_keyFile), systemError(error));
         return;
     }
-    struct stat info {};
+    struct stat info { };
     QByteArray key(crypto_secretbox_KEYBYTES + 1, Qt::Uninitialized);
     qsizetype size = -1;
     int error = 0;
@@ -265,13 +264,12 @@ QString PasswordProtector::protect(const QString &password, bool *ok) const
         return {};
     }
     QByteArray plain = password.toUtf8();
-    QByteArray box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(),
-                   Qt::Uninitialized);
+    QByteArray box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), Qt::Uninitialized);
     auto *nonce = reinterpret_cast<unsigned char *>(box.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
-                          reinterpret_cast<const unsigned char *>(plain.constData()),
-                          plain.size(), nonce, reinterpret_cast<const unsigned char *>(m_key.constData()));
+                          reinterpret_cast<const unsigned char *>(plain.constData()), plain.size(), nonce,
+                          reinterpret_cast<const unsigned char *>(m_key.constData()));
     sodium_memzero(plain.data(), plain.size());
     return ProtectedPrefix + QString::fromLatin1(box.toBase64());
 }
@@ -300,10 +298,10 @@ QString PasswordProtector::unprotect(const QString &stored, bool *ok) const
         return fail(m_keyProblem);
     const auto *nonce = reinterpret_cast<const unsigned char *>(box.constData());
     QByteArray plain(box.size() - overhead, Qt::Uninitialized);
-    const int opened = crypto_secretbox_open_easy(
-        reinterpret_cast<unsigned char *>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
-        box.size() - crypto_secretbox_NONCEBYTES, nonce,
-        reinterpret_cast<const unsigned char *>(m_key.constData()));
+    const int opened = crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()),
+                                                  nonce + crypto_secretbox_NONCEBYTES,
+                                                  box.size() - crypto_secretbox_NONCEBYTES, nonce,
+                                                  reinterpret_cast<const unsigned char *>(m_key.constData()));
     if (opened != 0)
         return fail(LoadStr(9206).arg(shown(m_keyFile)));
     const QString password = QString::fromUtf8(plain);
@@ -340,8 +338,7 @@ QString PasswordProtector::scramble(const QString &password) const
 QString CodePassword(const QString &text, const QString &mode)
 {
     const SettingsStore &store = SettingsStore::shared();
-    const PasswordProtector protector(PasswordProtector::keyFileFor(store.filePath()),
-                                      PasswordKey(store));
+    const PasswordProtector protector(PasswordProtector::keyFileFor(store.filePath()), PasswordKey(store));
     if (mode == QLatin1String("ENC"))
         return protector.protect(text);
     if (mode == QLatin1String("DEC"))

@@ -88,12 +88,18 @@ SendReason DecideSend(const LocalFile &file, const PublishManifest &manifest, qi
 QString SendReasonText(SendReason reason)
 {
     switch (reason) {
-    case SendReason::New: return LoadStr(TextNew);
-    case SendReason::Changed: return LoadStr(TextChanged);
-    case SendReason::Missing: return LoadStr(TextMissing);
-    case SendReason::OtherSize: return LoadStr(TextOtherSize);
-    case SendReason::EveryFile: return LoadStr(TextEveryFile);
-    case SendReason::Unchanged: return LoadStr(TextUnchanged);
+    case SendReason::New:
+        return LoadStr(TextNew);
+    case SendReason::Changed:
+        return LoadStr(TextChanged);
+    case SendReason::Missing:
+        return LoadStr(TextMissing);
+    case SendReason::OtherSize:
+        return LoadStr(TextOtherSize);
+    case SendReason::EveryFile:
+        return LoadStr(TextEveryFile);
+    case SendReason::Unchanged:
+        return LoadStr(TextUnchanged);
     }
     return {};
 }

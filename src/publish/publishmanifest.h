@@ -34,12 +34,12 @@ QByteArray FileSha256(const QString &localFile);
 
 // Why a file is or is not sent.
 enum class SendReason {
-    New,          // the manifest does not know it
-    Changed,      // its content differs from what was sent
-    Missing,      // the server does not have it
-    OtherSize,    // the server's copy has another size
-    EveryFile,    // the user asked for every file
-    Unchanged,    // on the server as it was sent: not sent
+    New,        // the manifest does not know it
+    Changed,    // its content differs from what was sent
+    Missing,    // the server does not have it
+    OtherSize,  // the server's copy has another size
+    EveryFile,  // the user asked for every file
+    Unchanged,  // on the server as it was sent: not sent
 };
 
 struct LocalFile {
@@ -52,8 +52,12 @@ struct LocalFile {
 // without a size, else its size.
 inline constexpr qint64 NotListed = -2;
 
-SendReason DecideSend(const LocalFile &file, const PublishManifest &manifest, qint64 listedSize, bool sendAll);
-inline bool WillSend(SendReason reason) { return reason != SendReason::Unchanged; }
+SendReason DecideSend(const LocalFile &file, const PublishManifest &manifest, qint64 listedSize,
+                      bool sendAll);
+inline bool WillSend(SendReason reason)
+{
+    return reason != SendReason::Unchanged;
+}
 // The reason in words for the user.
 QString SendReasonText(SendReason reason);
 

@@ -6,9 +6,9 @@
 #include "documents/documentformat.h"
 #include "html/pagegenerator.h"
 
+#include <algorithm>
 #include <QFileInfo>
 #include <QUrl>
-#include <algorithm>
 
 namespace velmora {
 
@@ -75,8 +75,8 @@ QString UploadedPageAddress(const QString &siteAddress, const QString &docFileNa
 {
     if (siteAddress.trimmed().isEmpty())
         return {};
-    QString address = StripExtension(JoinURL(siteAddress, QFileInfo(docFileName).fileName()))
-                      + QStringLiteral(".html");
+    QString address
+        = StripExtension(JoinURL(siteAddress, QFileInfo(docFileName).fileName())) + QStringLiteral(".html");
     address.remove(u' ');
     // Site addresses are often typed as "www.example.com/~me"; the browser
     // is only ever handed full addresses.
@@ -151,8 +151,8 @@ QString MagnifierCaption(int index)
 
 QStringList WebTurnFrames(bool turnLeft)
 {
-    QStringList frames{QStringLiteral("Web_Rotate1"), QStringLiteral("Web_Rotate2"), QStringLiteral("Web_Rotate3"),
-                       QStringLiteral("Web_Rotate4")};
+    QStringList frames{QStringLiteral("Web_Rotate1"), QStringLiteral("Web_Rotate2"),
+                       QStringLiteral("Web_Rotate3"), QStringLiteral("Web_Rotate4")};
     if (turnLeft)
         std::reverse(frames.begin(), frames.end());
     return frames;

@@ -2,9 +2,9 @@
 
 #include "base/stringtable.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QUrl>
-#include <algorithm>
 
 namespace velmora {
 
@@ -31,8 +31,8 @@ const Scheme Schemes[] = {
 
 bool hostCharacter(QChar c)
 {
-    return (c.unicode() < 128 && c.isLetterOrNumber()) || c == u'.' || c == u'-' || c == u'_'
-           || c == u':' || c == u'[' || c == u']';
+    return (c.unicode() < 128 && c.isLetterOrNumber()) || c == u'.' || c == u'-' || c == u'_' || c == u':'
+           || c == u'[' || c == u']';
 }
 
 // "host", "host:port", "[v6]:port" or a bare v6 address.
@@ -94,7 +94,8 @@ bool ParseServerAddress(const QString &text, ServerAddress &address, QString *pr
 {
     const auto refuse = [&](int id, const QString &second = QString()) {
         if (problem)
-            *problem = second.isNull() ? LoadStr(id).arg(text.trimmed()) : LoadStr(id).arg(text.trimmed(), second);
+            *problem
+                = second.isNull() ? LoadStr(id).arg(text.trimmed()) : LoadStr(id).arg(text.trimmed(), second);
         return false;
     };
     address = ServerAddress();
@@ -106,8 +107,8 @@ bool ParseServerAddress(const QString &text, ServerAddress &address, QString *pr
         // any percent-encoding ("%20") undone.
         if (!rest.startsWith(QLatin1String("file:///"), Qt::CaseInsensitive))
             return refuse(TextBadFolder);
-        const QString folder =
-            QDir::cleanPath(QUrl::fromPercentEncoding(rest.mid(qsizetype(qstrlen("file://"))).toUtf8()));
+        const QString folder
+            = QDir::cleanPath(QUrl::fromPercentEncoding(rest.mid(qsizetype(qstrlen("file://"))).toUtf8()));
         if (!QDir::isAbsolutePath(folder) || folder.contains(QChar(u'\0')))
             return refuse(TextBadFolder);
         address.Protocol = ServerProtocol::Folder;

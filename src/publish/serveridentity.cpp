@@ -35,7 +35,8 @@ QString NormalizeFingerprint(const QString &typed)
     static const QRegularExpression base64(QStringLiteral("^[A-Za-z0-9+/]{43}=?$"));
     if (!base64.match(text).hasMatch())
         return {};
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded
+        = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.size() != HashBytes)
         return {};
     return fromHash(decoded.decoded);

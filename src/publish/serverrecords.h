@@ -15,8 +15,8 @@ struct tWWWServerType1 {
                         // in front, or file:///folder (see serveraddress.h)
     QString Directory;  // relative to the login directory; empty = stay there
     QString UserName;
-    QString Password;   // as typed; only the protected form is ever stored.
-                        // With a KeyFile: the key's passphrase ("" for none).
+    QString Password;  // as typed; only the protected form is ever stored.
+                       // With a KeyFile: the key's passphrase ("" for none).
     // The stored password could not be opened (the key file beside the
     // settings is missing, damaged or another user's): `Password` is empty,
     // `StoredPassword` keeps the stored text, which every save writes back
@@ -25,15 +25,15 @@ struct tWWWServerType1 {
     bool PasswordUnreadable = false;
     QString StoredPassword;
     QString PasswordProblem;
-    QString URL;        // web address of the site
-    QString ISP;        // name of the preset the server was made from
+    QString URL;           // web address of the site
+    QString ISP;           // name of the preset the server was made from
     bool FlatDir = false;  // "Don't create directories."
-    QString ExtendedA;  // GeoCities neighbourhood
-    QString ExtendedB;  // GeoCities address number
-    QString ExtendedC;  // kept as loaded, set by nothing
+    QString ExtendedA;     // GeoCities neighbourhood
+    QString ExtendedB;     // GeoCities address number
+    QString ExtendedC;     // kept as loaded, set by nothing
     QString ExtendedD;
     QString ExtendedE;
-    QString KeyFile;    // SFTP: the private key file that logs in; "" = the password
+    QString KeyFile;  // SFTP: the private key file that logs in; "" = the password
     // The fingerprint of the TLS certificate the user trusts for this
     // server though the system cannot vouch for it; "" for none.
     QString TrustedCertificate;

@@ -4,8 +4,8 @@
 #include "base/stringtable.h"
 #include "publish/passwordprotection.h"
 
-#include <QHash>
 #include <algorithm>
+#include <QHash>
 
 namespace velmora {
 
@@ -33,7 +33,7 @@ struct TextValue {
 
 // Read as empty when missing, always written.
 const TextValue PlainValues[] = {
-    {"Address", &tWWWServerType1::Address}, {"Directory", &tWWWServerType1::Directory},
+    {"Address", &tWWWServerType1::Address},   {"Directory", &tWWWServerType1::Directory},
     {"UserName", &tWWWServerType1::UserName}, {"URL", &tWWWServerType1::URL},
     {"ISP", &tWWWServerType1::ISP},
 };
@@ -41,9 +41,12 @@ const TextValue PlainValues[] = {
 // Read only when present, written only when not empty, so that lists of
 // older versions read the same and servers without them stay as they were.
 const TextValue OptionalValues[] = {
-    {"ExtendedA", &tWWWServerType1::ExtendedA}, {"ExtendedB", &tWWWServerType1::ExtendedB},
-    {"ExtendedC", &tWWWServerType1::ExtendedC}, {"ExtendedD", &tWWWServerType1::ExtendedD},
-    {"ExtendedE", &tWWWServerType1::ExtendedE}, {"KeyFile", &tWWWServerType1::KeyFile},
+    {"ExtendedA", &tWWWServerType1::ExtendedA},
+    {"ExtendedB", &tWWWServerType1::ExtendedB},
+    {"ExtendedC", &tWWWServerType1::ExtendedC},
+    {"ExtendedD", &tWWWServerType1::ExtendedD},
+    {"ExtendedE", &tWWWServerType1::ExtendedE},
+    {"KeyFile", &tWWWServerType1::KeyFile},
     {"TrustedCertificate", &tWWWServerType1::TrustedCertificate},
 };
 
@@ -149,7 +152,8 @@ ServerListSaveResult SaveServerList(SettingsStore &store, const ServerList &serv
         entry.name = server.Name;
         for (const TextValue &plain : PlainValues)
             entry.values.append({QString::fromLatin1(plain.value), server.*plain.field});
-        entry.values.append({QStringLiteral("FlatDir"), server.FlatDir ? QStringLiteral("1") : QStringLiteral("0")});
+        entry.values.append(
+            {QStringLiteral("FlatDir"), server.FlatDir ? QStringLiteral("1") : QStringLiteral("0")});
         for (const TextValue &optional : OptionalValues) {
             if (!(server.*optional.field).isEmpty())
                 entry.values.append({QString::fromLatin1(optional.value), server.*optional.field});
@@ -214,11 +218,21 @@ QString ServerNameForDisplay(const QString &name)
     QString shown = QStringLiteral("\"");
     for (const QChar c : name) {
         switch (c.unicode()) {
-        case u'\n': shown += QLatin1String("\\n"); break;
-        case u'\r': shown += QLatin1String("\\r"); break;
-        case u'\t': shown += QLatin1String("\\t"); break;
-        case u'"': shown += QLatin1String("\\\""); break;
-        case u'\\': shown += QLatin1String("\\\\"); break;
+        case u'\n':
+            shown += QLatin1String("\\n");
+            break;
+        case u'\r':
+            shown += QLatin1String("\\r");
+            break;
+        case u'\t':
+            shown += QLatin1String("\\t");
+            break;
+        case u'"':
+            shown += QLatin1String("\\\"");
+            break;
+        case u'\\':
+            shown += QLatin1String("\\\\");
+            break;
         default:
             if (isControl(c))
                 shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
@@ -234,7 +248,8 @@ QString UnreadablePasswordsMessage(const ServerList &servers)
     QStringList lines;
     for (const tWWWServerType1 &server : servers) {
         if (server.PasswordUnreadable)
-            lines << QStringLiteral("  %1: %2").arg(ServerNameForDisplay(server.Name), server.PasswordProblem);
+            lines
+                << QStringLiteral("  %1: %2").arg(ServerNameForDisplay(server.Name), server.PasswordProblem);
     }
     if (lines.isEmpty())
         return {};

@@ -22,8 +22,8 @@ ServerListSaveResult TrustServerIdentity(SettingsStore &store, ServerList &serve
     if (!ParseServerAddress(server.Address, address, &result.Error))
         return result;
     if (shown.IdentityKind == ServerIdentity::Kind::HostKey) {
-        result.Saved = TrustHostKey(KnownHostsFileFor(store.filePath()), KnownHostsName(address), shown.KeyType,
-                                    shown.Key, &result.Error);
+        result.Saved = TrustHostKey(KnownHostsFileFor(store.filePath()), KnownHostsName(address),
+                                    shown.KeyType, shown.Key, &result.Error);
         return result;
     }
     server.TrustedCertificate = shown.Fingerprint;

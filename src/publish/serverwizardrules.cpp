@@ -16,7 +16,8 @@ QString BuildURL(const ISPDetails *preset, const QString &address, const QString
     if (!preset)
         return DefaultSiteAddress(address, directory, login);
     if (IsGeoCities(preset->Name)) {
-        const QString withPlace = ReplaceAllNoCase(preset->URL, QStringLiteral("%neighbourhood%"), neighbourhood);
+        const QString withPlace
+            = ReplaceAllNoCase(preset->URL, QStringLiteral("%neighbourhood%"), neighbourhood);
         return ReplaceAllNoCase(withPlace, QStringLiteral("%geonumber%"), geoNumber);
     }
     const QString withLogin = ReplaceAllNoCase(preset->URL, QStringLiteral("%login%"), login);
@@ -29,7 +30,8 @@ void CompleteGeoCities(tWWWServerType1 &server, const ISPDetails &preset, const 
     server.Directory = preset.Directory;
     server.ExtendedA = neighbourhood;
     server.ExtendedB = geoNumber;
-    server.URL = BuildURL(&preset, server.Address, server.Directory, server.UserName, neighbourhood, geoNumber);
+    server.URL
+        = BuildURL(&preset, server.Address, server.Directory, server.UserName, neighbourhood, geoNumber);
 }
 
 void SetTypedPassword(tWWWServerType1 &server, const QString &password)

@@ -31,8 +31,8 @@ QString DefaultSiteAddress(const QString &serverAddress, const QString &director
 
 QString SiteAddress(const tWWWServerType1 &server)
 {
-    const QString madeFromWholeAddress =
-        QStringLiteral("http://") + server.Address + QStringLiteral("/~") + server.UserName + u'/';
+    const QString madeFromWholeAddress
+        = QStringLiteral("http://") + server.Address + QStringLiteral("/~") + server.UserName + u'/';
     if (server.URL.isEmpty() || server.URL == madeFromWholeAddress)
         return DefaultSiteAddress(server.Address, server.Directory, server.UserName);
     return server.URL;

@@ -1,9 +1,9 @@
 #include "publish/tlscertificatecheck.h"
 
-#include <QHostAddress>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
+#include <QHostAddress>
 
 namespace velmora {
 

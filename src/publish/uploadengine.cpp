@@ -12,6 +12,8 @@
 #include "publish/publishmanifest.h"
 #include "publish/sessionfactory.h"
 
+#include <algorithm>
+#include <optional>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,8 +21,6 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
-#include <algorithm>
-#include <optional>
 
 namespace velmora {
 
@@ -56,15 +56,14 @@ enum Text {
     TextLooking = 10510,
 };
 
-
 // How long the session that removes a half-sent file after a cancel waits.
 constexpr int CleanUpSeconds = 5;
 
-const QByteArray GeoCitiesFooter =
-    "<hr><center><b>This page hosted by<a href=\"/\"><img src=\"/pictures/gc_icon.gif\" "
-    "border=0 align=middle></a>"
-    "Get your own <a href=\"/\">Free Home Page</a></b></center>"
-    "\r\n";
+const QByteArray GeoCitiesFooter
+    = "<hr><center><b>This page hosted by<a href=\"/\"><img src=\"/pictures/gc_icon.gif\" "
+      "border=0 align=middle></a>"
+      "Get your own <a href=\"/\">Free Home Page</a></b></center>"
+      "\r\n";
 
 // Progress reaches the caller's thread at most this often during a file.
 constexpr qint64 ProgressIntervalMs = 100;
@@ -180,7 +179,8 @@ QString SendingText(const QString &name, qint64 sent, qint64 total)
         return QString::number(bytes);
     };
     const int unit = total >= Megabyte ? TextMegabytes : total >= Kilobyte ? TextKilobytes : TextBytes;
-    return LoadStr(TextSending).arg(name, figure(qBound<qint64>(0, sent, total)), LoadStr(unit).arg(figure(total)));
+    return LoadStr(TextSending)
+        .arg(name, figure(qBound<qint64>(0, sent, total)), LoadStr(unit).arg(figure(total)));
 }
 
 QByteArray FlattenPageLinks(const QByteArray &page)
@@ -260,11 +260,11 @@ UploadEngine::FileResult UploadEngine::ResolveFile(const QString &htmlFolder, co
 }
 
 UploadEngine::UploadEngine(const UploadJob &job, QObject *parent)
-    : UploadEngine(job,
-                   [address = job.Server.Address](const FtpOptions &options) { return MakeSession(address, options); },
-                   parent)
-{
-}
+    : UploadEngine(
+        job,
+        [address = job.Server.Address](const FtpOptions &options) { return MakeSession(address, options); },
+        parent)
+{ }
 
 UploadEngine::UploadEngine(const UploadJob &job, const FtpSessionFactory &makeSession, QObject *parent)
     : QObject(parent), m_job(job), m_makeSession(makeSession), m_session(makeSession(sessionOptions(job)))
@@ -317,10 +317,12 @@ QString UploadEngine::outcomeText() const
     const auto sent = std::count_if(m_results.cbegin(), m_results.cend(),
                                     [](const FileResult &file) { return file.Result == Outcome::Sent; });
     const Failure failure = m_failure;
-    const auto unchanged = std::count_if(m_results.cbegin(), m_results.cend(),
-                                         [](const FileResult &file) { return file.Result == Outcome::Unchanged; });
+    const auto unchanged = std::count_if(m_results.cbegin(), m_results.cend(), [](const FileResult &file) {
+        return file.Result == Outcome::Unchanged;
+    });
     if (failure == Failure::None && unchanged > 0)
-        return m_succeeded ? LoadStr(TextSucceededSomeUnchanged).arg(sent).arg(m_filesTotal).arg(unchanged) : QString();
+        return m_succeeded ? LoadStr(TextSucceededSomeUnchanged).arg(sent).arg(m_filesTotal).arg(unchanged)
+                           : QString();
     if (failure == Failure::None)
         return m_succeeded ? LoadStr(TextSucceeded).arg(sent).arg(m_filesTotal) : QString();
     if (failure == Failure::Cancelled)
@@ -332,8 +334,9 @@ QString UploadEngine::outcomeText() const
     for (const FileResult &file : m_results)
         if (file.Result != Outcome::Sent && file.Result != Outcome::Unchanged)
             notSent << QStringLiteral("%1 (%2)").arg(reportedName(file), file.Detail);
-    QString why = LoadStr(TextFilesNotSent)
-                      .arg(QString::number(sent), QString::number(m_filesTotal), notSent.join(QStringLiteral(", ")));
+    QString why
+        = LoadStr(TextFilesNotSent)
+              .arg(QString::number(sent), QString::number(m_filesTotal), notSent.join(QStringLiteral(", ")));
     const qsizetype untried = m_filesTotal - m_results.size();
     if (untried > 0)
         why += u' ' + LoadStr(TextNotTried).arg(untried);
@@ -422,7 +425,8 @@ bool UploadEngine::PasswordReadable()
     const tWWWServerType1 &server = m_job.Server;
     if (!server.PasswordUnreadable)
         return true;
-    const QString why = server.PasswordProblem.isEmpty() ? LoadStr(TextPasswordLocked) : server.PasswordProblem;
+    const QString why
+        = server.PasswordProblem.isEmpty() ? LoadStr(TextPasswordLocked) : server.PasswordProblem;
     setFailure(Failure::Password, LoadStr(TextPasswordOutcome).arg(server.Name));
     ShowMessage(LoadStr(TextPasswordUnreadable).arg(server.Name, why));
     return false;
@@ -468,7 +472,8 @@ bool UploadEngine::ConnectToServer()
         } else if (m_session->isConnected()) {
             // The server said no: to making the folder, when it was not made.
             const QString reply = detailLines(madeError.isEmpty() ? text : madeError);
-            text = LoadStr(TextFolderNotMade).arg(server.Directory) + (reply.isEmpty() ? QString() : u'\n' + reply);
+            text = LoadStr(TextFolderNotMade).arg(server.Directory)
+                   + (reply.isEmpty() ? QString() : u'\n' + reply);
         } else if (!madeError.isEmpty()) {
             text = madeError;  // the connection went while the folder was made
         }
@@ -549,8 +554,9 @@ bool UploadEngine::SendFiles()
         const QByteArray cleaned = JpegWithoutPersonalData(original);
         if (cleaned.isEmpty() || cleaned == original)
             continue;
-        const QString copy = JoinPath(sendCopyFolder ? sendCopyFolder->path() : sendCopyFolder.emplace().path(),
-                                      QStringLiteral("picture%1.jpg").arg(i));
+        const QString copy
+            = JoinPath(sendCopyFolder ? sendCopyFolder->path() : sendCopyFolder.emplace().path(),
+                       QStringLiteral("picture%1.jpg").arg(i));
         if (!WriteFileAtomically(copy, cleaned)) {
             ShowMessage(LoadStr(TextUploadError));
             setFailure(Failure::Transfer, LoadStr(TextCopyUnwritable).arg(copy));

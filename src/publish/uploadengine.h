@@ -43,14 +43,14 @@
 #include "publish/publishmanifest.h"
 #include "publish/serverrecords.h"
 
-#include <QList>
-#include <QHash>
-#include <QMutex>
-#include <QSet>
-#include <QObject>
-#include <QString>
 #include <atomic>
 #include <memory>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QSet>
+#include <QString>
 
 class QThread;
 
@@ -65,9 +65,9 @@ struct UploadFile {
 
 struct UploadJob {
     tWWWServerType1 Server;
-    ISPDetails Preset;    // the server's provider (PresetForServer)
-    QString HTMLFolder;   // the folder the page and its files live in
-    QString PageFile;     // the page's HTML file, in HTMLFolder
+    ISPDetails Preset;   // the server's provider (PresetForServer)
+    QString HTMLFolder;  // the folder the page and its files live in
+    QString PageFile;    // the page's HTML file, in HTMLFolder
     QList<UploadFile> Resources;
     FtpOptions Options;
     bool SendEveryFile = false;  // else only what the server does not have as it is here
@@ -120,7 +120,7 @@ public:
         QString LocalFile;
         QString RemoteName;
         Outcome Result = Outcome::Sent;
-        QString Detail;     // why a file was not sent
+        QString Detail;  // why a file was not sent
     };
 
     // Where a referred file is read from and the name it gets on the server;
@@ -167,8 +167,7 @@ signals:
     void fileProgress(const QString &name, qint64 sent, qint64 total);
     // `name`: the file as it is named on the server; for a file that was
     // not sent for want of a usable local file, the page's reference.
-    void fileFinished(const QString &name, velmora::UploadEngine::Outcome outcome,
-                      const QString &detail);
+    void fileFinished(const QString &name, velmora::UploadEngine::Outcome outcome, const QString &detail);
     void finished(bool succeeded);
     // A dry run: what would happen to the file (named as fileFinished names
     // it) and why.
@@ -211,7 +210,7 @@ private:
     UploadJob m_job;
     FtpSessionFactory m_makeSession;
     std::unique_ptr<FtpSession> m_session;
-    QString m_pendingTemporary;     // a file on its way under its temporary name
+    QString m_pendingTemporary;       // a file on its way under its temporary name
     bool m_directoryMissing = false;  // a dry run found no server directory
     QThread *m_thread = nullptr;
     std::atomic_bool m_cancelled{false};

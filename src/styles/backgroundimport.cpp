@@ -42,7 +42,8 @@ ImportedBackground ImportBackground(const QString &chosenPath, const QString &ht
     QDir().mkpath(backgroundsFolder);
 
     ImportedBackground result;
-    const bool inFolder = chosen.absoluteDir().canonicalPath() == QFileInfo(backgroundsFolder).canonicalFilePath();
+    const bool inFolder
+        = chosen.absoluteDir().canonicalPath() == QFileInfo(backgroundsFolder).canonicalFilePath();
     // A picture of the backgrounds folder keeps its name, whatever its case.
     result.diskPath = JoinPath(backgroundsFolder, inFolder ? chosen.fileName() : chosen.fileName().toLower());
     if (!inFolder && QFileInfo(result.diskPath).canonicalFilePath() != chosen.canonicalFilePath()) {
@@ -52,8 +53,8 @@ ImportedBackground ImportBackground(const QString &chosenPath, const QString &ht
         result.copied = true;
     }
     result.ok = true;
-    const QString relative =
-        MakeRelativePath(JoinPath(htmlFolder, QStringLiteral("shouser")), result.diskPath, NativeSeparator);
+    const QString relative
+        = MakeRelativePath(JoinPath(htmlFolder, QStringLiteral("shouser")), result.diskPath, NativeSeparator);
     result.storedName = QString(relative).replace(NativeSeparator, WindowsSeparator);
     return result;
 }

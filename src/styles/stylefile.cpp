@@ -4,11 +4,11 @@
 #include "base/stringtable.h"
 #include "documents/fileprimitives.h"
 
+#include <array>
+#include <limits>
 #include <QBuffer>
 #include <QFile>
 #include <QIODevice>
-#include <array>
-#include <limits>
 
 namespace velmora {
 
@@ -139,8 +139,8 @@ StyleLoadResult LoadStyles(QIODevice &in)
         TStyleChunk style;
         style.Name = strings[0];
         style.Background = strings[1];
-        quint32 *colours[] = {&style.BgColor, &style.TextColor, &style.LinkColor,
-                              &style.ActiveColor, &style.VisitedColor};
+        quint32 *colours[]
+            = {&style.BgColor, &style.TextColor, &style.LinkColor, &style.ActiveColor, &style.VisitedColor};
         for (int c = 0; c < 5; ++c) {
             const std::optional<quint32> value = TextToColor(strings[2 + c]);
             if (!value) {
@@ -183,8 +183,7 @@ bool WriteStyles(QIODevice &out, const QList<TStyleChunk> &styles)
     bool ok = WriteInteger(out, std::int32_t(styles.size()));
     for (const TStyleChunk &style : styles) {
         ok = ok && WriteString(out, style.Name) && WriteString(out, style.Background)
-             && WriteString(out, ColorToText(style.BgColor))
-             && WriteString(out, ColorToText(style.TextColor))
+             && WriteString(out, ColorToText(style.BgColor)) && WriteString(out, ColorToText(style.TextColor))
              && WriteString(out, ColorToText(style.LinkColor))
              && WriteString(out, ColorToText(style.ActiveColor))
              && WriteString(out, ColorToText(style.VisitedColor));

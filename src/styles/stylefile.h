@@ -10,9 +10,9 @@
 
 #include "styles/stylechunk.h"
 
+#include <optional>
 #include <QList>
 #include <QString>
-#include <optional>
 
 class QIODevice;
 
@@ -51,7 +51,6 @@ StyleLoadResult LoadStyles(const QString &path);
 // Writes the count and the styles into an open device.
 bool WriteStyles(QIODevice &out, const QList<TStyleChunk> &styles);
 // Replaces `path` atomically: when it fails the previous file stays whole.
-bool WriteStylesToFile(const QString &path, const QList<TStyleChunk> &styles,
-                       QString *error = nullptr);
+bool WriteStylesToFile(const QString &path, const QList<TStyleChunk> &styles, QString *error = nullptr);
 
 }  // namespace velmora

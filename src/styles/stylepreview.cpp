@@ -31,15 +31,17 @@ QString StylePreviewHTML(const TStyleChunk &style, const QString &background)
     QString html = QStringLiteral("<HTML>") + CRLF + QStringLiteral("<BODY");
     if (!background.isEmpty())
         html += QStringLiteral(" BACKGROUND=\"") + background + u'"';
-    html += QStringLiteral(" BGCOLOR=") + quoted(style.BgColor) + QStringLiteral(" TEXT=") + quoted(style.TextColor)
-            + QStringLiteral(" LINK=") + quoted(style.LinkColor) + QStringLiteral(" ALINK=")
-            + quoted(style.ActiveColor) + QStringLiteral(" VLINK=") + quoted(style.VisitedColor) + u'>' + CRLF;
+    html += QStringLiteral(" BGCOLOR=") + quoted(style.BgColor) + QStringLiteral(" TEXT=")
+            + quoted(style.TextColor) + QStringLiteral(" LINK=") + quoted(style.LinkColor)
+            + QStringLiteral(" ALINK=") + quoted(style.ActiveColor) + QStringLiteral(" VLINK=")
+            + quoted(style.VisitedColor) + u'>' + CRLF;
     html += QStringLiteral("<CENTER><BOLD>") + CRLF;
     html += colourLine(QStringLiteral("<P><BR>"), style.TextColor, DocumentTextId);
     html += colourLine(QStringLiteral("<P> "), style.LinkColor, StandardLinkId);
     html += colourLine(QStringLiteral("<P> "), style.ActiveColor, ActiveLinkId);
     html += colourLine(QStringLiteral("<P> "), style.VisitedColor, VisitedLinkId);
-    html += QStringLiteral("</CENTER></BOLD>") + CRLF + QStringLiteral("</BODY>") + CRLF + QStringLiteral("</HTML>");
+    html += QStringLiteral("</CENTER></BOLD>") + CRLF + QStringLiteral("</BODY>") + CRLF
+            + QStringLiteral("</HTML>");
     return html;
 }
 

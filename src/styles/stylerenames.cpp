@@ -1,7 +1,7 @@
 #include "styles/stylerenames.h"
 
-#include <QStringList>
 #include <algorithm>
+#include <QStringList>
 
 namespace velmora {
 

@@ -8,9 +8,9 @@
 // style it opened with. Names are compared without regard to case, as pages
 // find their styles.
 
+#include <optional>
 #include <QList>
 #include <QString>
-#include <optional>
 
 namespace velmora {
 

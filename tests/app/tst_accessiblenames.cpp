@@ -10,7 +10,6 @@
 #include "base/pathhelpers.h"
 #include "base/settingsstore.h"
 #include "base/ui/imagebox.h"
-#include "support/standins/scriptedprompt.h"
 #include "documents/documentformat.h"
 #include "documents/ui/filecommands.h"
 #include "documents/ui/saveinfodialog.h"
@@ -26,6 +25,7 @@
 #include "publish/ui/serverwizard.h"
 #include "styles/stylefile.h"
 #include "styles/ui/stylewizard.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <memory>

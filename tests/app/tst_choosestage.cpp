@@ -20,21 +20,21 @@
 #include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
+#include <memory>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QWindow>
 #include <QtTest>
-#include <memory>
+#include <QWindow>
 
 using namespace velmora;
 
 namespace {
 
-const QStringList SeedTemplates{"Club or Society", "Family Page",    "Favourite Links",
+const QStringList SeedTemplates{"Club or Society",    "Family Page", "Favourite Links",
                                 "Personal Home Page", "Photo Album", "Small Business"};
 
 QString screenshotFolder()

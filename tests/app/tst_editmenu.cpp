@@ -23,6 +23,7 @@
 #include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
+#include <memory>
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
@@ -32,7 +33,6 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QtTest>
-#include <memory>
 
 using namespace velmora;
 
@@ -72,8 +72,7 @@ private:
     QAction *undoItem() const { return m_window->findChild<QAction *>(QStringLiteral("menEditUndo")); }
     QAction *redoItem() const { return m_window->findChild<QAction *>(QStringLiteral("menEditRedo")); }
     QWidget *column() const { return m_window->findChild<QWidget *>(QStringLiteral("pnlToolBox")); }
-    template <class Control>
-    Control *control(const char *name) const
+    template <class Control> Control *control(const char *name) const
     {
         return m_window->findChild<Control *>(QLatin1String(name));
     }
@@ -115,7 +114,8 @@ private slots:
         m_home = std::make_unique<test::TempHome>();
         OpenAppSubKey(QString(), true);
         WriteSetting(QStringLiteral("General"), QStringLiteral("SaveInfo"), QStringLiteral("No"));
-        QVERIFY(WriteStylesToFile(StylesFile(), {plainStyle("Plum", 0x400040), plainStyle("Moss", 0x204020)}));
+        QVERIFY(
+            WriteStylesToFile(StylesFile(), {plainStyle("Plum", 0x400040), plainStyle("Moss", 0x204020)}));
         m_prompt = std::make_unique<ScriptedPrompt>();
         m_alert = std::make_unique<ScriptedHtmlAlert>();
         m_window = std::make_unique<MainWindow>();
@@ -301,7 +301,8 @@ private slots:
         QCOMPARE(undoItem()->text(), QString("&Undo Change Title"));
         m_window->stylePicker()->setFocus();
         StylePicker *styles = m_window->stylePicker();
-        QTest::mouseClick(styles->viewport(), Qt::LeftButton, {}, styles->visualItemRect(styles->item(2)).center());
+        QTest::mouseClick(styles->viewport(), Qt::LeftButton, {},
+                          styles->visualItemRect(styles->item(2)).center());
         QCOMPARE(page().styleName(), QString("Moss"));
         QCOMPARE(undoItem()->text(), QString("&Undo Choose Style"));
 

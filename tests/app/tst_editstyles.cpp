@@ -21,6 +21,8 @@
 #include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
+#include <functional>
+#include <memory>
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
@@ -32,8 +34,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
-#include <functional>
-#include <memory>
 
 using namespace velmora;
 
@@ -52,8 +52,7 @@ TStyleChunk style(const QString &name, quint32 bg, const QString &background = Q
     return s;
 }
 
-template<class T>
-T *child(QWidget *in, const char *name)
+template <class T> T *child(QWidget *in, const char *name)
 {
     return in->findChild<T *>(QLatin1String(name));
 }
@@ -182,11 +181,17 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("listedFirst");
         QTest::addColumn<QString>("selected");
-        QTest::newRow("same name in capitals") << "OCEAN" << "FinishButt" << "OCEAN"
+        QTest::newRow("same name in capitals") << "OCEAN"
+                                               << "FinishButt"
+                                               << "OCEAN"
                                                << "OCEAN";
-        QTest::newRow("another name") << "Sea" << "FinishButt" << "Sea"
+        QTest::newRow("another name") << "Sea"
+                                      << "FinishButt"
+                                      << "Sea"
                                       << "Sea";
-        QTest::newRow("another name, cancelled") << "Sea" << "CancelButt" << "Ocean"
+        QTest::newRow("another name, cancelled") << "Sea"
+                                                 << "CancelButt"
+                                                 << "Ocean"
                                                  << "Ocean";
     }
     void aRenamedStyleStaysOnThePage()
@@ -313,9 +318,9 @@ private slots:
 
     void everyNameCanBeReadWithoutScrollingSideways()
     {
-        const QStringList names = {"Plain White",  "Blue Sky",    "Autumn Leaves", "Marble Hall",
-                                   "Old Letter",   "Starry Night", "Ocean Waves",  "Garden Green",
-                                   "Rose Petal",   "Midnight",     "Deep Forest",  "Sunny Meadow"};
+        const QStringList names
+            = {"Plain White", "Blue Sky",     "Autumn Leaves", "Marble Hall", "Old Letter",  "Starry Night",
+               "Ocean Waves", "Garden Green", "Rose Petal",    "Midnight",    "Deep Forest", "Sunny Meadow"};
         QList<TStyleChunk> styles;
         for (const QString &name : names)
             styles << style(name, 0xFFFFFF);
@@ -334,7 +339,8 @@ private slots:
             const QString name = list->item(i)->text();
             const QRect rect = list->visualItemRect(list->item(i));
             QVERIFY2(visible.contains(rect), qPrintable(name));
-            QVERIFY2(QFontMetricsF(list->font()).horizontalAdvance(name) <= rect.width() - 2 * inset, qPrintable(name));
+            QVERIFY2(QFontMetricsF(list->font()).horizontalAdvance(name) <= rect.width() - 2 * inset,
+                     qPrintable(name));
         }
 
         // The page's style stays marked while the keyboard is in the title.

@@ -8,13 +8,13 @@
 #include "base/pathhelpers.h"
 #include "base/settingsstore.h"
 #include "base/ui/imagebox.h"
-#include "support/standins/scriptedprompt.h"
 #include "documents/ui/pagelistview.h"
 #include "model/pagedocument.h"
 #include "publish/serverstore.h"
 #include "publish/ui/joywindow.h"
 #include "publish/ui/sendpanel.h"
 #include "support/ftpserverfixture.h"
+#include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <memory>

@@ -20,13 +20,13 @@
 #include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
+#include <memory>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QtTest>
-#include <memory>
 
 using namespace velmora;
 
@@ -252,8 +252,8 @@ private slots:
                 QObject *target = name == root->objectName() ? root : root->findChild<QObject *>(name);
                 QVERIFY2(target, entry.control);
                 // Labels stand in line with their boxes: no leading blank.
-                const QString expected =
-                    qobject_cast<QLabel *>(target) ? LoadStr(entry.id).trimmed() : LoadStr(entry.id);
+                const QString expected
+                    = qobject_cast<QLabel *>(target) ? LoadStr(entry.id).trimmed() : LoadStr(entry.id);
                 QString shown;
                 switch (entry.target) {
                 case TextTarget::WindowCaption:
@@ -391,7 +391,8 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), typed);
         QCOMPARE(about.surpriseShown(), surprise);
         auto *version = about.findChild<QLabel *>(QStringLiteral("lblVersion"));
-        QCOMPARE(version->text(), surprise ? QStringLiteral("You bloody beauty erfewojm!") : QStringLiteral("Version 1.11"));
+        QCOMPARE(version->text(),
+                 surprise ? QStringLiteral("You bloody beauty erfewojm!") : QStringLiteral("Version 1.11"));
         QCOMPARE(about.findChild<QWidget *>(QStringLiteral("imgVB"))->isVisible(), surprise);
         QCOMPARE(about.findChild<QWidget *>(QStringLiteral("imgAbout"))->isVisible(), !surprise);
         QCOMPARE(LastPlayedWave(), surprise ? QStringLiteral("wavMate") : QStringLiteral("wavClick1"));

@@ -23,20 +23,20 @@
 #include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
+#include <memory>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QPushButton>
-#include <QTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
-#include <memory>
 
 using namespace velmora;
 
@@ -137,7 +137,8 @@ private:
     {
         StylePicker *list = m_window->stylePicker();
         list->scrollToItem(list->item(entry));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(entry)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(entry)).center());
     }
     void clickImgView()
     {
@@ -185,7 +186,8 @@ private slots:
         QVERIFY(waitForPage());
         // The first refresh chooses "[None]"; the text is the generated page.
         QCOMPARE(m_window->stylePicker()->selectedEntry(), 0);
-        const QString generated = BuildPageHTML(m_window->document().title(), m_window->document().blocks(), nullptr, true);
+        const QString generated
+            = BuildPageHTML(m_window->document().title(), m_window->document().blocks(), nullptr, true);
         QCOMPARE(text(), generated);
         QCOMPARE(test::ReadTestFile(PreviewCopyPath()), generated.toLatin1());
     }
@@ -283,7 +285,8 @@ private slots:
         QVERIFY(!tickedByTyping);
         QCOMPARE(text(), generated + u'a');
         QVERIFY(panel()->HTMLEditAccepted);
-        QVERIFY(ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning")) != QLatin1String("No"));
+        QVERIFY(ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning"))
+                != QLatin1String("No"));
     }
 
     // Every way out of an edited HTML text that would drop it asks first,
@@ -371,11 +374,14 @@ private slots:
         QVERIFY(text().contains(QLatin1String("Press the &lt;Enter&gt; key &amp; <b>smile</b>")));
         QVERIFY(waitForPage());
         const QVariant shown = evaluate(*panel()->ctlHTML(), QStringLiteral("document.body.innerText"));
-        QVERIFY2(shown.toString().contains(QLatin1String("Press the <Enter> key & smile")), qPrintable(shown.toString()));
-        const QVariant bold = evaluate(*panel()->ctlHTML(), QStringLiteral("document.getElementsByTagName('b').length"));
+        QVERIFY2(shown.toString().contains(QLatin1String("Press the <Enter> key & smile")),
+                 qPrintable(shown.toString()));
+        const QVariant bold
+            = evaluate(*panel()->ctlHTML(), QStringLiteral("document.getElementsByTagName('b').length"));
         QCOMPARE(bold.toInt(), 1);
         // The document keeps what was typed.
-        QCOMPARE(m_window->document().block(0)->Para()->Text, QStringLiteral("Press the <Enter> key & <b>smile</b>"));
+        QCOMPARE(m_window->document().block(0)->Para()->Text,
+                 QStringLiteral("Press the <Enter> key & <b>smile</b>"));
     }
 
     void dontShowAgainHoldsWithEitherAnswer_data()
@@ -393,7 +399,8 @@ private slots:
         m_alert->answers.enqueue(yes);
         m_alert->dontShowAgain = true;
         typeIntoHTML(QStringLiteral("x"));
-        QCOMPARE(ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning")), QStringLiteral("No"));
+        QCOMPARE(ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning")),
+                 QStringLiteral("No"));
         QCOMPARE(text(), yes ? generated + u'x' : generated);
 
         // Never asked again, even after a refresh; the edit still counts, so
@@ -417,9 +424,10 @@ private slots:
         QVERIFY(m_window->document().isModified());
         QCOMPARE(m_window->document().styleName(), QStringLiteral("Ocean"));
         QVERIFY(waitForPage());
-        const QVariant background = evaluate(*panel()->ctlHTML(),
-                                             QStringLiteral("getComputedStyle(document.body).backgroundImage"));
-        QVERIFY2(background.toString().contains(QLatin1String("backgrnd/waves.png")), qPrintable(background.toString()));
+        const QVariant background = evaluate(
+            *panel()->ctlHTML(), QStringLiteral("getComputedStyle(document.body).backgroundImage"));
+        QVERIFY2(background.toString().contains(QLatin1String("backgrnd/waves.png")),
+                 qPrintable(background.toString()));
 
         m_window->document().setModified(false);
         panel()->txtTitle()->setFocus();
@@ -469,14 +477,15 @@ private slots:
         m_alert->answers.enqueue(true);
         typeIntoHTML(QStringLiteral("x"));
         // The user replaces the body by hand.
-        memHTML()->setPlainText(ReplaceAllNoCase(text(), QStringLiteral("<BODY>"),
-                                                 QStringLiteral("<BODY><div align=center id=d>Middle</div>")));
+        memHTML()->setPlainText(ReplaceAllNoCase(
+            text(), QStringLiteral("<BODY>"), QStringLiteral("<BODY><div align=center id=d>Middle</div>")));
         panel()->pagePreview()->setCurrentIndex(0);
         QVERIFY(waitForPage());
         QVERIFY(text().contains(QLatin1String("<div align=center id=d>Middle</div>")));
-        const QVariant shown = evaluate(*panel()->ctlHTML(), QStringLiteral(
-            "(function(){var e=document.getElementById('d');"
-            "return e.tagName + ' ' + getComputedStyle(e).textAlign;})()"));
+        const QVariant shown
+            = evaluate(*panel()->ctlHTML(),
+                       QStringLiteral("(function(){var e=document.getElementById('d');"
+                                      "return e.tagName + ' ' + getComputedStyle(e).textAlign;})()"));
         QVERIFY2(shown.toString().startsWith(QLatin1String("P ")), qPrintable(shown.toString()));
         QVERIFY2(shown.toString().contains(QLatin1String("center")), qPrintable(shown.toString()));
     }
@@ -570,14 +579,17 @@ private slots:
         clickStyle(1);
         QVERIFY(waitForPage());
         panel()->ctlHTML()->waitForPaint(3000);
-        m_window->grab().save(qEnvironmentVariable("VELMORA_SCREENSHOTS") + QStringLiteral("/preview-stage.png"));
+        m_window->grab().save(qEnvironmentVariable("VELMORA_SCREENSHOTS")
+                              + QStringLiteral("/preview-stage.png"));
         clickImgView();
         QVERIFY(waitForPage());
         panel()->ctlHTML()->waitForPaint(3000);
-        m_window->grab().save(qEnvironmentVariable("VELMORA_SCREENSHOTS") + QStringLiteral("/preview-full.png"));
+        m_window->grab().save(qEnvironmentVariable("VELMORA_SCREENSHOTS")
+                              + QStringLiteral("/preview-full.png"));
         clickImgView();
         panel()->pagePreview()->setCurrentIndex(1);
-        m_window->grab().save(qEnvironmentVariable("VELMORA_SCREENSHOTS") + QStringLiteral("/preview-html.png"));
+        m_window->grab().save(qEnvironmentVariable("VELMORA_SCREENSHOTS")
+                              + QStringLiteral("/preview-html.png"));
     }
 };
 

@@ -16,11 +16,11 @@
 #include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
+#include <csignal>
+#include <cstdio>
 #include <QApplication>
 #include <QProcess>
 #include <QtTest>
-#include <csignal>
-#include <cstdio>
 
 using namespace velmora;
 using namespace velmora::test;

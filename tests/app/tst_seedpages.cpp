@@ -15,10 +15,10 @@
 #include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
+#include <memory>
 #include <QDir>
 #include <QSet>
 #include <QtTest>
-#include <memory>
 
 using namespace velmora;
 
@@ -44,8 +44,9 @@ private slots:
         QVERIFY(styles.Styles.size() >= 8);
         for (const TStyleChunk &style : styles.Styles) {
             if (!style.Background.isEmpty())
-                QVERIFY2(QFileInfo::exists(JoinPath(HTMLFolder(), QString(style.Background).replace(u'\\', u'/'))),
-                         qPrintable(style.Background));
+                QVERIFY2(
+                    QFileInfo::exists(JoinPath(HTMLFolder(), QString(style.Background).replace(u'\\', u'/'))),
+                    qPrintable(style.Background));
         }
 
         const QString out = qEnvironmentVariable("VELMORA_SEED_THUMBNAILS");
@@ -57,7 +58,8 @@ private slots:
             QVERIFY2(window.stylePicker()->selectedEntry() > 0, qPrintable(entry.Caption));
             for (const auto &chunk : page.blocks()) {
                 if (const TBlockImage *image = chunk->Image())
-                    QVERIFY2(QFileInfo::exists(JoinPath(HTMLFolder(), QString(image->FileName).replace(u'\\', u'/'))),
+                    QVERIFY2(QFileInfo::exists(
+                                 JoinPath(HTMLFolder(), QString(image->FileName).replace(u'\\', u'/'))),
                              qPrintable(image->FileName));
             }
             window.ShowRedPill(0);

@@ -28,24 +28,24 @@
 #include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
+#include <memory>
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
-#include <QLineEdit>
-#include <QToolButton>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
-#include <memory>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -92,7 +92,8 @@ private:
     }
     tWWWServerType1 loopback() const
     {
-        return serverRecord(QStringLiteral("Loopback"), m_server->address(), QStringLiteral("http://www.club.example/~me"));
+        return serverRecord(QStringLiteral("Loopback"), m_server->address(),
+                            QStringLiteral("http://www.club.example/~me"));
     }
     // The servers are stored first, as the program finds them at start.
     void makeWindow(const ServerList &servers)
@@ -141,14 +142,15 @@ private:
     }
     void turnWeb(const char *arrow)
     {
-        QTest::mouseClick(m_window->findChild<ImageBox *>(QLatin1String(arrow)), Qt::LeftButton, {}, QPoint(30, 30));
+        QTest::mouseClick(m_window->findChild<ImageBox *>(QLatin1String(arrow)), Qt::LeftButton, {},
+                          QPoint(30, 30));
     }
     QWidget *shownUnderMagnifier() const
     {
-        for (const QString &name : {QStringLiteral("imgTarvPage"), QStringLiteral("imgEvendPage"),
-                                    QStringLiteral("imgTucowsPage"), QStringLiteral("imgZDNetPage"),
-                                    QStringLiteral("imgSunPage"), QStringLiteral("imgTechTalkPage"),
-                                    QStringLiteral("imgLookSmartPage"), QStringLiteral("imgYourPage")}) {
+        for (const QString &name :
+             {QStringLiteral("imgTarvPage"), QStringLiteral("imgEvendPage"), QStringLiteral("imgTucowsPage"),
+              QStringLiteral("imgZDNetPage"), QStringLiteral("imgSunPage"), QStringLiteral("imgTechTalkPage"),
+              QStringLiteral("imgLookSmartPage"), QStringLiteral("imgYourPage")}) {
             QWidget *image = m_window->findChild<QWidget *>(name);
             if (image->isVisible())
                 return image;
@@ -214,7 +216,8 @@ private slots:
         QVERIFY(InitAppFolder(m_home->path(QStringLiteral("seeded"))));
         QVERIFY2(startServer(), qPrintable(m_server->errorString()));
         makeWindow({loopback()});
-        m_window->fileCommands()->DoTemplate(JoinPath(TemplateFolder(), QStringLiteral("Family Page.qmt")), false);
+        m_window->fileCommands()->DoTemplate(JoinPath(TemplateFolder(), QStringLiteral("Family Page.qmt")),
+                                             false);
         m_prompt->saveFiles.enqueue(JoinPath(DocumentFolder(), QStringLiteral("My Family.qmp")));
         m_window->ShowRedPill(3);
         QCOMPARE(m_window->CurrentStage(), 3);
@@ -237,8 +240,9 @@ private slots:
 
         // The page goes as text: the server keeps its own line ends.
         const QString site = m_server->root() + QStringLiteral("/site/");
-        QCOMPARE(ReadTestFile(site + QStringLiteral("MyFamily.html")),
-                 ReadTestFile(JoinPath(HTMLFolder(), QStringLiteral("My Family.html"))).replace("\r\n", "\n"));
+        QCOMPARE(
+            ReadTestFile(site + QStringLiteral("MyFamily.html")),
+            ReadTestFile(JoinPath(HTMLFolder(), QStringLiteral("My Family.html"))).replace("\r\n", "\n"));
         for (const QString &file : listed.mid(0, listed.size() - 1)) {
             const QByteArray local = ReadTestFile(JoinPath(HTMLFolder(), file));
             QVERIFY2(!local.isEmpty(), qPrintable(file));
@@ -306,9 +310,12 @@ private slots:
     {
         QTest::addColumn<QString>("lastServer");
         QTest::addColumn<QString>("selected");
-        QTest::newRow("none chosen yet") << "" << "Alpha";
-        QTest::newRow("the last chosen") << "Beta" << "Beta";
-        QTest::newRow("a deleted server") << "Gone" << "Alpha";
+        QTest::newRow("none chosen yet") << ""
+                                         << "Alpha";
+        QTest::newRow("the last chosen") << "Beta"
+                                         << "Beta";
+        QTest::newRow("a deleted server") << "Gone"
+                                          << "Alpha";
     }
     void serverBoxStartsOnTheLastChoice()
     {
@@ -356,7 +363,8 @@ private slots:
         // Without the logo its button goes from the list.
         panel()->chkLogo()->setChecked(false);
         QVERIFY(!m_window->document().showsLogo());
-        QCOMPARE(files(), (QStringList{"graphics/cat.jpg", "graphics/sun.png", "backgrnd/waves.jpg", "My Page.html"}));
+        QCOMPARE(files(),
+                 (QStringList{"graphics/cat.jpg", "graphics/sun.png", "backgrnd/waves.jpg", "My Page.html"}));
         // The box shows the page's logo, however it comes back.
         m_window->document().setShowsLogo(true);
         QVERIFY(panel()->chkLogo()->isChecked());
@@ -375,7 +383,8 @@ private slots:
         QVERIFY(everyFile->isVisible());
         QVERIFY(!everyFile->isChecked());
         QCOMPARE(everyFile->text(), LoadStr(10508));
-        for (QWidget *other : {static_cast<QWidget *>(panel()->lstFiles()), static_cast<QWidget *>(panel()->chkLogo())})
+        for (QWidget *other :
+             {static_cast<QWidget *>(panel()->lstFiles()), static_cast<QWidget *>(panel()->chkLogo())})
             QVERIFY2(!everyFile->geometry().intersects(other->geometry()), qPrintable(other->objectName()));
         QVERIFY(panel()->rect().contains(everyFile->geometry()));
 
@@ -512,7 +521,8 @@ private slots:
         QFETCH(QString, button);
         QVERIFY2(startServer(), qPrintable(m_server->errorString()));
         const bool first = button == QLatin1String("butAddServer");
-        makeWindow(first ? ServerList{} : ServerList{serverRecord("Other", "127.0.0.1:1", "www.other.example")});
+        makeWindow(first ? ServerList{}
+                         : ServerList{serverRecord("Other", "127.0.0.1:1", "www.other.example")});
         openAndSend(savedPage(QStringLiteral("My Page.qmp"), {}));
         bool ran = false;
         TfrmServerWizard::setRunner([&](TfrmServerWizard &wizard) {
@@ -575,13 +585,15 @@ private slots:
         QVERIFY(!panel()->lblMag()->geometry().intersects(panel()->imgWebBack()->geometry()));
 
         QVERIFY(upload());
-        const QString address = QStringLiteral("http://127.0.0.1/~") + m_server->user() + QStringLiteral("/MyPage.html");
+        const QString address
+            = QStringLiteral("http://127.0.0.1/~") + m_server->user() + QStringLiteral("/MyPage.html");
         QVERIFY(!instruction->isVisible());
         QVERIFY(sent->isVisible());
         QCOMPARE(sent->findChild<QLineEdit *>(QStringLiteral("txtPageAddress"))->text(), address);
         QCOMPARE(panel()->lblMag()->text(), LoadStr(5078));
         for (QWidget *each : {static_cast<QWidget *>(sent), static_cast<QWidget *>(panel()->imgWebBack())})
-            QVERIFY2(!panel()->lblMag()->geometry().intersects(each->geometry()), qPrintable(each->objectName()));
+            QVERIFY2(!panel()->lblMag()->geometry().intersects(each->geometry()),
+                     qPrintable(each->objectName()));
         QVERIFY(!sent->geometry().intersects(panel()->imgWebBack()->geometry()));
         QVERIFY(panel()->rect().contains(sent->geometry()));
 
@@ -619,7 +631,8 @@ private slots:
         QVERIFY(m_prompt->questions.isEmpty());
         QCOMPARE(m_joys, 0);
         QVERIFY(panel()->imgUpload()->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(panel()->imgUpload()->resourceName(), QStringLiteral("Web_PageFlash"), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel()->imgUpload()->resourceName(), QStringLiteral("Web_PageFlash"),
+                                  2000);
         QCOMPARE(ReadTestFile(JoinPath(HTMLFolder(), QStringLiteral("My Page.html"))), pageBefore);
         QCOMPARE(shownName(), QString());
     }
@@ -717,8 +730,9 @@ private slots:
         QVERIFY2(velmora.exitCode() == (serverThere ? 0 : 1), qPrintable(errors));
         QVERIFY(!QImage(png).isNull());
         if (serverThere) {
-            QCOMPARE(ReadTestFile(m_server->root() + "/site/MyPage.html"),
-                     ReadTestFile(JoinPath(HTMLFolder(), QStringLiteral("My Page.html"))).replace("\r\n", "\n"));
+            QCOMPARE(
+                ReadTestFile(m_server->root() + "/site/MyPage.html"),
+                ReadTestFile(JoinPath(HTMLFolder(), QStringLiteral("My Page.html"))).replace("\r\n", "\n"));
             QCOMPARE(ReadTestFile(m_server->root() + "/site/graphics/cat.jpg"), PatternBytes(700, 1));
             QCOMPARE(LastServer(SettingsStore::shared()), QStringLiteral("Loopback"));
         } else {

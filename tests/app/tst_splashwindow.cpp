@@ -3,8 +3,8 @@
 #include "app/splashwindow.h"
 #include "support/testsupport.h"
 
-#include <QTest>
 #include <memory>
+#include <QTest>
 
 using namespace velmora;
 

@@ -89,13 +89,20 @@ private slots:
         QTest::addColumn<QString>("className");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("editor") << "TfrmMain" << "Quomar Professional 4" << true;
-        QTest::newRow("short title") << "TfrmMain" << "Quomar4 - index.html" << true;
-        QTest::newRow("class inside WM_CLASS") << "qm4 TfrmMain" << "  Quomar Professional" << true;
-        QTest::newRow("our own window") << "TfrmMain" << "Quomar Velmora" << false;
-        QTest::newRow("other class") << "TfrmOther" << "Quomar Professional 4" << false;
-        QTest::newRow("case counts") << "TfrmMain" << "quomar professional 4" << false;
-        QTest::newRow("title in the middle") << "TfrmMain" << "About Quomar4" << false;
+        QTest::newRow("editor") << "TfrmMain"
+                                << "Quomar Professional 4" << true;
+        QTest::newRow("short title") << "TfrmMain"
+                                     << "Quomar4 - index.html" << true;
+        QTest::newRow("class inside WM_CLASS") << "qm4 TfrmMain"
+                                               << "  Quomar Professional" << true;
+        QTest::newRow("our own window") << "TfrmMain"
+                                        << "Quomar Velmora" << false;
+        QTest::newRow("other class") << "TfrmOther"
+                                     << "Quomar Professional 4" << false;
+        QTest::newRow("case counts") << "TfrmMain"
+                                     << "quomar professional 4" << false;
+        QTest::newRow("title in the middle") << "TfrmMain"
+                                             << "About Quomar4" << false;
     }
     void proEditorWindow()
     {

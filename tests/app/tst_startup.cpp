@@ -20,8 +20,8 @@ private:
 
     QStringList folders() const
     {
-        return {QStringLiteral("--home"), m_dir.filePath(QStringLiteral("home")), QStringLiteral("--settings"),
-                m_dir.filePath(QStringLiteral("settings.ini"))};
+        return {QStringLiteral("--home"), m_dir.filePath(QStringLiteral("home")),
+                QStringLiteral("--settings"), m_dir.filePath(QStringLiteral("settings.ini"))};
     }
     static QString program() { return qEnvironmentVariable("VELMORA_PROGRAM"); }
 
@@ -51,8 +51,8 @@ private slots:
     {
         QProcess velmora;
         const QString png = m_dir.filePath(QStringLiteral("send.png"));
-        velmora.start(program(), folders() << QStringLiteral("--screenshot") << png << QStringLiteral("--stage")
-                                           << QStringLiteral("3"));
+        velmora.start(program(), folders() << QStringLiteral("--screenshot") << png
+                                           << QStringLiteral("--stage") << QStringLiteral("3"));
         QVERIFY(velmora.waitForFinished(30000));
         QCOMPARE(velmora.exitCode(), 0);
         const QImage shot(png);
@@ -111,8 +111,8 @@ private slots:
         // set-up when nobody asks it not to.
         QProcess velmora;
         const QString png = m_dir.filePath(QStringLiteral("preview.png"));
-        velmora.start(program(), folders() << QStringLiteral("--screenshot") << png << QStringLiteral("--stage")
-                                           << QStringLiteral("2"));
+        velmora.start(program(), folders() << QStringLiteral("--screenshot") << png
+                                           << QStringLiteral("--stage") << QStringLiteral("2"));
         QVERIFY(velmora.waitForFinished(60000));
         QCOMPARE(velmora.exitCode(), 0);
         const QString errors = QString::fromLocal8Bit(velmora.readAllStandardError());

@@ -13,11 +13,11 @@
 #include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
+#include <memory>
 #include <QFile>
 #include <QScreen>
-#include <QWindow>
 #include <QtTest>
-#include <memory>
+#include <QWindow>
 
 using namespace velmora;
 
@@ -81,9 +81,12 @@ private slots:
         const QPoint offset = m_window->geometry().center() - free.center();
         QVERIFY2(qAbs(offset.x()) <= 16 && qAbs(offset.y()) <= 40,
                  qPrintable(QStringLiteral("window at %1,%2 %3x%4 on %5x%6")
-                                .arg(m_window->x()).arg(m_window->y())
-                                .arg(m_window->width()).arg(m_window->height())
-                                .arg(free.width()).arg(free.height())));
+                                .arg(m_window->x())
+                                .arg(m_window->y())
+                                .arg(m_window->width())
+                                .arg(m_window->height())
+                                .arg(free.width())
+                                .arg(free.height())));
     }
 
     // The page engine's first use, ahead of time or at the first preview,

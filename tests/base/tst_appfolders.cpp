@@ -67,8 +67,8 @@ private slots:
         const QString home = dir.filePath("home");
         const QStringList seeds = seedFiles();
         QVERIFY(seeds.contains(Template) && seeds.contains("Styles.data"));
-        const QMap<QString, QByteArray> usersFiles = {{Template, "my own page"},
-                                                      {"Styles.data", "my own styles"}};
+        const QMap<QString, QByteArray> usersFiles
+            = {{Template, "my own page"}, {"Styles.data", "my own styles"}};
 
         switch (before) {
         case Before::Missing:
@@ -100,8 +100,7 @@ private slots:
             else if (before == Before::UsersFiles && usersFiles.contains(file))
                 QCOMPARE(test::ReadTestFile(path), usersFiles.value(file));
             else
-                QVERIFY2(test::ReadTestFile(path) == test::ReadTestFile(Seed + '/' + file),
-                         qPrintable(file));
+                QVERIFY2(test::ReadTestFile(path) == test::ReadTestFile(Seed + '/' + file), qPrintable(file));
         }
         QVERIFY(QDir(DocumentFolder()).exists());
         QVERIFY(QDir(ServersFolder()).exists());

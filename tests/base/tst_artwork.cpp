@@ -24,39 +24,105 @@ struct Named {
 
 // Every picture the program paints, at the size its control gives it.
 const Named kPictures[] = {
-    {"Toolbar", 620, 96}, {"QM4Toolbar", 620, 96},
-    {"Toolbutt1", 146, 96}, {"Toolbutt2", 170, 96}, {"Toolbutt3", 170, 96}, {"Toolbutt4", 170, 96},
-    {"Toolbutt5", 140, 96}, {"QM4Toolbutt3", 170, 96}, {"QM4Toolbutt4", 170, 96}, {"QM4Toolbutt5", 140, 96},
-    {"WindyDog", 64, 59}, {"WindyDogB", 64, 59},
-    {"Para", 95, 22}, {"Link", 95, 22}, {"Image", 95, 22}, {"Heading", 95, 22}, {"Email", 95, 22}, {"Line", 95, 22},
-    {"Para_H", 95, 22}, {"Link_H", 95, 22}, {"Image_H", 95, 22}, {"Heading_H", 95, 22}, {"Email_H", 95, 22},
+    {"Toolbar", 620, 96},
+    {"QM4Toolbar", 620, 96},
+    {"Toolbutt1", 146, 96},
+    {"Toolbutt2", 170, 96},
+    {"Toolbutt3", 170, 96},
+    {"Toolbutt4", 170, 96},
+    {"Toolbutt5", 140, 96},
+    {"QM4Toolbutt3", 170, 96},
+    {"QM4Toolbutt4", 170, 96},
+    {"QM4Toolbutt5", 140, 96},
+    {"WindyDog", 64, 59},
+    {"WindyDogB", 64, 59},
+    {"Para", 95, 22},
+    {"Link", 95, 22},
+    {"Image", 95, 22},
+    {"Heading", 95, 22},
+    {"Email", 95, 22},
+    {"Line", 95, 22},
+    {"Para_H", 95, 22},
+    {"Link_H", 95, 22},
+    {"Image_H", 95, 22},
+    {"Heading_H", 95, 22},
+    {"Email_H", 95, 22},
     {"Line_H", 95, 22},
-    {"Para_T", 281, 40}, {"Link_T", 281, 40}, {"Image_T", 281, 40}, {"Heading_T", 281, 40}, {"Email_T", 281, 40},
+    {"Para_T", 281, 40},
+    {"Link_T", 281, 40},
+    {"Image_T", 281, 40},
+    {"Heading_T", 281, 40},
+    {"Email_T", 281, 40},
     {"Line_T", 281, 40},
-    {"Page_Back", 300, 272}, {"Page_BuzzBack", 96, 24},
-    {"Page_Buzz1", 78, 34}, {"Page_Buzz2", 78, 34}, {"Page_Buzz3", 78, 34}, {"Page_Buzz4", 78, 34},
-    {"Page_Buzz5", 78, 34}, {"Page_Buzz6", 78, 34}, {"Page_Buzz7", 78, 34}, {"Page_Buzz8", 78, 34},
-    {"Web_Back", 420, 210}, {"Web_Page", 64, 64}, {"Web_PageFlash", 64, 64},
+    {"Page_Back", 300, 272},
+    {"Page_BuzzBack", 96, 24},
+    {"Page_Buzz1", 78, 34},
+    {"Page_Buzz2", 78, 34},
+    {"Page_Buzz3", 78, 34},
+    {"Page_Buzz4", 78, 34},
+    {"Page_Buzz5", 78, 34},
+    {"Page_Buzz6", 78, 34},
+    {"Page_Buzz7", 78, 34},
+    {"Page_Buzz8", 78, 34},
+    {"Web_Back", 420, 210},
+    {"Web_Page", 64, 64},
+    {"Web_PageFlash", 64, 64},
     // each upload frame is drawn at its own place over the web picture and
     // reaches no further than the web picture's edge from there
-    {"Web_Upload1", 112, 140}, {"Web_Upload2", 108, 80}, {"Web_Upload3", 111, 80}, {"Web_Upload4", 112, 80},
-    {"Web_Upload5", 112, 80}, {"Web_Upload6", 112, 80}, {"Web_Upload7", 112, 80}, {"Web_Upload8", 112, 80},
+    {"Web_Upload1", 112, 140},
+    {"Web_Upload2", 108, 80},
+    {"Web_Upload3", 111, 80},
+    {"Web_Upload4", 112, 80},
+    {"Web_Upload5", 112, 80},
+    {"Web_Upload6", 112, 80},
+    {"Web_Upload7", 112, 80},
+    {"Web_Upload8", 112, 80},
     {"Web_Upload9", 112, 80},
     // the turning frames are drawn at left 72 and cover the web's disc
-    {"Web_Rotate1", 276, 210}, {"Web_Rotate2", 276, 210}, {"Web_Rotate3", 276, 210}, {"Web_Rotate4", 276, 210},
-    {"Web_LeftUp", 64, 64}, {"Web_LeftDn", 64, 64}, {"Web_RightUp", 64, 64}, {"Web_RightDn", 64, 64},
-    {"Web_Tarv", 80, 60}, {"Web_Evend", 80, 60}, {"Web_Tucows", 80, 60}, {"Web_ZDNet", 80, 60},
-    {"Web_Sun", 80, 60}, {"Web_TechTalk", 80, 60}, {"Web_LookSmart", 80, 60}, {"Web_Your", 60, 72},
-    {"Fire1", 160, 160}, {"Fire2", 160, 160}, {"Fire3", 160, 160}, {"Fire4", 160, 160}, {"Fire5", 160, 160},
-    {"Fire6", 160, 160}, {"Fire7", 160, 160}, {"Fire8", 160, 160}, {"Fire9", 160, 160}, {"Fire10", 160, 160},
+    {"Web_Rotate1", 276, 210},
+    {"Web_Rotate2", 276, 210},
+    {"Web_Rotate3", 276, 210},
+    {"Web_Rotate4", 276, 210},
+    {"Web_LeftUp", 64, 64},
+    {"Web_LeftDn", 64, 64},
+    {"Web_RightUp", 64, 64},
+    {"Web_RightDn", 64, 64},
+    {"Web_Tarv", 80, 60},
+    {"Web_Evend", 80, 60},
+    {"Web_Tucows", 80, 60},
+    {"Web_ZDNet", 80, 60},
+    {"Web_Sun", 80, 60},
+    {"Web_TechTalk", 80, 60},
+    {"Web_LookSmart", 80, 60},
+    {"Web_Your", 60, 72},
+    {"Fire1", 160, 160},
+    {"Fire2", 160, 160},
+    {"Fire3", 160, 160},
+    {"Fire4", 160, 160},
+    {"Fire5", 160, 160},
+    {"Fire6", 160, 160},
+    {"Fire7", 160, 160},
+    {"Fire8", 160, 160},
+    {"Fire9", 160, 160},
+    {"Fire10", 160, 160},
     {"Fire11", 160, 160},
-    {"Logo", 120, 40}, {"Preview", 196, 219},
-    {"Max_Dis", 40, 40}, {"Max_Up", 40, 40}, {"Max_Dn", 40, 40}, {"Min_Up", 40, 40}, {"Min_Dn", 40, 40},
-    {"Exit_Up", 40, 40}, {"Exit_Dn", 40, 40},
-    {"Splash", 200, 200}, {"SPLASH_BACK", 464, 283}, {"About", 366, 139}, {"VBSlab", 241, 184},
-    {"AppIcon", 256, 256}, {"Wizard_Style", 120, 240}, {"Wizard_Server", 120, 240},
+    {"Logo", 120, 40},
+    {"Preview", 196, 219},
+    {"Max_Dis", 40, 40},
+    {"Max_Up", 40, 40},
+    {"Max_Dn", 40, 40},
+    {"Min_Up", 40, 40},
+    {"Min_Dn", 40, 40},
+    {"Exit_Up", 40, 40},
+    {"Exit_Dn", 40, 40},
+    {"Splash", 200, 200},
+    {"SPLASH_BACK", 464, 283},
+    {"About", 366, 139},
+    {"VBSlab", 241, 184},
+    {"AppIcon", 256, 256},
+    {"Wizard_Style", 120, 240},
+    {"Wizard_Server", 120, 240},
 };
-
 
 // Relative luminance of a colour as the web's contrast rules define it.
 double Luminance(QColor c)
@@ -148,9 +214,10 @@ const struct {
     const char *toolbar;
     int left;
 } kPills[] = {
-    {"Toolbutt1", "Toolbar", 0}, {"Toolbutt2", "Toolbar", 103}, {"Toolbutt3", "Toolbar", 230},
-    {"Toolbutt4", "Toolbar", 354}, {"Toolbutt5", "Toolbar", 481},
-    {"Toolbutt1", "QM4Toolbar", 0}, {"Toolbutt2", "QM4Toolbar", 103}, {"QM4Toolbutt3", "QM4Toolbar", 230},
+    {"Toolbutt1", "Toolbar", 0},         {"Toolbutt2", "Toolbar", 103},
+    {"Toolbutt3", "Toolbar", 230},       {"Toolbutt4", "Toolbar", 354},
+    {"Toolbutt5", "Toolbar", 481},       {"Toolbutt1", "QM4Toolbar", 0},
+    {"Toolbutt2", "QM4Toolbar", 103},    {"QM4Toolbutt3", "QM4Toolbar", 230},
     {"QM4Toolbutt4", "QM4Toolbar", 354}, {"QM4Toolbutt5", "QM4Toolbar", 481},
 };
 
@@ -175,7 +242,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("size");
         for (const Named &picture : kPictures)
-            QTest::newRow(picture.name) << QString::fromLatin1(picture.name) << QSize(picture.width, picture.height);
+            QTest::newRow(picture.name)
+                << QString::fromLatin1(picture.name) << QSize(picture.width, picture.height);
     }
     void everyPictureHasItsSize()
     {
@@ -244,8 +312,8 @@ private slots:
         QTest::addColumn<QString>("toolbar");
         QTest::addColumn<int>("left");
         for (const auto &p : kPills)
-            QTest::addRow("%s on %s", p.pill, p.toolbar) << QString::fromLatin1(p.pill) << QString::fromLatin1(p.toolbar)
-                                                        << p.left;
+            QTest::addRow("%s on %s", p.pill, p.toolbar)
+                << QString::fromLatin1(p.pill) << QString::fromLatin1(p.toolbar) << p.left;
     }
     void pillsJoinTheToolbar()
     {
@@ -275,8 +343,10 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QSize>("size");
         QTest::newRow("button") << "HTMLFiles/graphics/button.gif" << QSize(88, 31);
-        for (const char *tile : {"paper.jpg", "marble.jpg", "waves.jpg", "leaves.jpg", "sky.jpg", "stars.gif"})
-            QTest::newRow(tile) << QStringLiteral("HTMLFiles/backgrnd/") + QLatin1String(tile) << QSize(128, 128);
+        for (const char *tile :
+             {"paper.jpg", "marble.jpg", "waves.jpg", "leaves.jpg", "sky.jpg", "stars.gif"})
+            QTest::newRow(tile) << QStringLiteral("HTMLFiles/backgrnd/") + QLatin1String(tile)
+                                << QSize(128, 128);
     }
     void seedPicturesLoad()
     {
@@ -294,7 +364,8 @@ private slots:
         for (const Named &picture : kPictures) {
             QFile file(QStringLiteral(":/art/%1.svg").arg(QLatin1String(picture.name)));
             QVERIFY2(file.open(QIODevice::ReadOnly), picture.name);
-            for (const TextContrast &t : TextContrasts(file.readAll(), QSize(picture.width, picture.height))) {
+            for (const TextContrast &t :
+                 TextContrasts(file.readAll(), QSize(picture.width, picture.height))) {
                 const double needed = t.large ? 3.0 : 4.5;
                 if (t.ratio < needed)
                     failures << QStringLiteral("%1 \"%2\": %3:1 over %4")

@@ -55,22 +55,34 @@ void TestFileCase::findsTheFileThatExists_data()
 {
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("found");
-    QTest::newRow("as written") << "backgrnd/Waves.JPG" << "backgrnd/Waves.JPG";
-    QTest::newRow("name in lower case") << "backgrnd/waves.jpg" << "backgrnd/Waves.JPG";
-    QTest::newRow("folder and name in upper case") << "BACKGRND/WAVES.JPG" << "backgrnd/Waves.JPG";
-    QTest::newRow("folder in another case") << "pictures/photo.png" << "Pictures/photo.png";
-    QTest::newRow("nested folders in another case") << "PICTURES/HOLIDAY/beach.PNG" << "Pictures/holiday/Beach.png";
-    QTest::newRow("a folder") << "PICTURES" << "Pictures";
-    QTest::newRow("climbing back") << "pictures/../BACKGRND/waves.jpg" << "backgrnd/Waves.JPG";
+    QTest::newRow("as written") << "backgrnd/Waves.JPG"
+                                << "backgrnd/Waves.JPG";
+    QTest::newRow("name in lower case") << "backgrnd/waves.jpg"
+                                        << "backgrnd/Waves.JPG";
+    QTest::newRow("folder and name in upper case") << "BACKGRND/WAVES.JPG"
+                                                   << "backgrnd/Waves.JPG";
+    QTest::newRow("folder in another case") << "pictures/photo.png"
+                                            << "Pictures/photo.png";
+    QTest::newRow("nested folders in another case") << "PICTURES/HOLIDAY/beach.PNG"
+                                                    << "Pictures/holiday/Beach.png";
+    QTest::newRow("a folder") << "PICTURES"
+                              << "Pictures";
+    QTest::newRow("climbing back") << "pictures/../BACKGRND/waves.jpg"
+                                   << "backgrnd/Waves.JPG";
     QTest::newRow("two names differing only in case: the first in name order") << "twins/twin.gif"
-                                                                                << "twins/TWIN.GIF";
-    QTest::newRow("one of two twins as written") << "twins/Twin.gif" << "twins/Twin.gif";
-    QTest::newRow("accented letters") << QString::fromUtf8("ACCENTS/\u00E9T\u00C9.PNG")
-                                      << QString::fromUtf8("accents/\u00C9t\u00E9.png");
-    QTest::newRow("no such name") << "backgrnd/wave.jpg" << "";
-    QTest::newRow("no such name in a nested folder") << "pictures/holiday/sea.png" << "";
-    QTest::newRow("no such folder") << "graphics/waves.jpg" << "";
-    QTest::newRow("a name below a file") << "backgrnd/waves.jpg/more.jpg" << "";
+                                                                               << "twins/TWIN.GIF";
+    QTest::newRow("one of two twins as written") << "twins/Twin.gif"
+                                                 << "twins/Twin.gif";
+    QTest::newRow("accented letters")
+        << QString::fromUtf8("ACCENTS/\u00E9T\u00C9.PNG") << QString::fromUtf8("accents/\u00C9t\u00E9.png");
+    QTest::newRow("no such name") << "backgrnd/wave.jpg"
+                                  << "";
+    QTest::newRow("no such name in a nested folder") << "pictures/holiday/sea.png"
+                                                     << "";
+    QTest::newRow("no such folder") << "graphics/waves.jpg"
+                                    << "";
+    QTest::newRow("a name below a file") << "backgrnd/waves.jpg/more.jpg"
+                                         << "";
 }
 
 void TestFileCase::findsTheFileThatExists()
@@ -111,11 +123,15 @@ void TestFileCase::picturesAsOnDisk_data()
     QTest::newRow("backslash, no quotes") << "<body background=backgrnd\\waves.jpg bgcolor=C0C0C0>"
                                           << "<body background=\"backgrnd/Waves.JPG\" bgcolor=C0C0C0>";
     QTest::newRow("single quotes, folder in another case") << "<img src = 'PICS/my photo.png'>"
-                                                            << "<img src = \"Pics/My Photo.png\">";
-    QTest::newRow("two links") << "<IMG SRC=\"pics/my photo.png\"><IMG SRC=\"graphics/sun.gif\"><BODY BACKGROUND=\"backgrnd/WAVES.jpg\">"
-                               << "<IMG SRC=\"Pics/My Photo.png\"><IMG SRC=\"graphics/sun.gif\"><BODY BACKGROUND=\"backgrnd/Waves.JPG\">";
-    QTest::newRow("name that exists") << "<IMG SRC=\"graphics/sun.gif\">" << "<IMG SRC=\"graphics/sun.gif\">";
-    QTest::newRow("no such file") << "<IMG SRC=\"graphics/moon.gif\">" << "<IMG SRC=\"graphics/moon.gif\">";
+                                                           << "<img src = \"Pics/My Photo.png\">";
+    QTest::newRow("two links") << "<IMG SRC=\"pics/my photo.png\"><IMG SRC=\"graphics/sun.gif\"><BODY "
+                                  "BACKGROUND=\"backgrnd/WAVES.jpg\">"
+                               << "<IMG SRC=\"Pics/My Photo.png\"><IMG SRC=\"graphics/sun.gif\"><BODY "
+                                  "BACKGROUND=\"backgrnd/Waves.JPG\">";
+    QTest::newRow("name that exists") << "<IMG SRC=\"graphics/sun.gif\">"
+                                      << "<IMG SRC=\"graphics/sun.gif\">";
+    QTest::newRow("no such file") << "<IMG SRC=\"graphics/moon.gif\">"
+                                  << "<IMG SRC=\"graphics/moon.gif\">";
     QTest::newRow("address") << "<IMG SRC=\"http://x.example/backgrnd/waves.jpg\">"
                              << "<IMG SRC=\"http://x.example/backgrnd/waves.jpg\">";
     QTest::newRow("character reference") << "<IMG SRC=\"backgrnd/w&#97;ves.jpg\">"

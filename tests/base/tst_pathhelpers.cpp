@@ -14,8 +14,7 @@ class TestPathHelpers : public QObject
 
     static void addBoth(const char *name, QString a, QString b, QString expected)
     {
-        QTest::newRow(QByteArray(name).append(" \\").constData())
-            << QChar(u'\\') << a << b << expected;
+        QTest::newRow(QByteArray(name).append(" \\").constData()) << QChar(u'\\') << a << b << expected;
         const auto slash = [](QString s) { return s.replace(u'\\', u'/'); };
         QTest::newRow(QByteArray(name).append(" /").constData())
             << QChar(u'/') << slash(a) << slash(b) << slash(expected);
@@ -65,10 +64,11 @@ private slots:
         QTest::addColumn<QString>("expected");
         addBoth("inside", R"(C:\App\HTMLFiles\shouser)", R"(C:\App\HTMLFiles\graphics\cat.jpg)",
                 R"(graphics\cat.jpg)");
-        addBoth("one up", R"(C:\App\HTMLFiles\sub\shouser)",
-                R"(C:\App\HTMLFiles\graphics\cat.jpg)", R"(..\graphics\cat.jpg)");
+        addBoth("one up", R"(C:\App\HTMLFiles\sub\shouser)", R"(C:\App\HTMLFiles\graphics\cat.jpg)",
+                R"(..\graphics\cat.jpg)");
         addBoth("empty target", R"(C:\App\shouser)", "", "");
-        QTest::newRow("other drive") << QChar(u'\\') << R"(C:\App\shouser)" << R"(D:\x\cat.jpg)"
+        QTest::newRow("other drive") << QChar(u'\\') << R"(C:\App\shouser)"
+                                     << R"(D:\x\cat.jpg)"
                                      << R"(D:\x\cat.jpg)";
     }
     void makeRelativePath()
@@ -89,12 +89,15 @@ private slots:
         addBoth("climbs", R"(C:\Site\pages\a.html)", "../img/x.gif", R"(C:\Site\img\x.gif)");
         addBoth("subfolder", R"(C:\Site\a.html)", "\"graphics/x.gif\"", R"(C:\Site\graphics\x.gif)");
         addBoth("two levels", R"(C:\Site\a\b\p.html)", "../../x.gif", R"(C:\Site\x.gif)");
-        QTest::newRow("drive kept") << QChar(u'\\') << R"(C:\Site\a.html)" << R"(D:\x.gif)"
+        QTest::newRow("drive kept") << QChar(u'\\') << R"(C:\Site\a.html)"
+                                    << R"(D:\x.gif)"
                                     << R"(D:\x.gif)";
-        QTest::newRow("absolute kept") << QChar(u'/') << "/site/a.html" << "/etc/passwd"
+        QTest::newRow("absolute kept") << QChar(u'/') << "/site/a.html"
+                                       << "/etc/passwd"
                                        << "/etc/passwd";
         QTest::newRow("backslash reference under /") << QChar(u'/') << "/site/a.html"
-                                                     << R"(graphics\x.gif)" << "/site/graphics/x.gif";
+                                                     << R"(graphics\x.gif)"
+                                                     << "/site/graphics/x.gif";
     }
     void resolvePath()
     {

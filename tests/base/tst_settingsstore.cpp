@@ -18,7 +18,7 @@ namespace {
 
 struct stat statOf(const QString &path)
 {
-    struct stat info {};
+    struct stat info { };
     ::stat(QFile::encodeName(path).constData(), &info);
     return info;
 }
@@ -98,8 +98,7 @@ private slots:
         const QString name = R"(My site / home\page 100% "é", [x]=y;)";
         store.setValue(QStringList{"WWWServers", name}, "Address", "ftp.example.org");
         QCOMPARE(store.childSections({"WWWServers"}), QStringList{name});
-        QCOMPARE(store.value(QStringList{"WWWServers", name}, "Address"),
-                 QString("ftp.example.org"));
+        QCOMPARE(store.value(QStringList{"WWWServers", name}, "Address"), QString("ftp.example.org"));
         store.setValue("General", "List", "a, b");
         QCOMPARE(store.value("General", "List"), QString("a, b"));
         store.removeSection({"WWWServers"});
@@ -110,19 +109,19 @@ private slots:
     {
         // A file as the store has always written it: "/", "\" and "%" in a
         // name escaped by the store, everything else by the INI layer.
-        const QByteArray older =
-            "[%General]\n"
-            "HomePageAddress=\"http://home.example/a, b\"\n"
-            "PlaySounds=No\n"
-            "\n"
-            "[WWWServers]\n"
-            "Home%252FSite%20%255C%20100%2525%20%5Bx%5D%3Dy%3B\\Address=ftp.example.net:21\n"
-            "Home%252FSite%20%255C%20100%2525%20%5Bx%5D%3Dy%3B\\ExtendedA=SoHo/Studios\n"
-            "Home%252FSite%20%255C%20100%2525%20%5Bx%5D%3Dy%3B\\Order=0\n"
-            "LastServer=Plain\n"
-            "Plain\\Address=plain.example.net\n"
-            "Plain\\Order=1\n"
-            "Plain\\Password=\"38,6,27,18\"\n";
+        const QByteArray older
+            = "[%General]\n"
+              "HomePageAddress=\"http://home.example/a, b\"\n"
+              "PlaySounds=No\n"
+              "\n"
+              "[WWWServers]\n"
+              "Home%252FSite%20%255C%20100%2525%20%5Bx%5D%3Dy%3B\\Address=ftp.example.net:21\n"
+              "Home%252FSite%20%255C%20100%2525%20%5Bx%5D%3Dy%3B\\ExtendedA=SoHo/Studios\n"
+              "Home%252FSite%20%255C%20100%2525%20%5Bx%5D%3Dy%3B\\Order=0\n"
+              "LastServer=Plain\n"
+              "Plain\\Address=plain.example.net\n"
+              "Plain\\Order=1\n"
+              "Plain\\Password=\"38,6,27,18\"\n";
         QTemporaryDir dir;
         const QString path = dir.filePath("s.ini");
         WriteTestFile(path, older);
@@ -281,7 +280,13 @@ private slots:
         const QString path = dir.filePath("page.html");
         QVERIFY(WriteFileAtomically(path, QByteArray("old")));
         QString error;
-        QVERIFY(!WriteFileAtomically(path, [](QIODevice &d) { d.write("half"); return false; }, &error));
+        QVERIFY(!WriteFileAtomically(
+            path,
+            [](QIODevice &d) {
+                d.write("half");
+                return false;
+            },
+            &error));
         QCOMPARE(ReadTestFile(path), QByteArray("old"));
         QVERIFY(!WriteFileAtomically(dir.filePath("no/such/folder/x"), QByteArray("x"), &error));
         QVERIFY(error.contains("no/such/folder"));

@@ -42,12 +42,18 @@ private slots:
         QTest::addColumn<QString>("s");
         QTest::addColumn<QString>("sub");
         QTest::addColumn<int>("expected");
-        QTest::newRow("skips trailing backslash") << 0 << R"(C:\a\b\)" << R"(\)" << 5;
-        QTest::newRow("skips trailing slash") << 0 << "/a/b/" << "/" << 3;
-        QTest::newRow("s equals sub") << 0 << R"(\)" << R"(\)" << 0;
-        QTest::newRow("explicit start") << 7 << R"(C:\a\b\)" << R"(\)" << 7;
-        QTest::newRow("not found") << 0 << "abc" << "x" << 0;
-        QTest::newRow("longer sub") << 0 << "a.b.qmp" << ".q" << 4;
+        QTest::newRow("skips trailing backslash") << 0 << R"(C:\a\b\)"
+                                                  << R"(\)" << 5;
+        QTest::newRow("skips trailing slash") << 0 << "/a/b/"
+                                              << "/" << 3;
+        QTest::newRow("s equals sub") << 0 << R"(\)"
+                                      << R"(\)" << 0;
+        QTest::newRow("explicit start") << 7 << R"(C:\a\b\)"
+                                        << R"(\)" << 7;
+        QTest::newRow("not found") << 0 << "abc"
+                                   << "x" << 0;
+        QTest::newRow("longer sub") << 0 << "a.b.qmp"
+                                    << ".q" << 4;
     }
     void findLast()
     {
@@ -90,17 +96,37 @@ private slots:
         QTest::addColumn<QString>("attribute");
         QTest::addColumn<QString>("expected");
         const QString img = R"(<IMG SRC="Pics/Cat.GIF" WIDTH=40>)";
-        QTest::newRow("quoted keeps case") << img << "src" << "Pics/Cat.GIF";
-        QTest::newRow("unquoted before >") << img << "width" << "40";
-        QTest::newRow("href closed by >") << "<A href=page.html>" << "HREF" << "page.html";
-        QTest::newRow("no equals sign") << "<A HREF page.html>" << "href" << "";
-        QTest::newRow("runs to the end") << "<IMG SRC=a.gif" << "src" << "a.gif";
-        QTest::newRow("> inside quotes ends it") << R"(<IMG SRC="a>b.gif">)" << "src" << "a";
-        QTest::newRow("blank ends unquoted") << "<IMG SRC=a.gif ALT=x>" << "src" << "a.gif";
-        QTest::newRow("line break inside quotes") << "<IMG SRC=\"a\nb\">" << "src" << "a\nb";
-        QTest::newRow("line break ends unquoted") << "<IMG SRC=a\nb>" << "src" << "a";
-        QTest::newRow("empty at end") << "<IMG SRC=" << "src" << "";
-        QTest::newRow("leading blanks") << "  <IMG SRC=x.gif>" << "src" << "x.gif";
+        QTest::newRow("quoted keeps case") << img << "src"
+                                           << "Pics/Cat.GIF";
+        QTest::newRow("unquoted before >") << img << "width"
+                                           << "40";
+        QTest::newRow("href closed by >") << "<A href=page.html>"
+                                          << "HREF"
+                                          << "page.html";
+        QTest::newRow("no equals sign") << "<A HREF page.html>"
+                                        << "href"
+                                        << "";
+        QTest::newRow("runs to the end") << "<IMG SRC=a.gif"
+                                         << "src"
+                                         << "a.gif";
+        QTest::newRow("> inside quotes ends it") << R"(<IMG SRC="a>b.gif">)"
+                                                 << "src"
+                                                 << "a";
+        QTest::newRow("blank ends unquoted") << "<IMG SRC=a.gif ALT=x>"
+                                             << "src"
+                                             << "a.gif";
+        QTest::newRow("line break inside quotes") << "<IMG SRC=\"a\nb\">"
+                                                  << "src"
+                                                  << "a\nb";
+        QTest::newRow("line break ends unquoted") << "<IMG SRC=a\nb>"
+                                                  << "src"
+                                                  << "a";
+        QTest::newRow("empty at end") << "<IMG SRC="
+                                      << "src"
+                                      << "";
+        QTest::newRow("leading blanks") << "  <IMG SRC=x.gif>"
+                                        << "src"
+                                        << "x.gif";
     }
     void getTagAttribute()
     {
@@ -114,12 +140,18 @@ private slots:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("balanced") << " \"abc\"\t" << "abc";
-        QTest::newRow("none") << "  abc\r\n" << "abc";
-        QTest::newRow("only opening") << "\"abc" << "abc";
-        QTest::newRow("only closing") << "abc\"" << "abc";
-        QTest::newRow("lone quote") << "\"" << "";
-        QTest::newRow("inner quote kept") << "\"a\"b\"" << "a\"b";
+        QTest::newRow("balanced") << " \"abc\"\t"
+                                  << "abc";
+        QTest::newRow("none") << "  abc\r\n"
+                              << "abc";
+        QTest::newRow("only opening") << "\"abc"
+                                      << "abc";
+        QTest::newRow("only closing") << "abc\""
+                                      << "abc";
+        QTest::newRow("lone quote") << "\""
+                                    << "";
+        QTest::newRow("inner quote kept") << "\"a\"b\""
+                                          << "a\"b";
     }
     void stripQuotes()
     {
@@ -131,8 +163,8 @@ private slots:
     void colorToHex()
     {
         QCOMPARE(ColorToHex(0), QString("000000"));
-        QCOMPARE(ColorToHex(0xFF0000), QString("0000FF"));  // blue 255 alone
-        QCOMPARE(ColorToHex(0x0080FF), QString("FF8000"));  // red 255, green 128
+        QCOMPARE(ColorToHex(0xFF0000), QString("0000FF"));    // blue 255 alone
+        QCOMPARE(ColorToHex(0x0080FF), QString("FF8000"));    // red 255, green 128
         QCOMPARE(ColorToHex(0x80000005), QString("050000"));  // top byte not written
     }
 };

@@ -75,10 +75,9 @@ private slots:
 
     void everyNumberedRangeIsFilled()
     {
-        const QList<QPair<int, int>> ranges = {{0, 35},     {100, 104},   {200, 212},
-                                               {500, 525},  {600, 629},   {699, 699},
-                                               {700, 702},  {1000, 1004}, {1100, 1103},
-                                               {1200, 1202}, {5000, 5085}};
+        const QList<QPair<int, int>> ranges
+            = {{0, 35},    {100, 104},   {200, 212},   {500, 525},   {600, 629},  {699, 699},
+               {700, 702}, {1000, 1004}, {1100, 1103}, {1200, 1202}, {5000, 5085}};
         for (const auto &[first, last] : ranges) {
             for (int id = first; id <= last; ++id)
                 QVERIFY2(!LoadStr(id).isEmpty(), qPrintable(QString::number(id)));
@@ -93,9 +92,9 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QJsonObject table = QJsonDocument::fromJson(file.readAll()).object();
         QVERIFY(table.size() > 300);
-        const QStringList stumbles = {QStringLiteral("''"),        QStringLiteral("smaler"),
-                                      QStringLiteral("seperat"),   QStringLiteral("backround"),
-                                      QStringLiteral("this this"), QStringLiteral("tutorial creating")};
+        const QStringList stumbles
+            = {QStringLiteral("''"),        QStringLiteral("smaler"),    QStringLiteral("seperat"),
+               QStringLiteral("backround"), QStringLiteral("this this"), QStringLiteral("tutorial creating")};
         for (auto entry = table.begin(); entry != table.end(); ++entry) {
             const QString text = entry.value().toString();
             for (const QString &stumble : stumbles)

@@ -66,7 +66,9 @@ private slots:
                 continue;
             const QRect onToolbar = ink.translated(left, 0);
             const QString where = QStringLiteral("stage %1 inked at x %2-%3")
-                                      .arg(stage).arg(onToolbar.left()).arg(onToolbar.right());
+                                      .arg(stage)
+                                      .arg(onToolbar.left())
+                                      .arg(onToolbar.right());
             if (stage < 4) {
                 QVERIFY2(ToolbarZoneOf(stage).contains(onToolbar.left()), qPrintable(where));
                 QVERIFY2(ToolbarZoneOf(stage).contains(onToolbar.right()), qPrintable(where));

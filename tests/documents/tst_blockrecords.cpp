@@ -63,27 +63,25 @@ private slots:
         QTest::addColumn<TWebChunk::Details>("record");
         QTest::addColumn<QByteArray>("entry");
 
-        QTest::newRow("Paragraph")
-            << TWebChunk::Details(TBlockPara{"Hi\r\nthere", AlignRight, 1})
-            << le(0) + str("Hi\r\nthere") + le(3) + flag(1);
-        QTest::newRow("Link")
-            << TWebChunk::Details(TBlockLink{"pre", "http://x.example/", "click", "post", AlignLeft, 1})
-            << le(1) + str("pre") + str("http://x.example/") + str("click") + str("post") + le(1)
-                   + flag(1);
-        QTest::newRow("Image")
-            << TWebChunk::Details(TBlockImage{"graphics\\sun.gif", "40", "", QStringLiteral("Caf\u00e9"),
-                                              "http://y.example/", AlignCenter, 0})
-            << le(2) + str("graphics\\sun.gif") + str("40") + le(-1) + str("Caf\xc3\xa9")
-                   + str("http://y.example/") + le(2) + flag(0);
-        QTest::newRow("Heading")
-            << TWebChunk::Details(TBlockHeading{"2 (Larger)", QStringLiteral("\u65e5\u672c"), AlignCenter, 1})
-            << le(3) + str("2 (Larger)") + str("\xe6\x97\xa5\xe6\x9c\xac") + le(2);
-        QTest::newRow("Email")
-            << TWebChunk::Details(TBlockEmail{"Mail", "me@example.org", "me", "", AlignNone, 1})
-            << le(4) + str("me@example.org") + str("Mail") + str("me") + le(-1) + le(0) + flag(1);
-        QTest::newRow("Line")
-            << TWebChunk::Details(TBlockLine{"50", "3 (Thin)"})
-            << le(5) + str("50") + str("3 (Thin)");
+        QTest::newRow("Paragraph") << TWebChunk::Details(TBlockPara{"Hi\r\nthere", AlignRight, 1})
+                                   << le(0) + str("Hi\r\nthere") + le(3) + flag(1);
+        QTest::newRow("Link") << TWebChunk::Details(
+            TBlockLink{"pre", "http://x.example/", "click", "post", AlignLeft, 1})
+                              << le(1) + str("pre") + str("http://x.example/") + str("click") + str("post")
+                                     + le(1) + flag(1);
+        QTest::newRow("Image") << TWebChunk::Details(TBlockImage{
+            "graphics\\sun.gif", "40", "", QStringLiteral("Caf\u00e9"), "http://y.example/", AlignCenter, 0})
+                               << le(2) + str("graphics\\sun.gif") + str("40") + le(-1) + str("Caf\xc3\xa9")
+                                      + str("http://y.example/") + le(2) + flag(0);
+        QTest::newRow("Heading") << TWebChunk::Details(
+            TBlockHeading{"2 (Larger)", QStringLiteral("\u65e5\u672c"), AlignCenter, 1})
+                                 << le(3) + str("2 (Larger)") + str("\xe6\x97\xa5\xe6\x9c\xac") + le(2);
+        QTest::newRow("Email") << TWebChunk::Details(
+            TBlockEmail{"Mail", "me@example.org", "me", "", AlignNone, 1})
+                               << le(4) + str("me@example.org") + str("Mail") + str("me") + le(-1) + le(0)
+                                      + flag(1);
+        QTest::newRow("Line") << TWebChunk::Details(TBlockLine{"50", "3 (Thin)"})
+                              << le(5) + str("50") + str("3 (Thin)");
         QTest::newRow("byte values at their limit")
             << TWebChunk::Details(TBlockPara{"", 255, 255}) << le(0) + le(-1) + le(255) + flag('\xff');
     }

@@ -100,12 +100,13 @@ private slots:
         QTest::newRow("make unknown kind")
             << QStringList({"make", "DIR/x.qmp"}) << QByteArray(R"({"Blocks": [{"Kind": "Table"}]})") << 1;
         QTest::newRow("make unknown key")
-            << QStringList({"make", "DIR/x.qmp"}) << QByteArray(R"({"Blocks": [{"Kind": "Line", "Colour": 1}]})")
-            << 1;
+            << QStringList({"make", "DIR/x.qmp"})
+            << QByteArray(R"({"Blocks": [{"Kind": "Line", "Colour": 1}]})") << 1;
         QTest::newRow("make into a missing folder")
             << QStringList({"make", "DIR/none/x.qmp"}) << QByteArray("{}") << 1;
         QTest::newRow("dump missing file") << QStringList({"dump", "DIR/none.qmp"}) << QByteArray() << 1;
-        QTest::newRow("html of missing document") << QStringList({"html", "DIR/none.qmp"}) << QByteArray() << 1;
+        QTest::newRow("html of missing document")
+            << QStringList({"html", "DIR/none.qmp"}) << QByteArray() << 1;
     }
 
     void refusals()
@@ -153,8 +154,9 @@ private slots:
     {
         QFETCH(QStringList, extra);
         QFETCH(QString, style);
-        const QList<TStyleChunk> styles = {{"Night", "", 0, 0xFFFFFF, 0xFFFF, 0xFF, 0xFF00},
-                                           {"MARBLE", "backgrnd\\marble.jpg", 0xC0C0C0, 0, 0xFF0000, 0xFF, 0x80}};
+        const QList<TStyleChunk> styles
+            = {{"Night", "", 0, 0xFFFFFF, 0xFFFF, 0xFF, 0xFF00},
+               {"MARBLE", "backgrnd\\marble.jpg", 0xC0C0C0, 0, 0xFF0000, 0xFF, 0x80}};
         QVERIFY(WriteStylesToFile(m_home->home() + "/Styles.data", styles));
         QVERIFY(WriteStylesToFile(m_home->path("other.data"), {styles[0]}));
         const QString doc = m_home->path("styled.qmp");
@@ -172,8 +174,8 @@ private slots:
             if (s.Name.compare(style, Qt::CaseInsensitive) == 0)
                 chosen = &s;
         }
-        const QString expected =
-            PutBodyTag(BuildPageHTML(page.PageTitle, page.BlockList, nullptr, false), chosen);
+        const QString expected
+            = PutBodyTag(BuildPageHTML(page.PageTitle, page.BlockList, nullptr, false), chosen);
         QCOMPARE(QString::fromUtf8(result.out), expected);
         QCOMPARE(result.out.contains("marble.jpg"), style == "Marble");
     }

@@ -82,7 +82,10 @@ QByteArray paraEntry(const QByteArray &text)
 class EndlessStream : public QIODevice
 {
 public:
-    explicit EndlessStream(const QByteArray &start = QByteArray()) : m_start(start) { open(ReadOnly | Unbuffered); }
+    explicit EndlessStream(const QByteArray &start = QByteArray()) : m_start(start)
+    {
+        open(ReadOnly | Unbuffered);
+    }
     bool isSequential() const override { return true; }
     qint64 taken() const { return m_taken; }
 
@@ -127,15 +130,18 @@ private slots:
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QVERIFY(WriteChunk(buffer, chunk));
-        QCOMPARE(buffer.data(), QByteArray::fromHex("00000000" "010000004869" "02000000" "01"));
+        QCOMPARE(buffer.data(), QByteArray::fromHex("00000000"
+                                                    "010000004869"
+                                                    "02000000"
+                                                    "01"));
     }
 
     void emptyPageLayout()
     {
         PageState page;
         page.PageTitle = "T";
-        const QByteArray expected = "Quomar Velmora File1.11" + str("Ocean") + str("T") + le(0)
-                                    + le(4) + le(-1) + "End of Quomar Velmora File >=)";
+        const QByteArray expected = "Quomar Velmora File1.11" + str("Ocean") + str("T") + le(0) + le(4)
+                                    + le(-1) + "End of Quomar Velmora File >=)";
         QCOMPARE(documentBytes(page), expected);
     }
 
@@ -216,8 +222,8 @@ private slots:
         QFETCH(bool, hasStyle);
         QFETCH(QString, title);
         PageState page;
-        const DocumentReadResult result =
-            readBytes(header(version, 2) + paraEntry("one") + paraEntry("two"), page);
+        const DocumentReadResult result
+            = readBytes(header(version, 2) + paraEntry("one") + paraEntry("two"), page);
         QCOMPARE(result.Stop, DocumentStop::None);
         QCOMPARE(page.BlockList.size(), size_t(2));
         QCOMPARE(page.BlockList[1]->Para()->Text, QString("two"));
@@ -306,8 +312,8 @@ private slots:
         QFETCH(std::int32_t, kind);
         QFETCH(DocumentStop, stop);
         PageState page;
-        const DocumentReadResult result =
-            readBytes(header("1.11", 3) + paraEntry("one") + le(kind) + paraEntry("three"), page);
+        const DocumentReadResult result
+            = readBytes(header("1.11", 3) + paraEntry("one") + le(kind) + paraEntry("three"), page);
         QCOMPARE(result.Stop, stop);
         QCOMPARE(result.BlocksRead, 1);
         QCOMPARE(page.BlockList.size(), size_t(1));
@@ -323,8 +329,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("style name") << DocumentMagic + "1.11" + le(0x7FFFFFFF) + "tiny";
-        QTest::newRow("second block")
-            << header("1.11", 2) + paraEntry("one") + le(0) + le(0x7FFFFFF0) + "xy";
+        QTest::newRow("second block") << header("1.11", 2) + paraEntry("one") + le(0) + le(0x7FFFFFF0) + "xy";
     }
 
     void hugeStringCountStopsWithoutAllocating()
@@ -339,8 +344,7 @@ private slots:
     void hugeBlockCountReadsOnlyWhatIsThere()
     {
         PageState page;
-        const DocumentReadResult result =
-            readBytes(header("1.11", 0x7FFFFFFF) + paraEntry("one"), page);
+        const DocumentReadResult result = readBytes(header("1.11", 0x7FFFFFFF) + paraEntry("one"), page);
         QCOMPARE(result.Stop, DocumentStop::Truncated);
         QCOMPARE(page.BlockList.size(), size_t(1));
     }
@@ -368,8 +372,8 @@ private slots:
         for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
             PageState page;
             const DocumentReadResult result = readBytes(bytes.left(cut), page);
-            const int whole = int(std::count_if(ends.begin(), ends.end(),
-                                                [cut](qsizetype end) { return end <= cut; }));
+            const int whole
+                = int(std::count_if(ends.begin(), ends.end(), [cut](qsizetype end) { return end <= cut; }));
             QCOMPARE(int(page.BlockList.size()), whole);
             QCOMPARE(result.isComplete(), whole == 6);
         }
@@ -453,8 +457,8 @@ private slots:
     void failedWriteIsReported()
     {
         QTemporaryDir dir;
-        const DocumentWriteResult result =
-            WriteDocument(dir.filePath("missing/Index.qmp"), samplePage(), "Ocean");
+        const DocumentWriteResult result
+            = WriteDocument(dir.filePath("missing/Index.qmp"), samplePage(), "Ocean");
         QVERIFY(!result.DocumentWritten);
         QVERIFY(!result.Error.isEmpty());
         QVERIFY(!QFile::exists(dir.filePath("missing/Index.qmp")));
@@ -489,7 +493,8 @@ private slots:
         QCOMPARE(SelectStyleByName(names, "OCEAN"), 1);
         QCOMPARE(SelectStyleByName(names, "forest"), 2);
         QCOMPARE(SelectStyleByName(names, QStringLiteral("\u00c9t\u00e9")), -1);
-        QCOMPARE(SelectStyleByName({"x", QStringLiteral("\u00e9t\u00e9")}, QStringLiteral("\u00c9T\u00c9")), 1);
+        QCOMPARE(SelectStyleByName({"x", QStringLiteral("\u00e9t\u00e9")}, QStringLiteral("\u00c9T\u00c9")),
+                 1);
         QCOMPARE(SelectStyleByName(names, "Desert"), -1);
     }
 };

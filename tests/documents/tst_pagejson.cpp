@@ -78,7 +78,8 @@ private slots:
         JsonPage page;
         QVERIFY(ReadPageJson(json, page));
         QCOMPARE(page.Blocks[0]->Para()->Text, blocks[0]->Para()->Text);
-        QCOMPARE(WritePageJson("T", "", {}), QByteArray("{\n  \"PageTitle\": \"T\",\n  \"Style\": \"\",\n  \"Blocks\": []\n}\n"));
+        QCOMPARE(WritePageJson("T", "", {}),
+                 QByteArray("{\n  \"PageTitle\": \"T\",\n  \"Style\": \"\",\n  \"Blocks\": []\n}\n"));
     }
 
     void missingFieldsTakeNewBlockDefaults()
@@ -97,8 +98,12 @@ private slots:
         // A heading's NewLine is not stored, so it is not written; a Line
         // has no alignment at all.
         const QList<QByteArray> lines = WritePageJson("", "", page.Blocks).split('\n');
-        QCOMPARE(lines.at(6), QByteArray("    {\"Kind\": \"Heading\", \"Size\": \"1 (Largest)\", \"Text\": \"\", \"Align\": 0},"));
-        QCOMPARE(lines.at(7), QByteArray("    {\"Kind\": \"Line\", \"Width\": \"\", \"Thickness\": \"6 (Thickest)\"}"));
+        QCOMPARE(
+            lines.at(6),
+            QByteArray(
+                "    {\"Kind\": \"Heading\", \"Size\": \"1 (Largest)\", \"Text\": \"\", \"Align\": 0},"));
+        QCOMPARE(lines.at(7),
+                 QByteArray("    {\"Kind\": \"Line\", \"Width\": \"\", \"Thickness\": \"6 (Thickest)\"}"));
     }
 
     // A large page is read into packed blocks by a streaming reader; every
@@ -110,10 +115,10 @@ private slots:
         QTest::newRow("every kind") << allKinds();
         QTest::newRow("empty page") << QByteArray("{}");
         QTest::newRow("no blocks") << QByteArray(R"({"PageTitle": "T", "Blocks": []})");
-        QTest::newRow("blocks before the title")
-            << QByteArray(R"({"Blocks": [{"Kind": "Heading", "Text": "H"}], "Style": "S", "PageTitle": "T"})");
-        QTest::newRow("kind last, fields in any order")
-            << QByteArray(R"({"Blocks": [{"NewLine": true, "Text": "x", "Align": 2.0, "Kind": "Paragraph"}]})");
+        QTest::newRow("blocks before the title") << QByteArray(
+            R"({"Blocks": [{"Kind": "Heading", "Text": "H"}], "Style": "S", "PageTitle": "T"})");
+        QTest::newRow("kind last, fields in any order") << QByteArray(
+            R"({"Blocks": [{"NewLine": true, "Text": "x", "Align": 2.0, "Kind": "Paragraph"}]})");
         QTest::newRow("missing fields") << QByteArray(R"({"Blocks": [{"Kind": "Link"}, {"Kind": "Line"}]})");
         QTest::newRow("heading toggle") << QByteArray(R"({"Blocks": [{"Kind": "Heading", "NewLine": 1}]})");
         // (Escaped in a plain literal: moc misreads a raw one holding \".)
@@ -121,7 +126,8 @@ private slots:
             << QByteArray("{\"PageTitle\": \"a\\\"b\\\\c\\u00e9\\ud83d\\ude00\", \"Blocks\": "
                           "[{\"Kind\": \"Paragraph\", \"Text\": \"\\r\\n\\t\\u0000\\u65e5\"}]}");
         QTest::newRow("UTF-8 as is") << QByteArray("{\"PageTitle\": \"Caf\xC3\xA9 \xE6\x97\xA5\"}");
-        QTest::newRow("exponent") << QByteArray(R"({"Blocks": [{"Kind": "Email", "Align": 1e2, "NewLine": -0}]})");
+        QTest::newRow("exponent") << QByteArray(
+            R"({"Blocks": [{"Kind": "Email", "Align": 1e2, "NewLine": -0}]})");
         QTest::newRow("key twice in a block")
             << QByteArray(R"({"Blocks": [{"Kind": "Paragraph", "Text": "a", "Text": "b"}]})");
         QTest::newRow("title twice") << QByteArray(R"({"PageTitle": "a", "PageTitle": "b"})");
@@ -139,7 +145,8 @@ private slots:
         QTest::newRow("align too big") << QByteArray(R"({"Blocks": [{"Kind": "Paragraph", "Align": 256}]})");
         QTest::newRow("huge number") << QByteArray(R"({"Blocks": [{"Kind": "Paragraph", "Align": 1e400}]})");
         QTest::newRow("nested value") << QByteArray(R"({"Blocks": [{"Kind": "Paragraph", "Text": ["a"]}]})");
-        QTest::newRow("two faults") << QByteArray(R"({"Zebra": 1, "Blocks": [{"Kind": "Table"}], "Apple": 2})");
+        QTest::newRow("two faults") << QByteArray(
+            R"({"Zebra": 1, "Blocks": [{"Kind": "Table"}], "Apple": 2})");
         QTest::newRow("not json") << QByteArray("{\"Blocks\": [");
         QTest::newRow("not an object") << QByteArray("[]");
     }
@@ -171,10 +178,10 @@ private slots:
         QTest::newRow("blocks not a list") << QByteArray(R"({"Blocks": {}})") << "\"Blocks\"";
         QTest::newRow("block not an object") << QByteArray(R"({"Blocks": [1]})") << "block 1";
         QTest::newRow("kind missing") << QByteArray(R"({"Blocks": [{"Text": "x"}]})") << "\"Kind\"";
-        QTest::newRow("unknown kind")
-            << QByteArray(R"({"Blocks": [{"Kind": "Line"}, {"Kind": "Table"}]})") << "block 2: unknown kind \"Table\"";
-        QTest::newRow("field of another kind")
-            << QByteArray(R"({"Blocks": [{"Kind": "Line", "Align": 1}]})") << "block 1 (Line): unknown key \"Align\"";
+        QTest::newRow("unknown kind") << QByteArray(R"({"Blocks": [{"Kind": "Line"}, {"Kind": "Table"}]})")
+                                      << "block 2: unknown kind \"Table\"";
+        QTest::newRow("field of another kind") << QByteArray(R"({"Blocks": [{"Kind": "Line", "Align": 1}]})")
+                                               << "block 1 (Line): unknown key \"Align\"";
         QTest::newRow("html is not a field")
             << QByteArray(R"({"Blocks": [{"Kind": "Paragraph", "HTML": ""}]})") << "unknown key \"HTML\"";
         QTest::newRow("text not a string")

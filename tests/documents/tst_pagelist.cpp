@@ -34,9 +34,9 @@ private slots:
         QTemporaryDir dir;
         const QString templates = dir.filePath(QStringLiteral("template"));
         const QString documents = dir.filePath(QStringLiteral("save"));
-        for (const char *name : {"template/Family.qmt", "template/club.QMT", "template/notes.txt",
-                                 "template/Family.qmt.bmp", "save/Index.qmp", "save/about.qmp",
-                                 "save/stray.qmt"})
+        for (const char *name :
+             {"template/Family.qmt", "template/club.QMT", "template/notes.txt", "template/Family.qmt.bmp",
+              "save/Index.qmp", "save/about.qmp", "save/stray.qmt"})
             WriteTestFile(dir.filePath(QString::fromLatin1(name)), "x");
         QDir().mkpath(dir.filePath(QStringLiteral("save/folder.qmp")));
 
@@ -122,7 +122,8 @@ private slots:
         QCOMPARE(DocumentCaption("Quomar Velmora", QString(), "Untitled"),
                  QStringLiteral("Quomar Velmora - Untitled"));
         QCOMPARE(DeleteQuestion("Delete the file", "Index"), QStringLiteral("Delete the file \"Index\"?"));
-        QCOMPARE(PageHTMLPath("/h/HTMLFiles", "/h/save/My.Page.qmp"), QStringLiteral("/h/HTMLFiles/My.Page.html"));
+        QCOMPARE(PageHTMLPath("/h/HTMLFiles", "/h/save/My.Page.qmp"),
+                 QStringLiteral("/h/HTMLFiles/My.Page.html"));
     }
 };
 

@@ -46,9 +46,12 @@ void TestRecoveryFile::keptSoonAfterAChange_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("source");  // the page's own file
-    QTest::newRow("title of a saved page") << "title" << "save/Garden.qmp";
-    QTest::newRow("block of a new page") << "block" << "";
-    QTest::newRow("style") << "style" << "save/Garden.qmp";
+    QTest::newRow("title of a saved page") << "title"
+                                           << "save/Garden.qmp";
+    QTest::newRow("block of a new page") << "block"
+                                         << "";
+    QTest::newRow("style") << "style"
+                           << "save/Garden.qmp";
 }
 
 void TestRecoveryFile::keptSoonAfterAChange()

@@ -8,10 +8,10 @@
 #include "model/pagedocument.h"
 #include "support/testsupport.h"
 
-#include <QFileInfo>
-#include <QTest>
 #include <algorithm>
 #include <memory>
+#include <QFileInfo>
+#include <QTest>
 #include <vector>
 
 using namespace velmora;
@@ -32,9 +32,8 @@ private slots:
 namespace {
 
 // One running copy: its page and the keeper of its changes.
-struct Copy
-{
-    explicit Copy(const QString &home) : keeper(page, home) {}
+struct Copy {
+    explicit Copy(const QString &home) : keeper(page, home) { }
     // An unsaved change, kept at once.
     void change(const QString &title)
     {
@@ -64,12 +63,18 @@ void TestRecoverySlot::eachCopyClaimsItsOwnSlot_data()
     QTest::addColumn<QList<int>>("gone");
     QTest::addColumn<QString>("claimed");  // its recovery document
     QTest::addColumn<QString>("offered");  // the page it finds there, "" for none
-    QTest::newRow("first copy") << 0 << QList<int>{} << ".recovery.qmp" << "";
-    QTest::newRow("one copy running") << 1 << QList<int>{} << ".recovery-2.qmp" << "";
-    QTest::newRow("two copies running") << 2 << QList<int>{} << ".recovery-3.qmp" << "";
-    QTest::newRow("first copy gone with changes") << 0 << QList<int>{1} << ".recovery.qmp" << "page 1";
-    QTest::newRow("second gone, first running") << 1 << QList<int>{2} << ".recovery-2.qmp" << "page 2";
-    QTest::newRow("second gone, first closed") << 0 << QList<int>{2} << ".recovery-2.qmp" << "page 2";
+    QTest::newRow("first copy") << 0 << QList<int>{} << ".recovery.qmp"
+                                << "";
+    QTest::newRow("one copy running") << 1 << QList<int>{} << ".recovery-2.qmp"
+                                      << "";
+    QTest::newRow("two copies running") << 2 << QList<int>{} << ".recovery-3.qmp"
+                                        << "";
+    QTest::newRow("first copy gone with changes") << 0 << QList<int>{1} << ".recovery.qmp"
+                                                  << "page 1";
+    QTest::newRow("second gone, first running") << 1 << QList<int>{2} << ".recovery-2.qmp"
+                                                << "page 2";
+    QTest::newRow("second gone, first closed") << 0 << QList<int>{2} << ".recovery-2.qmp"
+                                               << "page 2";
 }
 
 void TestRecoverySlot::eachCopyClaimsItsOwnSlot()
@@ -80,7 +85,8 @@ void TestRecoverySlot::eachCopyClaimsItsOwnSlot()
     QFETCH(QString, offered);
     TempHome home;
     std::vector<std::unique_ptr<Copy>> copies;
-    const int started = std::max(running + 1, gone.isEmpty() ? 0 : *std::max_element(gone.begin(), gone.end()));
+    const int started
+        = std::max(running + 1, gone.isEmpty() ? 0 : *std::max_element(gone.begin(), gone.end()));
     for (int n = 1; n <= started; ++n) {
         copies.push_back(std::make_unique<Copy>(home.home()));
         copies.back()->change(QStringLiteral("page %1").arg(n));

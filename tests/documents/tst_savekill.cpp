@@ -7,12 +7,12 @@
 #include "model/webchunk.h"
 #include "support/testsupport.h"
 
+#include <csignal>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
-#include <csignal>
 
 using namespace velmora;
 using namespace velmora::test;

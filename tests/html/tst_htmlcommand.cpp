@@ -65,25 +65,25 @@ private slots:
         QTest::addColumn<QString>("said");
 
         QTest::newRow("no arguments") << QStringList() << QByteArray() << 2 << "DOC.qmp";
-        QTest::newRow("json without value") << QStringList({"--json"}) << QByteArray() << 2
-                                            << "needs a value";
-        QTest::newRow("unknown option") << QStringList({"--json", "PAGE", "--fancy"})
-                                        << QByteArray("{}") << 2 << "--fancy";
-        QTest::newRow("style without a style file") << QStringList({"--json", "PAGE", "--style", "Marble"})
-                                                    << QByteArray("{}") << 1 << "Styles.data";
+        QTest::newRow("json without value")
+            << QStringList({"--json"}) << QByteArray() << 2 << "needs a value";
+        QTest::newRow("unknown option")
+            << QStringList({"--json", "PAGE", "--fancy"}) << QByteArray("{}") << 2 << "--fancy";
+        QTest::newRow("style without a style file")
+            << QStringList({"--json", "PAGE", "--style", "Marble"}) << QByteArray("{}") << 1 << "Styles.data";
         QTest::newRow("missing style file")
             << QStringList({"--json", "PAGE", "--style", "Marble", "--styles", "/nonexistent/Styles.data"})
             << QByteArray("{}") << 1 << "cannot be read";
         QTest::newRow("json and document")
             << QStringList({"--json", "PAGE", "DOC.qmp"}) << QByteArray("{}") << 2 << "either";
-        QTest::newRow("missing page file") << QStringList({"--json", "/nonexistent/page.json"})
-                                           << QByteArray() << 1 << "cannot read";
-        QTest::newRow("unknown kind") << QStringList({"--json", "PAGE"})
-                                      << QByteArray(R"({"Blocks": [{"Kind": "Table"}]})") << 1
-                                      << "unknown kind \"Table\"";
+        QTest::newRow("missing page file")
+            << QStringList({"--json", "/nonexistent/page.json"}) << QByteArray() << 1 << "cannot read";
+        QTest::newRow("unknown kind")
+            << QStringList({"--json", "PAGE"}) << QByteArray(R"({"Blocks": [{"Kind": "Table"}]})") << 1
+            << "unknown kind \"Table\"";
         QTest::newRow("unknown key") << QStringList({"--json", "PAGE"})
-                                     << QByteArray(R"({"Blocks": [{"Kind": "Line", "Colour": "red"}]})")
-                                     << 1 << "unknown key \"Colour\"";
+                                     << QByteArray(R"({"Blocks": [{"Kind": "Line", "Colour": "red"}]})") << 1
+                                     << "unknown key \"Colour\"";
     }
 
     void refusals()

@@ -16,11 +16,10 @@ Q_DECLARE_METATYPE(velmora::TWebChunk::Details)
 
 namespace {
 
-const QString Head = QStringLiteral(
-    "<HTML>\r\n<HEAD>\r\n<TITLE>%1</TITLE>\r\n"
-    "<META NAME=\"Generator\" CONTENT=\"Quomar Velmora V1.0 (Win95)\">\r\n"
-    "<META NAME=\"Description\" CONTENT=\"Quomar Velmora Document\">\r\n"
-    "</HEAD>\r\n");
+const QString Head = QStringLiteral("<HTML>\r\n<HEAD>\r\n<TITLE>%1</TITLE>\r\n"
+                                    "<META NAME=\"Generator\" CONTENT=\"Quomar Velmora V1.0 (Win95)\">\r\n"
+                                    "<META NAME=\"Description\" CONTENT=\"Quomar Velmora Document\">\r\n"
+                                    "</HEAD>\r\n");
 const QString Tail = QStringLiteral("</BODY>\r\n</HTML>\r\n");
 
 QString logoLine()
@@ -33,13 +32,18 @@ QString logoLine()
 // links, on a marble picture.
 TStyleChunk marble()
 {
-    return {QStringLiteral("Marble"), QStringLiteral("backgrnd\\Marble.JPG"), 0xFFFFFF, 0x000000,
-            0xFF0000, 0x0000FF, 0x800080};
+    return {QStringLiteral("Marble"),
+            QStringLiteral("backgrnd\\Marble.JPG"),
+            0xFFFFFF,
+            0x000000,
+            0xFF0000,
+            0x0000FF,
+            0x800080};
 }
 
-const QString MarbleTag = QStringLiteral(
-    "<BODY BACKGROUND=\"backgrnd/marble.jpg\" BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\" "
-    "LINK=\"#0000FF\" ALINK=\"#FF0000\" VLINK=\"#800080\">");
+const QString MarbleTag
+    = QStringLiteral("<BODY BACKGROUND=\"backgrnd/marble.jpg\" BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\" "
+                     "LINK=\"#0000FF\" ALINK=\"#FF0000\" VLINK=\"#800080\">");
 
 std::vector<std::unique_ptr<TWebChunk>> blocksOf(std::initializer_list<TWebChunk::Details> details)
 {
@@ -98,8 +102,7 @@ private slots:
         QTest::newRow("paragraph centred, new line")
             << TWebChunk::Details(para("Hello\r\nWorld", AlignCenter, 1))
             << "<P ALIGN=Center>\r\nHello<BR>\r\nWorld</P>\r\n<BR>\r\n";
-        QTest::newRow("paragraph plain") << TWebChunk::Details(para("a\r\nb\r\n"))
-                                         << "a<BR>\r\nb<BR>\r\n";
+        QTest::newRow("paragraph plain") << TWebChunk::Details(para("a\r\nb\r\n")) << "a<BR>\r\nb<BR>\r\n";
         // Typed text shows as typed; the inline tags people type stay markup.
         QTest::newRow("paragraph markup kept, bare ampersand shown")
             << TWebChunk::Details(para("<B>bold</B> & \"so\"", AlignRight))
@@ -124,15 +127,14 @@ private slots:
             << "<DIV ALIGN=Left>\r\nSee <A HREF=\"http://x.example/\">X</A> now\r\n</DIV>\r\n<BR>\r\n";
         QTest::newRow("link new block") << TWebChunk::Details(TBlockLink{"", DefaultURL, "", "", 0, 0})
                                         << " <A HREF=\"http://\"></A> \r\n";
-        QTest::newRow("email right")
-            << TWebChunk::Details(TBlockEmail{"Mail", "a@b.example", "me", "soon", AlignRight, 0})
-            << "<DIV ALIGN=Right>\r\nMail <A HREF=\"mailto:a@b.example\">me</A> soon\r\n</DIV>";
+        QTest::newRow("email right") << TWebChunk::Details(TBlockEmail{
+            "Mail", "a@b.example", "me", "soon", AlignRight,
+            0}) << "<DIV ALIGN=Right>\r\nMail <A HREF=\"mailto:a@b.example\">me</A> soon\r\n</DIV>";
         QTest::newRow("email centred, new line")
             << TWebChunk::Details(TBlockEmail{"", "a@b.example", "me", "", AlignCenter, 1})
             << "<DIV ALIGN=Center>\r\n <A HREF=\"mailto:a@b.example\">me</A> \r\n</DIV><BR>\r\n";
-        QTest::newRow("email plain")
-            << TWebChunk::Details(TBlockEmail{"", "a@b.example", "me", "", 0, 0})
-            << " <A HREF=\"mailto:a@b.example\">me</A> \r\n";
+        QTest::newRow("email plain") << TWebChunk::Details(TBlockEmail{"", "a@b.example", "me", "", 0, 0})
+                                     << " <A HREF=\"mailto:a@b.example\">me</A> \r\n";
 
         // Images: "http://" alone is no link; centring wraps, left/right is an attribute.
         {
@@ -196,8 +198,7 @@ private slots:
             << TWebChunk::Details(TBlockHeading{"9 (Huge)", "Hi", 0, 0}) << "<H1>Hi</H1>\r\n";
         QTest::newRow("heading size a word")
             << TWebChunk::Details(TBlockHeading{"Large", "Hi", 0, 0}) << "<H1>Hi</H1>\r\n";
-        QTest::newRow("line thickness empty")
-            << TWebChunk::Details(TBlockLine{"", ""}) << "<HR SIZE=6>\r\n";
+        QTest::newRow("line thickness empty") << TWebChunk::Details(TBlockLine{"", ""}) << "<HR SIZE=6>\r\n";
         QTest::newRow("line thickness zero")
             << TWebChunk::Details(TBlockLine{"10", "0"}) << "<HR WIDTH=10% SIZE=6>\r\n";
     }
@@ -222,13 +223,13 @@ private slots:
 
     void pageJoinsFragmentsAndRefreshesThem()
     {
-        auto blocks = blocksOf({TBlockHeading{"1 (Largest)", "Title", 0, 0}, para("Text"),
-                                TBlockLine{"", "3 (Thin)"}});
+        auto blocks = blocksOf(
+            {TBlockHeading{"1 (Largest)", "Title", 0, 0}, para("Text"), TBlockLine{"", "3 (Thin)"}});
         for (auto &chunk : blocks)
             chunk->HTML = "stale";
         const QString html = BuildPageHTML("Fish & <Chips>", blocks, nullptr, true);
-        QCOMPARE(html, Head.arg("Fish & <Chips>") + "<BODY>\r\n" + "<H1>Title</H1>\r\n\r\n"
-                           + "Text\r\n" + "<HR SIZE=3>\r\n\r\n" + logoLine() + Tail);
+        QCOMPARE(html, Head.arg("Fish & <Chips>") + "<BODY>\r\n" + "<H1>Title</H1>\r\n\r\n" + "Text\r\n"
+                           + "<HR SIZE=3>\r\n\r\n" + logoLine() + Tail);
         QCOMPARE(blocks[1]->HTML, QString("Text"));
     }
 
@@ -237,9 +238,9 @@ private slots:
         QTest::addColumn<QString>("background");
         QTest::addColumn<QString>("expected");
         QTest::newRow("marble") << "backgrnd\\Marble.JPG" << MarbleTag + "\r\n";
-        QTest::newRow("no background")
-            << "" << "<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\" LINK=\"#0000FF\" "
-                     "ALINK=\"#FF0000\" VLINK=\"#800080\">\r\n";
+        QTest::newRow("no background") << ""
+                                       << "<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\" LINK=\"#0000FF\" "
+                                          "ALINK=\"#FF0000\" VLINK=\"#800080\">\r\n";
     }
 
     void bodyTagOfStyle()
@@ -264,8 +265,8 @@ private slots:
         const QString exported = BuildPageHTML("T", blocks, &style, true, true, &sink);
         // The styled tag is followed by an empty line.
         QVERIFY(exported.contains("</HEAD>\r\n" + MarbleTag + "\r\n\r\n<IMG"));
-        QCOMPARE(sink.calls, QStringList({"image graphics\\sun.gif", "image graphics\\moon.gif",
-                                          "logo", "background Marble"}));
+        QCOMPARE(sink.calls, QStringList({"image graphics\\sun.gif", "image graphics\\moon.gif", "logo",
+                                          "background Marble"}));
 
         sink.calls.clear();
         BuildPageHTML("T", blocks, nullptr, false, true, &sink);
@@ -315,8 +316,8 @@ private slots:
         TStyleChunk plain = style;
         plain.Background.clear();
         QCOMPARE(PutBodyTag(styled, &plain),
-                 QString(page).replace("<BODY>", QString(MarbleTag).remove(
-                                                     " BACKGROUND=\"backgrnd/marble.jpg\"")));
+                 QString(page).replace("<BODY>",
+                                       QString(MarbleTag).remove(" BACKGROUND=\"backgrnd/marble.jpg\"")));
     }
 
     // Whatever the title holds, the style's tag replaces the page's own body
@@ -377,7 +378,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("body missing") << int(EditBody) << "<HTML><body>x</body>"
                                       << "<HTML><body>x</body>";
-        QTest::newRow("body not closed") << int(EditBody) << "a<BODY BGCOLOR=" << "a<BODY BGCOLOR=";
+        QTest::newRow("body not closed") << int(EditBody) << "a<BODY BGCOLOR="
+                                         << "a<BODY BGCOLOR=";
         QTest::newRow("body first only") << int(EditBody) << "<BODY TEXT=x>a<BODY X>"
                                          << "<BODY>a<BODY X>";
         QTest::newRow("title replaced") << int(EditTitle) << "<TITLE>Old</TITLE><TITLE>2</TITLE>"
@@ -388,7 +390,8 @@ private slots:
                                                << "<TITLE>Old<BODY>";
         QTest::newRow("title marks reversed") << int(EditTitle) << "</TITLE>x<TITLE>"
                                               << "</TITLE>x<TITLE>";
-        QTest::newRow("logo on without html end") << int(EditLogoOn) << "x</BODY>" << "x</BODY>";
+        QTest::newRow("logo on without html end") << int(EditLogoOn) << "x</BODY>"
+                                                  << "x</BODY>";
         QTest::newRow("logo on, html end first") << int(EditLogoOn) << "</HTML></BODY>"
                                                  << "</HTML></BODY>";
         QTest::newRow("logo off without logo") << int(EditLogoOff) << "<CENTER>x</CENTER></BODY>"
@@ -402,10 +405,18 @@ private slots:
         QFETCH(QString, expected);
         QString result;
         switch (edit) {
-        case EditBody: result = PutBodyTag(html, nullptr); break;
-        case EditTitle: result = ReplaceTitle(html, "N&ew"); break;
-        case EditLogoOn: result = InsertLogo(html); break;
-        default: result = RemoveLogo(html); break;
+        case EditBody:
+            result = PutBodyTag(html, nullptr);
+            break;
+        case EditTitle:
+            result = ReplaceTitle(html, "N&ew");
+            break;
+        case EditLogoOn:
+            result = InsertLogo(html);
+            break;
+        default:
+            result = RemoveLogo(html);
+            break;
         }
         QCOMPARE(result, expected);
     }

@@ -30,7 +30,8 @@ void TestPreviewText::displayVersion_data()
                                                  << "<P ALIGN=Right>\r\nx\r\n</P>\r\n";
     QTest::newRow("lower case typed by hand") << "<div align=center>a</div><br>b</Div>"
                                               << "<P align=center>a</P>b</P>";
-    QTest::newRow("nothing to change") << "<P>x</P>" << "<P>x</P>";
+    QTest::newRow("nothing to change") << "<P>x</P>"
+                                       << "<P>x</P>";
 }
 
 void TestPreviewText::displayVersion()

@@ -7,11 +7,11 @@
 #include "styles/stylechunk.h"
 #include "support/testsupport.h"
 
+#include <memory>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 
 using namespace velmora;
 
@@ -19,8 +19,13 @@ namespace {
 
 TStyleChunk marble()
 {
-    return {QStringLiteral("Marble"), QStringLiteral("backgrnd\\Marble.JPG"), 0xFFFFFF, 0x000000,
-            0xFF0000, 0x0000FF, 0x800080};
+    return {QStringLiteral("Marble"),
+            QStringLiteral("backgrnd\\Marble.JPG"),
+            0xFFFFFF,
+            0x000000,
+            0xFF0000,
+            0x0000FF,
+            0x800080};
 }
 
 }  // namespace
@@ -82,8 +87,10 @@ private slots:
         QCOMPARE(int(result.outcome), int(HandOffOutcome::Exported));
         QCOMPARE(result.target, editor(QStringLiteral("HTMLFiles/Index.html")));
         QCOMPARE(test::ReadTestFile(editor(QStringLiteral("HTMLFiles/Graphics/sun.gif"))), QByteArray("sun"));
-        QCOMPARE(test::ReadTestFile(editor(QStringLiteral("HTMLFiles/Graphics/Button.gif"))), QByteArray("logo"));
-        QCOMPARE(test::ReadTestFile(editor(QStringLiteral("HTMLFiles/backgrnd/Marble.JPG"))), QByteArray("stone"));
+        QCOMPARE(test::ReadTestFile(editor(QStringLiteral("HTMLFiles/Graphics/Button.gif"))),
+                 QByteArray("logo"));
+        QCOMPARE(test::ReadTestFile(editor(QStringLiteral("HTMLFiles/backgrnd/Marble.JPG"))),
+                 QByteArray("stone"));
         // The page carries its style, and its links name the copies as they
         // are spelled on disk.
         const QByteArray page = test::ReadTestFile(result.target);
@@ -97,15 +104,17 @@ private slots:
     {
         QTest::addColumn<bool>("styled");
         QTest::addColumn<QString>("report");
-        const QString lines =
-            QStringLiteral("The HTML file %1/HTMLFiles/Index.html has been created and can now be opened within "
-                           "Quomar Professional.\nAny related images have been copied to the %1/HTMLFiles/Graphics "
-                           "directory.");
+        const QString lines = QStringLiteral(
+            "The HTML file %1/HTMLFiles/Index.html has been created and can now be opened within "
+            "Quomar Professional.\nAny related images have been copied to the %1/HTMLFiles/Graphics "
+            "directory.");
         QTest::newRow("no style: two lines") << false << lines;
         QTest::newRow("a style: three lines")
             << true
-            << lines + QStringLiteral("\nThe background image Marble has been copied to the %1/HTMLFiles/backgrnd "
-                                      "directory.");
+            << lines
+                   + QStringLiteral(
+                       "\nThe background image Marble has been copied to the %1/HTMLFiles/backgrnd "
+                       "directory.");
     }
     void reportNamesTheFolders()
     {
@@ -159,7 +168,8 @@ private slots:
     {
         QFETCH(int, answers);
         int asked = 0;
-        const HandOffResult result = handOff(nullptr, true, [&] { return asked++ < answers ? editor() : QString(); });
+        const HandOffResult result
+            = handOff(nullptr, true, [&] { return asked++ < answers ? editor() : QString(); });
         QCOMPARE(int(result.outcome), int(HandOffOutcome::EditorGone));
         QVERIFY(!QFileInfo::exists(editor(QStringLiteral("HTMLFiles/Index.html"))));
         QVERIFY(!QFileInfo::exists(editor(QStringLiteral("HTMLFiles/Graphics/sun.gif"))));
@@ -182,14 +192,22 @@ private slots:
     {
         QTest::addColumn<QString>("relative");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "Graphics/sun.gif" << "/e/HTMLFiles/Graphics/sun.gif";
-        QTest::newRow("stored form") << "backgrnd\\Marble.JPG" << "/e/HTMLFiles/backgrnd/Marble.JPG";
-        QTest::newRow("climbs back in") << "backgrnd/../Graphics/a.gif" << "/e/HTMLFiles/Graphics/a.gif";
-        QTest::newRow("climbs out") << "../x.html" << "";
-        QTest::newRow("to a neighbour") << "../HTMLFilesX/x.html" << "";
-        QTest::newRow("the folder itself") << "Graphics/.." << "";
-        QTest::newRow("absolute") << "/etc/passwd" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("plain") << "Graphics/sun.gif"
+                               << "/e/HTMLFiles/Graphics/sun.gif";
+        QTest::newRow("stored form") << "backgrnd\\Marble.JPG"
+                                     << "/e/HTMLFiles/backgrnd/Marble.JPG";
+        QTest::newRow("climbs back in") << "backgrnd/../Graphics/a.gif"
+                                        << "/e/HTMLFiles/Graphics/a.gif";
+        QTest::newRow("climbs out") << "../x.html"
+                                    << "";
+        QTest::newRow("to a neighbour") << "../HTMLFilesX/x.html"
+                                        << "";
+        QTest::newRow("the folder itself") << "Graphics/.."
+                                           << "";
+        QTest::newRow("absolute") << "/etc/passwd"
+                                  << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void pathInside()
     {
@@ -208,7 +226,8 @@ private slots:
                  (QStringList{QStringLiteral("backgrnd"), QStringLiteral("graphics")}));
         QCOMPARE(int(handOff(nullptr).outcome), int(HandOffOutcome::Exported));
         QCOMPARE(test::ReadTestFile(editor(QStringLiteral("HTMLFiles/graphics/sun.gif"))), QByteArray("sun"));
-        QVERIFY(test::ReadTestFile(editor(QStringLiteral("HTMLFiles/Index.html"))).contains("SRC=\"graphics/sun.gif\""));
+        QVERIFY(test::ReadTestFile(editor(QStringLiteral("HTMLFiles/Index.html")))
+                    .contains("SRC=\"graphics/sun.gif\""));
     }
 };
 

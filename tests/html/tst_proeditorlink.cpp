@@ -5,12 +5,12 @@
 #include "support/standineditor.h"
 #include "support/testsupport.h"
 
+#include <memory>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 #include <unistd.h>
 
 using namespace velmora;
@@ -27,7 +27,8 @@ private:
     {
         peer.start(QStringLiteral("/usr/bin/python3"),
                    QStringList{QStringLiteral(VELMORA_SOURCE_DIR "/tests/support/editorlinkpeer.py"),
-                               ProEditorSocketPath(), answer} + more);
+                               ProEditorSocketPath(), answer}
+                       + more);
         return peer.waitForReadyRead(10000) && peer.readAllStandardOutput().contains("ready");
     }
 

@@ -53,18 +53,18 @@ class TestResourceCollector : public QObject
 private slots:
     void generatedPageListsSrcLinksThenBackgrounds()
     {
-        const QString html =
-            "<HTML>\r\n<BODY BACKGROUND=\"backgrnd/waves.jpg\" TEXT=\"#000000\">\r\n"
-            "<IMG SRC=\"graphics/sun.gif\" HEIGHT=\"40\" ALT=\"Sun\">\r\n"
-            "<IMG SRC=\"graphics/moon.gif\">\r\n"
-            "<A HREF=\"http://www.tarvish.example/velmora/\"><IMG SRC=\"graphics/button.gif\" "
-            "BORDER=0></A>\r\n</BODY></HTML>\r\n";
+        const QString html
+            = "<HTML>\r\n<BODY BACKGROUND=\"backgrnd/waves.jpg\" TEXT=\"#000000\">\r\n"
+              "<IMG SRC=\"graphics/sun.gif\" HEIGHT=\"40\" ALT=\"Sun\">\r\n"
+              "<IMG SRC=\"graphics/moon.gif\">\r\n"
+              "<A HREF=\"http://www.tarvish.example/velmora/\"><IMG SRC=\"graphics/button.gif\" "
+              "BORDER=0></A>\r\n</BODY></HTML>\r\n";
         const QList<ResourceDetail> found = CollectResourcesFromText(html, pagePath, htmlFolder);
         QStringList refs;
         for (const ResourceDetail &entry : found)
             refs << entry.Reference;
-        QCOMPARE(refs, QStringList({"graphics/sun.gif", "graphics/moon.gif",
-                                    "graphics/button.gif", "backgrnd/waves.jpg"}));
+        QCOMPARE(refs, QStringList({"graphics/sun.gif", "graphics/moon.gif", "graphics/button.gif",
+                                    "backgrnd/waves.jpg"}));
         QCOMPARE(found[0].LocalPath, QString("/site/HTMLFiles/graphics/sun.gif"));
         QCOMPARE(found[0].PagePath, pagePath);
         QCOMPARE(found[0].FileKind, QString("gif/jpg"));
@@ -77,8 +77,7 @@ private slots:
         QTest::addColumn<QString>("html");
         QTest::addColumn<QStringList>("refs");
         QTest::newRow("same picture twice")
-            << "<img src=\"a.gif\"><p>x</p><img src=\"a.gif\">"
-            << QStringList({"a.gif"});
+            << "<img src=\"a.gif\"><p>x</p><img src=\"a.gif\">" << QStringList({"a.gif"});
         QTest::newRow("http: in any case left out")
             << "<img src=\"http://x.org/a.gif\"><img src=\"HTTP://x.org/b.gif\"><img src=c.gif>"
             << QStringList({"c.gif"});
@@ -88,11 +87,10 @@ private slots:
             << "<!-- just words --><img src=\"a.gif\">" << QStringList({"a.gif"});
         QTest::newRow("comment never closed")
             << "<!-- <img src=\"a.gif\"> <img src=\"b.gif\">" << QStringList({"a.gif", "b.gif"});
-        QTest::newRow("attribute case")
-            << "<IMG SRC=a.gif><img Src=\"b.gif\"><img src='c.gif'>"
-            << QStringList({"a.gif", "b.gif", "'c.gif'"});
+        QTest::newRow("attribute case") << "<IMG SRC=a.gif><img Src=\"b.gif\"><img src='c.gif'>"
+                                        << QStringList({"a.gif", "b.gif", "'c.gif'"});
         QTest::newRow("any tag, unquoted, spaces")
-            << "<script src=lib.js></script><td background=\"back.gif\">" 
+            << "<script src=lib.js></script><td background=\"back.gif\">"
             << QStringList({"lib.js", "back.gif"});
         QTest::newRow("character references")
             << "<img src=\"caf&#233;.gif\"><img src=\"a&amp;b.gif\"><img src=\"x&#x41;.gif\">"
@@ -137,8 +135,8 @@ private slots:
     {
         QFETCH(QString, link);
         QFETCH(bool, local);
-        const QList<ResourceDetail> found =
-            CollectResourcesFromText("<img src=\"" + link + "\">", pagePath, htmlFolder);
+        const QList<ResourceDetail> found
+            = CollectResourcesFromText("<img src=\"" + link + "\">", pagePath, htmlFolder);
         QCOMPARE(found.size(), local ? 1 : 0);
     }
 
@@ -150,8 +148,8 @@ private slots:
         QTest::addColumn<QString>("reference");
         QTest::newRow("UTF-8") << QByteArray("<img src=\"caf\xc3\xa9.gif\">")
                                << QStringLiteral("caf\u00e9.gif");
-        QTest::newRow("Windows-1252") << QByteArray("<img src=\"caf\xe9 \x80.gif\">")
-                                      << QStringLiteral("caf\u00e9 \u20ac.gif");
+        QTest::newRow("Windows-1252")
+            << QByteArray("<img src=\"caf\xe9 \x80.gif\">") << QStringLiteral("caf\u00e9 \u20ac.gif");
         QTest::newRow("Windows-1252 page, UTF-8-looking value")
             << QByteArray("\xe9<img src=\"caf\xc3\xa9.gif\">") << QStringLiteral("caf\u00c3\u00a9.gif");
         QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbfsrc=a.gif") << "a.gif";
@@ -207,20 +205,20 @@ private slots:
     void localPathIsTheFileInAnyLetterCase_data()
     {
         QTest::addColumn<QString>("link");
-        QTest::addColumn<QStringList>("onDisk");    // under the HTML folder
-        QTest::addColumn<QString>("localPath");     // under the HTML folder
+        QTest::addColumn<QStringList>("onDisk");  // under the HTML folder
+        QTest::addColumn<QString>("localPath");   // under the HTML folder
         // In a link, /HTML/ stands for the HTML folder.
-        QTest::newRow("name in capitals") << "backgrnd/waves.jpg" << QStringList{"backgrnd/Waves.JPG"}
-                                          << "backgrnd/Waves.JPG";
-        QTest::newRow("folder and name") << "GRAPHICS/Sun.gif" << QStringList{"graphics/sun.gif"}
-                                         << "graphics/sun.gif";
-        QTest::newRow("as written wins") << "graphics/sun.gif"
-                                         << QStringList{"graphics/Sun.gif", "graphics/sun.gif"}
-                                         << "graphics/sun.gif";
-        QTest::newRow("missing in every case") << "graphics/gone.gif" << QStringList{"graphics/sun.gif"}
-                                               << "graphics/gone.gif";
-        QTest::newRow("a folder is no file") << "graphics/pics" << QStringList{"graphics/Pics/a.gif"}
-                                             << "graphics/pics";
+        QTest::newRow("name in capitals")
+            << "backgrnd/waves.jpg" << QStringList{"backgrnd/Waves.JPG"} << "backgrnd/Waves.JPG";
+        QTest::newRow("folder and name")
+            << "GRAPHICS/Sun.gif" << QStringList{"graphics/sun.gif"} << "graphics/sun.gif";
+        QTest::newRow("as written wins")
+            << "graphics/sun.gif" << QStringList{"graphics/Sun.gif", "graphics/sun.gif"}
+            << "graphics/sun.gif";
+        QTest::newRow("missing in every case")
+            << "graphics/gone.gif" << QStringList{"graphics/sun.gif"} << "graphics/gone.gif";
+        QTest::newRow("a folder is no file")
+            << "graphics/pics" << QStringList{"graphics/Pics/a.gif"} << "graphics/pics";
         QTest::newRow("file link") << "file:///HTML/backgrnd/waves.jpg" << QStringList{"backgrnd/Waves.JPG"}
                                    << "backgrnd/Waves.JPG";
     }
@@ -235,8 +233,8 @@ private slots:
         for (const QString &file : onDisk)
             test::WriteTestFile(folder + '/' + file, file.toUtf8());
         link.replace("/HTML/", folder + '/');
-        const QList<ResourceDetail> found =
-            CollectResourcesFromText("<body background=\"" + link + "\">", folder + "/Index.html", folder);
+        const QList<ResourceDetail> found
+            = CollectResourcesFromText("<body background=\"" + link + "\">", folder + "/Index.html", folder);
         QCOMPARE(found.size(), 1);
         QCOMPARE(found[0].LocalPath, folder + '/' + localPath);
         // A file link inside the folder is referred to by its place there.
@@ -315,9 +313,10 @@ private slots:
         const QList<ResourceDetail> found = CollectResources(page, folder);
         const qint64 growth = peakResidentBytes() - before;
         QCOMPARE(found.size(), 1);
-        QVERIFY2(growth < pageSize * 13 / 10 + (4 << 20),
-                 qPrintable(QString("peak grew by %1 MiB for a page of %2 MiB")
-                                .arg(growth >> 20).arg(pageSize >> 20)));
+        QVERIFY2(
+            growth < pageSize * 13 / 10 + (4 << 20),
+            qPrintable(
+                QString("peak grew by %1 MiB for a page of %2 MiB").arg(growth >> 20).arg(pageSize >> 20)));
     }
 
     void companionListsReferenceAndPath()

@@ -17,21 +17,28 @@ class SignalLog : public QObject
 public:
     explicit SignalLog(PageDocument &document)
     {
-        connect(&document, &PageDocument::blockAdded, this, [this](int i) { lines << QStringLiteral("added %1").arg(i); });
-        connect(&document, &PageDocument::blockRemoved, this, [this](int i) { lines << QStringLiteral("removed %1").arg(i); });
+        connect(&document, &PageDocument::blockAdded, this,
+                [this](int i) { lines << QStringLiteral("added %1").arg(i); });
+        connect(&document, &PageDocument::blockRemoved, this,
+                [this](int i) { lines << QStringLiteral("removed %1").arg(i); });
         connect(&document, &PageDocument::blockMoved, this,
                 [this](int from, int to) { lines << QStringLiteral("moved %1 %2").arg(from).arg(to); });
-        connect(&document, &PageDocument::blockChanged, this,
-                [this](int i, const QString &field) { lines << QStringLiteral("changed %1 %2").arg(i).arg(field); });
-        connect(&document, &PageDocument::titleChanged, this, [this](const QString &t) { lines << "title " + t; });
-        connect(&document, &PageDocument::styleChanged, this, [this](const QString &s) { lines << "style " + s; });
+        connect(&document, &PageDocument::blockChanged, this, [this](int i, const QString &field) {
+            lines << QStringLiteral("changed %1 %2").arg(i).arg(field);
+        });
+        connect(&document, &PageDocument::titleChanged, this,
+                [this](const QString &t) { lines << "title " + t; });
+        connect(&document, &PageDocument::styleChanged, this,
+                [this](const QString &s) { lines << "style " + s; });
         connect(&document, &PageDocument::styleAdopted, this,
                 [this](const QString &s) { lines << "adopted " + s; });
         connect(&document, &PageDocument::logoChanged, this,
                 [this](bool on) { lines << (on ? QStringLiteral("logo on") : QStringLiteral("logo off")); });
-        connect(&document, &PageDocument::modificationChanged, this,
-                [this](bool on) { lines << (on ? QStringLiteral("modified") : QStringLiteral("unmodified")); });
-        connect(&document, &PageDocument::pageReplaced, this, [this] { lines << QStringLiteral("replaced"); });
+        connect(&document, &PageDocument::modificationChanged, this, [this](bool on) {
+            lines << (on ? QStringLiteral("modified") : QStringLiteral("unmodified"));
+        });
+        connect(&document, &PageDocument::pageReplaced, this,
+                [this] { lines << QStringLiteral("replaced"); });
     }
     QStringList lines;
 };
@@ -74,22 +81,22 @@ private slots:
         QTest::addColumn<QStringList>("announced");
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<int>("selected");  // "b" stays selected wherever it goes
-        QTest::newRow("insert before the selection") << "insert 0" << QStringList{"added 0", "modified"}
-                                                     << QStringList{"n", "a", "b", "c"} << 2;
-        QTest::newRow("insert at the end") << "insert 3" << QStringList{"added 3", "modified"}
-                                           << QStringList{"a", "b", "c", "n"} << 1;
-        QTest::newRow("take the selection") << "take 1" << QStringList{"removed 1", "modified"}
-                                            << QStringList{"a", "c"} << -1;
-        QTest::newRow("take before the selection") << "take 0" << QStringList{"removed 0", "modified"}
-                                                   << QStringList{"b", "c"} << 0;
-        QTest::newRow("move the selection down") << "move 1 2" << QStringList{"moved 1 2", "modified"}
-                                                 << QStringList{"a", "c", "b"} << 2;
-        QTest::newRow("move another over it") << "move 2 0" << QStringList{"moved 2 0", "modified"}
-                                              << QStringList{"c", "a", "b"} << 2;
-        QTest::newRow("move another past it") << "move 0 2" << QStringList{"moved 0 2", "modified"}
-                                              << QStringList{"b", "c", "a"} << 0;
-        QTest::newRow("change a field") << "change 2" << QStringList{"changed 2 Text", "modified"}
-                                        << QStringList{"a", "b", "C"} << 1;
+        QTest::newRow("insert before the selection")
+            << "insert 0" << QStringList{"added 0", "modified"} << QStringList{"n", "a", "b", "c"} << 2;
+        QTest::newRow("insert at the end")
+            << "insert 3" << QStringList{"added 3", "modified"} << QStringList{"a", "b", "c", "n"} << 1;
+        QTest::newRow("take the selection")
+            << "take 1" << QStringList{"removed 1", "modified"} << QStringList{"a", "c"} << -1;
+        QTest::newRow("take before the selection")
+            << "take 0" << QStringList{"removed 0", "modified"} << QStringList{"b", "c"} << 0;
+        QTest::newRow("move the selection down")
+            << "move 1 2" << QStringList{"moved 1 2", "modified"} << QStringList{"a", "c", "b"} << 2;
+        QTest::newRow("move another over it")
+            << "move 2 0" << QStringList{"moved 2 0", "modified"} << QStringList{"c", "a", "b"} << 2;
+        QTest::newRow("move another past it")
+            << "move 0 2" << QStringList{"moved 0 2", "modified"} << QStringList{"b", "c", "a"} << 0;
+        QTest::newRow("change a field")
+            << "change 2" << QStringList{"changed 2 Text", "modified"} << QStringList{"a", "b", "C"} << 1;
         QTest::newRow("title") << "title" << QStringList{"title New", "modified"}
                                << QStringList{"a", "b", "c"} << 1;
         QTest::newRow("style") << "style" << QStringList{"style Ocean", "modified"}

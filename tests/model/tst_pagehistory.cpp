@@ -65,7 +65,7 @@ TBlockPara paragraphRecord(const PageDocument &document, int index)
 class ScreenStep : public PageCommand
 {
 public:
-    ScreenStep(const QString &text, const bool &live) : PageCommand(text), m_live(live) {}
+    ScreenStep(const QString &text, const bool &live) : PageCommand(text), m_live(live) { }
     bool changesDocument() const override { return false; }
     bool isLive() const override { return m_live; }
 
@@ -84,17 +84,28 @@ private slots:
     {
         QTest::addColumn<QString>("step");
         QTest::addColumn<QString>("name");
-        QTest::newRow("add") << "add" << "Add Paragraph";
-        QTest::newRow("add two") << "add two" << "Add 2 Blocks";
-        QTest::newRow("shred") << "shred" << "Shred Paragraph";
-        QTest::newRow("move down") << "move 0 3" << "Move Heading";
-        QTest::newRow("move up") << "move 3 1" << "Move Link";
-        QTest::newRow("typed text") << "type" << "Edit Paragraph";
-        QTest::newRow("alignment") << "align" << "Align Paragraph";
-        QTest::newRow("new line") << "newline" << "New Line after Paragraph";
-        QTest::newRow("picture") << "picture" << "Change Picture";
-        QTest::newRow("title") << "title" << "Change Title";
-        QTest::newRow("style") << "style" << "Choose Style";
+        QTest::newRow("add") << "add"
+                             << "Add Paragraph";
+        QTest::newRow("add two") << "add two"
+                                 << "Add 2 Blocks";
+        QTest::newRow("shred") << "shred"
+                               << "Shred Paragraph";
+        QTest::newRow("move down") << "move 0 3"
+                                   << "Move Heading";
+        QTest::newRow("move up") << "move 3 1"
+                                 << "Move Link";
+        QTest::newRow("typed text") << "type"
+                                    << "Edit Paragraph";
+        QTest::newRow("alignment") << "align"
+                                   << "Align Paragraph";
+        QTest::newRow("new line") << "newline"
+                                  << "New Line after Paragraph";
+        QTest::newRow("picture") << "picture"
+                                 << "Change Picture";
+        QTest::newRow("title") << "title"
+                               << "Change Title";
+        QTest::newRow("style") << "style"
+                               << "Choose Style";
     }
     void everyStepUndoneAndRedoneGivesBackTheBytes()
     {

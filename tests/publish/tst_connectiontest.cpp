@@ -43,7 +43,8 @@ bool canList(const tWWWServerType1 &server)
 QStringList entriesUnder(const QString &folder)
 {
     QStringList entries;
-    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    for (const QFileInfo &info :
+         QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
         entries << info.fileName();
         if (info.isDir())
             for (const QString &inner : entriesUnder(info.filePath()))
@@ -74,27 +75,36 @@ private slots:
         const QString ftp = LoadStr(10161).arg("HOST", "USER");
         const QString twoAndTwo = LoadStr(10175).arg(LoadStr(10172).arg(2), LoadStr(10174).arg(2));
         const auto row = [](const char *name) { return &QTest::newRow(name); };
-        *row("the login's own folder") << "ftp" << "" << false << "" << true << true
-                                       << ftp + u' ' + LoadStr(10163).arg(twoAndTwo) << ftp;
-        *row("the folder is there") << "ftp" << "www" << false << "" << true << true
+        *row("the login's own folder")
+            << "ftp"
+            << "" << false << "" << true << true << ftp + u' ' + LoadStr(10163).arg(twoAndTwo) << ftp;
+        *row("the folder is there") << "ftp"
+                                    << "www" << false << "" << true << true
                                     << ftp + u' ' + LoadStr(10165).arg("www", LoadStr(10171))
                                     << ftp + u' ' + LoadStr(10166).arg("www");
-        *row("an empty folder") << "ftp" << "empty" << false << "" << true << true
+        *row("an empty folder") << "ftp"
+                                << "empty" << false << "" << true << true
                                 << ftp + u' ' + LoadStr(10165).arg("empty", LoadStr(10170))
                                 << ftp + u' ' + LoadStr(10166).arg("empty");
-        *row("the folder is not there yet") << "ftp" << "site/pages" << false << "" << true << false
-                                            << ftp + u' ' + LoadStr(10167).arg("site/pages")
-                                            << ftp + u' ' + LoadStr(10168).section("%2", 0, 0).arg("site/pages");
-        *row("no folder, and none may be made") << "ftp" << "site" << true << "" << true << false
-                                                << ftp + u' ' + LoadStr(10169).arg("site")
-                                                << ftp + u' ' + LoadStr(10169).arg("site");
-        *row("the login refused") << "ftp" << "www" << false << "wrong" << false << false
-                                  << LoadStr(10160).arg("") << LoadStr(10160).arg("");
-        *row("nothing listens") << "none" << "www" << false << "" << false << false << LoadStr(10160).arg("")
+        *row("the folder is not there yet")
+            << "ftp"
+            << "site/pages" << false << "" << true << false << ftp + u' ' + LoadStr(10167).arg("site/pages")
+            << ftp + u' ' + LoadStr(10168).section("%2", 0, 0).arg("site/pages");
+        *row("no folder, and none may be made")
+            << "ftp"
+            << "site" << true << "" << true << false << ftp + u' ' + LoadStr(10169).arg("site")
+            << ftp + u' ' + LoadStr(10169).arg("site");
+        *row("the login refused") << "ftp"
+                                  << "www" << false << "wrong" << false << false << LoadStr(10160).arg("")
+                                  << LoadStr(10160).arg("");
+        *row("nothing listens") << "none"
+                                << "www" << false << "" << false << false << LoadStr(10160).arg("")
                                 << LoadStr(10160).arg("");
-        *row("a folder on this computer") << "folder" << "www" << false << "" << true << true
-                                          << LoadStr(10162).arg("ROOT") + u' ' + LoadStr(10165).arg("www", LoadStr(10171))
-                                          << LoadStr(10162).arg("ROOT") + u' ' + LoadStr(10166).arg("www");
+        *row("a folder on this computer")
+            << "folder"
+            << "www" << false << "" << true << true
+            << LoadStr(10162).arg("ROOT") + u' ' + LoadStr(10165).arg("www", LoadStr(10171))
+            << LoadStr(10162).arg("ROOT") + u' ' + LoadStr(10166).arg("www");
     }
     void saysWhatItFound()
     {
@@ -150,14 +160,18 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("password");  // "" for the right one
         QTest::addColumn<QString>("expected");  // HOST stands for the server's address
-        QTest::newRow("nothing listens") << "none" << "" << LoadStr(9303).arg("HOST");
-        QTest::newRow("turned away") << "greeting:421 Too many users" << ""
-                                     << LoadStr(10600).arg("HOST") + '\n' + LoadStr(10602).arg("421 Too many users");
-        QTest::newRow("not an FTP server") << "garbage" << ""
-                                           << LoadStr(10601).arg("HOST") + '\n'
-                                                  + LoadStr(10602).arg("HTTP/1.1 400 Bad Request");
-        QTest::newRow("login refused") << "" << "wrong"
-                                       << LoadStr(9306) + '\n' + LoadStr(10602).arg("530 Authentication failed.");
+        QTest::newRow("nothing listens") << "none"
+                                         << "" << LoadStr(9303).arg("HOST");
+        QTest::newRow("turned away") << "greeting:421 Too many users"
+                                     << ""
+                                     << LoadStr(10600).arg("HOST") + '\n'
+                                            + LoadStr(10602).arg("421 Too many users");
+        QTest::newRow("not an FTP server")
+            << "garbage"
+            << "" << LoadStr(10601).arg("HOST") + '\n' + LoadStr(10602).arg("HTTP/1.1 400 Bad Request");
+        QTest::newRow("login refused")
+            << ""
+            << "wrong" << LoadStr(9306) + '\n' + LoadStr(10602).arg("530 Authentication failed.");
     }
     void failureNamesItsCause()
     {

@@ -50,7 +50,7 @@ void TestFolderSession::filesArePutInPlaceWhole()
     // A new file gets what the user's file mask gives any new file.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    struct stat made {};
+    struct stat made { };
     QCOMPARE(::stat(QFile::encodeName(stick.filePath("site/new.html")).constData(), &made), 0);
     QCOMPARE(made.st_mode & 0777, 0666 & ~mask);
     QCOMPARE(everything(stick.filePath("site")), (QStringList{"new.html", "page.html"}));

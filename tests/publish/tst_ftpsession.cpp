@@ -5,10 +5,10 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -60,7 +60,8 @@ void TestFtpSession::oneLoginCarriesDirectoriesAndFiles()
     QVERIFY(session.makeDirectory("my site"));
     QVERIFY(session.changeDirectory("my site"));
     QVERIFY(session.makeDirectory("graphics"));
-    QVERIFY2(session.sendFile(m_local.filePath("a.gif"), "graphics/a b.gif", true), qPrintable(session.errorText()));
+    QVERIFY2(session.sendFile(m_local.filePath("a.gif"), "graphics/a b.gif", true),
+             qPrintable(session.errorText()));
     QVERIFY(session.sendFile(m_local.filePath("a.gif"), "top.gif", true));
     // An existing directory cannot be made again; the session stays usable.
     QVERIFY(!session.makeDirectory("graphics"));
@@ -151,9 +152,7 @@ void TestFtpSession::cancelDuringConnect()
     CurlFtpSession session(slow);
     QElapsedTimer clock;
     clock.start();
-    auto connecting = QtConcurrent::run([&] {
-        return session.connectToHost(server.address(), "u", "p");
-    });
+    auto connecting = QtConcurrent::run([&] { return session.connectToHost(server.address(), "u", "p"); });
     QThread::msleep(300);
     session.cancel();
     connecting.waitForFinished();
@@ -214,7 +213,10 @@ void TestFtpSession::renameRemoveListAndRead()
     QVERIFY2(session.listDirectory("", entries), qPrintable(session.errorText()));
     QStringList listed;
     for (const RemoteEntry &entry : entries)
-        listed << QStringLiteral("%1 %2 %3").arg(entry.name).arg(entry.size).arg(entry.isDirectory ? "dir" : "file");
+        listed << QStringLiteral("%1 %2 %3")
+                      .arg(entry.name)
+                      .arg(entry.size)
+                      .arg(entry.isDirectory ? "dir" : "file");
     listed.sort();
     QCOMPARE(listed.size(), 2);
     QCOMPARE(listed.at(0), "old.gif 11 file");
@@ -249,8 +251,9 @@ void TestFtpSession::longListingLines_data()
 {
     QTest::addColumn<QByteArray>("listing");
     QTest::addColumn<QStringList>("entries");  // "name size file|dir"
-    QTest::newRow("vsftpd") << QByteArray("-rw-r--r--    1 1000     1000        70004 Dec 14 19:40 photo.gif\r\n"
-                                          "drwxr-xr-x    2 1000     1000         4096 Dec 14 19:40 graphics\r\n")
+    QTest::newRow("vsftpd") << QByteArray(
+        "-rw-r--r--    1 1000     1000        70004 Dec 14 19:40 photo.gif\r\n"
+        "drwxr-xr-x    2 1000     1000         4096 Dec 14 19:40 graphics\r\n")
                             << QStringList{"photo.gif 70004 file", "graphics 4096 dir"};
     QTest::newRow("pyftpdlib, names with blanks")
         << QByteArray("-rw-r--r--   1 web      web            12 Dec 14  2025 with  two blanks.txt\r\n")
@@ -268,7 +271,10 @@ void TestFtpSession::longListingLines()
     QFETCH(QStringList, entries);
     QStringList parsed;
     for (const RemoteEntry &entry : ParseLongListing(listing))
-        parsed << QStringLiteral("%1 %2 %3").arg(entry.name).arg(entry.size).arg(entry.isDirectory ? "dir" : "file");
+        parsed << QStringLiteral("%1 %2 %3")
+                      .arg(entry.name)
+                      .arg(entry.size)
+                      .arg(entry.isDirectory ? "dir" : "file");
     QCOMPARE(parsed, entries);
 }
 

@@ -4,10 +4,10 @@
 #include "publish/serverwizardrules.h"
 #include "support/testsupport.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QMap>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <QTest>
 
 using namespace velmora;

@@ -13,13 +13,13 @@
 #include "support/secureserverfixture.h"
 #include "support/testsupport.h"
 
+#include <csignal>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -53,10 +53,11 @@ private:
                               const QString &directory = "site");
 };
 
-int TestPublishCommand::addLocalServer(const QString &home, const FtpServerFixture &server, const QString &directory)
+int TestPublishCommand::addLocalServer(const QString &home, const FtpServerFixture &server,
+                                       const QString &directory)
 {
-    return RunCli({"server", "add", "Local", "--address", server.address(), "--directory", directory, "--user",
-                   server.user(), "--password-stdin"},
+    return RunCli({"server", "add", "Local", "--address", server.address(), "--directory", directory,
+                   "--user", server.user(), "--password-stdin"},
                   home, server.password().toUtf8() + "\n")
         .exitCode;
 }
@@ -89,29 +90,43 @@ void TestPublishCommand::lastLineStatesOutcomeAndReason_data()
     QTest::addColumn<QString>("lastLine");   // ADDRESS stands for the server's
     const QString failed = LoadStr(9327);
     // The web address is made from the host alone, not the FTP port.
-    QTest::newRow("all sent") << "" << "" << true << 0
-        << QStringList{"sent: graphics/planet.gif", "sent: MyGarden.html", "status: " + LoadStr(211),
-                       "address: http://127.0.0.1/~webuser/MyGarden.html"}
-        << LoadStr(9326).arg(2).arg(2);
-    QTest::newRow("a picture missing") << "" << "" << false << 1
+    QTest::newRow("all sent") << ""
+                              << "" << true << 0
+                              << QStringList{"sent: graphics/planet.gif", "sent: MyGarden.html",
+                                             "status: " + LoadStr(211),
+                                             "address: http://127.0.0.1/~webuser/MyGarden.html"}
+                              << LoadStr(9326).arg(2).arg(2);
+    QTest::newRow("a picture missing")
+        << ""
+        << "" << false << 1
         << QStringList{"missing: graphics/Planet.GIF (" + LoadStr(9320) + ")", "sent: MyGarden.html"}
         << failed.arg(LoadStr(9328).arg("1", "2", "graphics/Planet.GIF (" + LoadStr(9320) + ")"));
     // The cause, and the server's reply on the line below it.
-    QTest::newRow("connection refused") << "none" << "" << true << 1
-        << QStringList{"message: " + LoadStr(9303).arg("ADDRESS")} << failed.arg(LoadStr(9303).arg("ADDRESS"));
-    QTest::newRow("host not found") << "none" << "no-such-host.invalid" << true << 1
-        << QStringList{"message: " + LoadStr(9302).arg("ADDRESS")} << failed.arg(LoadStr(9302).arg("ADDRESS"));
-    QTest::newRow("no answer") << "silent" << "" << true << 1
-        << QStringList{"message: " + LoadStr(9305).arg("ADDRESS")} << failed.arg(LoadStr(9305).arg("ADDRESS"));
-    QTest::newRow("turned away") << "greeting:421 Too many users" << "" << true << 1
-        << QStringList{"message: " + LoadStr(10600).arg("ADDRESS"), LoadStr(10602).arg("421 Too many users")}
-        << failed.arg(LoadStr(10600).arg("ADDRESS"));
-    QTest::newRow("disk full") << "answer:STOR:452 No room" << "" << true << 1
-        << QStringList{"message: " + LoadStr(9615).arg("ADDRESS"), LoadStr(10602).arg("452 No room")}
-        << failed.arg(LoadStr(9328).arg("0", "2",
-                                        "graphics/planet.gif (" + LoadStr(9615).arg("ADDRESS") + ' '
-                                            + LoadStr(10602).arg("452 No room") + "), MyGarden.html ("
-                                            + LoadStr(10507) + ")"));
+    QTest::newRow("connection refused")
+        << "none"
+        << "" << true << 1 << QStringList{"message: " + LoadStr(9303).arg("ADDRESS")}
+        << failed.arg(LoadStr(9303).arg("ADDRESS"));
+    QTest::newRow("host not found") << "none"
+                                    << "no-such-host.invalid" << true << 1
+                                    << QStringList{"message: " + LoadStr(9302).arg("ADDRESS")}
+                                    << failed.arg(LoadStr(9302).arg("ADDRESS"));
+    QTest::newRow("no answer") << "silent"
+                               << "" << true << 1 << QStringList{"message: " + LoadStr(9305).arg("ADDRESS")}
+                               << failed.arg(LoadStr(9305).arg("ADDRESS"));
+    QTest::newRow("turned away") << "greeting:421 Too many users"
+                                 << "" << true << 1
+                                 << QStringList{"message: " + LoadStr(10600).arg("ADDRESS"),
+                                                LoadStr(10602).arg("421 Too many users")}
+                                 << failed.arg(LoadStr(10600).arg("ADDRESS"));
+    QTest::newRow("disk full") << "answer:STOR:452 No room"
+                               << "" << true << 1
+                               << QStringList{"message: " + LoadStr(9615).arg("ADDRESS"),
+                                              LoadStr(10602).arg("452 No room")}
+                               << failed.arg(
+                                      LoadStr(9328).arg("0", "2",
+                                                        "graphics/planet.gif (" + LoadStr(9615).arg("ADDRESS")
+                                                            + ' ' + LoadStr(10602).arg("452 No room")
+                                                            + "), MyGarden.html (" + LoadStr(10507) + ")"));
 }
 
 void TestPublishCommand::lastLineStatesOutcomeAndReason()
@@ -133,7 +148,8 @@ void TestPublishCommand::lastLineStatesOutcomeAndReason()
     QCOMPARE(added.exitCode, 0);
     const QString document = writeDocument(home, "Planet.GIF", pictureExists);
 
-    const CliRun run = RunCli({"publish", document, "--server", "Local", "--no-logo", "--timeout", "2"}, home);
+    const CliRun run
+        = RunCli({"publish", document, "--server", "Local", "--no-logo", "--timeout", "2"}, home);
     const QStringList out = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
     QVERIFY2(run.exitCode == exitCode, run.out + run.err);
     QVERIFY(!out.isEmpty());
@@ -187,7 +203,8 @@ void TestPublishCommand::unreadablePasswordStopsBeforeConnecting()
     const QByteArray keyBefore = ReadTestFile(keyFile);
     const QString document = writeDocument(home, "Planet.GIF", true);
 
-    const CliRun run = RunCli({"publish", document, "--server", "Local", "--no-logo", "--timeout", "2"}, home);
+    const CliRun run
+        = RunCli({"publish", document, "--server", "Local", "--no-logo", "--timeout", "2"}, home);
     QCOMPARE(run.exitCode, 1);
     const QStringList out = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
     const QString reason = LoadStr(why).arg(keyFile);
@@ -213,8 +230,8 @@ void TestPublishCommand::tlsServerTrustedOnTheCommandLine()
     }
     QTemporaryDir dir;
     const QString home = dir.filePath("home");
-    QCOMPARE(RunCli({"server", "add", "Secure", "--address", server.address(), "--directory", "site", "--user",
-                     server.user(), "--password-stdin"},
+    QCOMPARE(RunCli({"server", "add", "Secure", "--address", server.address(), "--directory", "site",
+                     "--user", server.user(), "--password-stdin"},
                     home, server.password().toUtf8() + "\n")
                  .exitCode,
              0);
@@ -240,7 +257,8 @@ void TestPublishCommand::tlsServerTrustedOnTheCommandLine()
     QVERIFY(ReadTestFile(server.root() + "/site/MyGarden.html").contains("graphics/Planet.GIF"));
     // The web address has neither the ftpes:// scheme nor the FTP port.
     const QStringList sent = QString::fromUtf8(accepted.out).split('\n', Qt::SkipEmptyParts);
-    QVERIFY2(sent.contains("address: http://127.0.0.1/~" + server.user() + "/MyGarden.html"), accepted.out.constData());
+    QVERIFY2(sent.contains("address: http://127.0.0.1/~" + server.user() + "/MyGarden.html"),
+             accepted.out.constData());
 }
 
 // An SFTP server with only an RSA host key, logged in to with an RSA key:
@@ -283,10 +301,12 @@ void TestPublishCommand::trustRefusesAnotherFingerprint_data()
     QTest::addColumn<QString>("address");  // SERVER stands for the server's host:port
     QTest::addColumn<QString>("fingerprint");
     QTest::addColumn<int>("why");
-    QTest::newRow("another fingerprint") << "ftpes://SERVER" << "SHA256:M3i2oLcEOxT3Cq8Ba6u5OwyUUpYlmIZEbfxqpmzEBeM"
-                                         << 9625;
-    QTest::newRow("not a fingerprint") << "ftpes://SERVER" << "SHA256:abc" << 9624;
-    QTest::newRow("plain FTP has none") << "SERVER" << "SHA256:M3i2oLcEOxT3Cq8Ba6u5OwyUUpYlmIZEbfxqpmzEBeM" << 9623;
+    QTest::newRow("another fingerprint") << "ftpes://SERVER"
+                                         << "SHA256:M3i2oLcEOxT3Cq8Ba6u5OwyUUpYlmIZEbfxqpmzEBeM" << 9625;
+    QTest::newRow("not a fingerprint") << "ftpes://SERVER"
+                                       << "SHA256:abc" << 9624;
+    QTest::newRow("plain FTP has none") << "SERVER"
+                                        << "SHA256:M3i2oLcEOxT3Cq8Ba6u5OwyUUpYlmIZEbfxqpmzEBeM" << 9623;
 }
 
 // Nothing is trusted but what the server shows now, and only where there
@@ -311,7 +331,7 @@ void TestPublishCommand::trustRefusesAnotherFingerprint()
     const CliRun run = RunCli({"server", "trust", "Secure", fingerprint}, home);
     QCOMPARE(run.exitCode, 1);
     const QString text = LoadStr(why);
-    QString expected = why == 9625 ? text.arg(server.plainAddress(), server.fingerprint(), fingerprint)
+    QString expected = why == 9625   ? text.arg(server.plainAddress(), server.fingerprint(), fingerprint)
                        : why == 9624 ? text.arg(fingerprint)
                                      : text.arg("Secure", address);
     QCOMPARE(QString::fromUtf8(run.err).trimmed(), "velmora-cli server: " + expected);
@@ -326,7 +346,9 @@ void TestPublishCommand::publishesIntoAFolder()
     const QString home = dir.filePath("home");
     const QString stick = dir.filePath("stick");
     QVERIFY(QDir().mkpath(stick));
-    QCOMPARE(RunCli({"server", "add", "Stick", "--address", "file://" + stick, "--directory", "site"}, home).exitCode, 0);
+    QCOMPARE(RunCli({"server", "add", "Stick", "--address", "file://" + stick, "--directory", "site"}, home)
+                 .exitCode,
+             0);
     const QString document = writeDocument(home, "Planet.GIF", true);
 
     const CliRun run = RunCli({"publish", document, "--server", "Stick", "--no-logo"}, home);
@@ -460,8 +482,8 @@ void TestPublishCommand::interruptedPublishLeavesNothingBehind()
                   {"publish", document, "--server", "Local", "--no-logo", "--progress"});
     QVERIFY(process.waitForStarted(30000));
     QByteArray out;
-    QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("progress: Sending graphics/planet.gif"),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (out += process.readAllStandardOutput()).contains("progress: Sending graphics/planet.gif"), 20000);
     ::kill(pid_t(process.processId()), signal);
     QVERIFY(process.waitForFinished(10000));
     out += process.readAllStandardOutput();
@@ -480,19 +502,22 @@ void TestPublishCommand::onlyWhatChangedIsSent_data()
     QTest::addColumn<QString>("lastLine");
     QTest::addColumn<QByteArray>("onServer");  // the picture on the server afterwards
     const QString unchanged = " (" + LoadStr(10506) + ")";
-    QTest::newRow("again, nothing changed") << QStringList() << false
+    QTest::newRow("again, nothing changed")
+        << QStringList() << false
         << QStringList{"unchanged: graphics/planet.gif" + unchanged, "unchanged: MyGarden.html" + unchanged}
         << LoadStr(10509).arg(0).arg(2).arg(2) << QByteArray("GIF89a planet");
-    QTest::newRow("a picture changed") << QStringList() << true
+    QTest::newRow("a picture changed")
+        << QStringList() << true
         << QStringList{"sent: graphics/planet.gif", "unchanged: MyGarden.html" + unchanged}
         << LoadStr(10509).arg(1).arg(2).arg(1) << QByteArray("GIF89a planet, new");
     QTest::newRow("--all") << QStringList{"--all"} << false
-        << QStringList{"sent: graphics/planet.gif", "sent: MyGarden.html"}
-        << LoadStr(9326).arg(2).arg(2) << QByteArray("GIF89a planet");
+                           << QStringList{"sent: graphics/planet.gif", "sent: MyGarden.html"}
+                           << LoadStr(9326).arg(2).arg(2) << QByteArray("GIF89a planet");
     QTest::newRow("--dry-run") << QStringList{"--dry-run"} << true
-        << QStringList{"would send: graphics/planet.gif (" + LoadStr(10502) + ")",
-                       "would not send: MyGarden.html" + unchanged}
-        << "dry run: 1 of 2 files would be sent; nothing was sent" << QByteArray("GIF89a planet");
+                               << QStringList{"would send: graphics/planet.gif (" + LoadStr(10502) + ")",
+                                              "would not send: MyGarden.html" + unchanged}
+                               << "dry run: 1 of 2 files would be sent; nothing was sent"
+                               << QByteArray("GIF89a planet");
 }
 
 // A second publish sends only what the server does not have as it is

@@ -47,12 +47,16 @@ void TestPublishManifest::anythingElseIsNoManifest_data()
     QTest::addColumn<int>("entries");
     const QByteArray entry = "{\"size\": 10, \"sha256\": \"" + Digest + "\"}";
     QTest::newRow("empty") << QByteArray() << 0;
-    QTest::newRow("cut short") << QByteArray("{\"version\": 1, \"files\": {\"a.gif\": ") + entry.left(10) << 0;
+    QTest::newRow("cut short") << QByteArray("{\"version\": 1, \"files\": {\"a.gif\": ") + entry.left(10)
+                               << 0;
     QTest::newRow("another version") << "{\"version\": 2, \"files\": {\"a.gif\": " + entry + "}}" << 0;
     QTest::newRow("a list") << QByteArray("[1, 2]") << 0;
-    QTest::newRow("digest too short") << QByteArray("{\"version\": 1, \"files\": {\"a.gif\": {\"size\": 10, \"sha256\": \"ab\"}}}") << 0;
-    QTest::newRow("no size") << "{\"version\": 1, \"files\": {\"a.gif\": {\"sha256\": \"" + Digest + "\"}}}" << 0;
-    QTest::newRow("one good, one bad") << "{\"version\": 1, \"files\": {\"a.gif\": " + entry + ", \"b.gif\": 7}}" << 1;
+    QTest::newRow("digest too short")
+        << QByteArray("{\"version\": 1, \"files\": {\"a.gif\": {\"size\": 10, \"sha256\": \"ab\"}}}") << 0;
+    QTest::newRow("no size") << "{\"version\": 1, \"files\": {\"a.gif\": {\"sha256\": \"" + Digest + "\"}}}"
+                             << 0;
+    QTest::newRow("one good, one bad")
+        << "{\"version\": 1, \"files\": {\"a.gif\": " + entry + ", \"b.gif\": 7}}" << 1;
 }
 
 void TestPublishManifest::anythingElseIsNoManifest()
@@ -71,15 +75,24 @@ void TestPublishManifest::whatIsSent_data()
     QTest::addColumn<qint64>("listed");      // NotListed, -1 or a size
     QTest::addColumn<bool>("sendAll");
     QTest::addColumn<SendReason>("reason");
-    QTest::newRow("as sent") << Digest << qint64(100) << true << qint64(-1) << qint64(100) << false << SendReason::Unchanged;
-    QTest::newRow("listed without a size") << Digest << qint64(100) << true << qint64(-1) << qint64(-1) << false << SendReason::Unchanged;
-    QTest::newRow("never sent") << Digest << qint64(100) << false << qint64(-1) << qint64(100) << false << SendReason::New;
-    QTest::newRow("content changed") << OtherDigest << qint64(100) << true << qint64(-1) << qint64(100) << false << SendReason::Changed;
-    QTest::newRow("deleted by hand") << Digest << qint64(100) << true << qint64(-1) << NotListed << false << SendReason::Missing;
-    QTest::newRow("other size there") << Digest << qint64(100) << true << qint64(-1) << qint64(60) << false << SendReason::OtherSize;
-    QTest::newRow("text stored with other line ends") << Digest << qint64(100) << true << qint64(104) << qint64(104) << false << SendReason::Unchanged;
-    QTest::newRow("text cut short there") << Digest << qint64(100) << true << qint64(104) << qint64(100) << false << SendReason::OtherSize;
-    QTest::newRow("every file asked for") << Digest << qint64(100) << true << qint64(-1) << qint64(100) << true << SendReason::EveryFile;
+    QTest::newRow("as sent") << Digest << qint64(100) << true << qint64(-1) << qint64(100) << false
+                             << SendReason::Unchanged;
+    QTest::newRow("listed without a size")
+        << Digest << qint64(100) << true << qint64(-1) << qint64(-1) << false << SendReason::Unchanged;
+    QTest::newRow("never sent") << Digest << qint64(100) << false << qint64(-1) << qint64(100) << false
+                                << SendReason::New;
+    QTest::newRow("content changed") << OtherDigest << qint64(100) << true << qint64(-1) << qint64(100)
+                                     << false << SendReason::Changed;
+    QTest::newRow("deleted by hand") << Digest << qint64(100) << true << qint64(-1) << NotListed << false
+                                     << SendReason::Missing;
+    QTest::newRow("other size there")
+        << Digest << qint64(100) << true << qint64(-1) << qint64(60) << false << SendReason::OtherSize;
+    QTest::newRow("text stored with other line ends")
+        << Digest << qint64(100) << true << qint64(104) << qint64(104) << false << SendReason::Unchanged;
+    QTest::newRow("text cut short there")
+        << Digest << qint64(100) << true << qint64(104) << qint64(100) << false << SendReason::OtherSize;
+    QTest::newRow("every file asked for")
+        << Digest << qint64(100) << true << qint64(-1) << qint64(100) << true << SendReason::EveryFile;
 }
 
 void TestPublishManifest::whatIsSent()
@@ -94,7 +107,8 @@ void TestPublishManifest::whatIsSent()
     PublishManifest manifest;
     if (known)
         manifest.insert("graphics/a.gif", {100, Digest, remoteSize});
-    const SendReason decided = DecideSend({"graphics/a.gif", localSize, localDigest}, manifest, listed, sendAll);
+    const SendReason decided
+        = DecideSend({"graphics/a.gif", localSize, localDigest}, manifest, listed, sendAll);
     QCOMPARE(decided, reason);
     QVERIFY(!SendReasonText(decided).isEmpty());
 }

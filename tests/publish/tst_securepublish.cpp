@@ -14,8 +14,8 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace velmora;
@@ -26,11 +26,10 @@ Q_DECLARE_METATYPE(SecureServerFixture::Kind)
 
 namespace {
 
-const QByteArray PageText =
-    "<html>\r\n<head><title>My Page</title></head>\r\n"
-    "<BODY BACKGROUND=\"backgrnd/waves.jpg\">\n"
-    "<img src=\"graphics/photo.gif\">\r\n"
-    "</body>\r\n</html>\r\n";
+const QByteArray PageText = "<html>\r\n<head><title>My Page</title></head>\r\n"
+                            "<BODY BACKGROUND=\"backgrnd/waves.jpg\">\n"
+                            "<img src=\"graphics/photo.gif\">\r\n"
+                            "</body>\r\n</html>\r\n";
 
 QByteArray binaryBytes(int size)
 {
@@ -102,17 +101,18 @@ bool TestSecurePublish::startOrSkip(SecureServerFixture &server)
     if (server.start())
         return true;
     if (server.cannotRun())
-        qWarning("%s", qPrintable("This server cannot run here, its tests are skipped: " + server.errorString()));
+        qWarning("%s",
+                 qPrintable("This server cannot run here, its tests are skipped: " + server.errorString()));
     return false;
 }
 
 // Skips the test with the reason when the server cannot run here at all;
 // fails it when it should have come up.
-#define START_SERVER(server)                                                                    \
-    if (!startOrSkip(server)) {                                                                 \
-        if (server.cannotRun())                                                                 \
-            QSKIP(qPrintable("the test server cannot run here: " + server.errorString()));      \
-        QFAIL(qPrintable(server.errorString()));                                                \
+#define START_SERVER(server)                                                                                 \
+    if (!startOrSkip(server)) {                                                                              \
+        if (server.cannotRun())                                                                              \
+            QSKIP(qPrintable("the test server cannot run here: " + server.errorString()));                   \
+        QFAIL(qPrintable(server.errorString()));                                                             \
     }
 
 UploadJob TestSecurePublish::makeJob(const QString &address, const QString &user, const QString &password)
@@ -137,7 +137,8 @@ Run TestSecurePublish::run(const UploadJob &job)
     Run result;
     QObject reports;
     UploadEngine engine(job);
-    connect(&engine, &UploadEngine::messageRaised, &reports, [&](const QString &text) { result.messages << text; });
+    connect(&engine, &UploadEngine::messageRaised, &reports,
+            [&](const QString &text) { result.messages << text; });
     QSignalSpy finished(&engine, &UploadEngine::finished);
     engine.start();
     if (!WaitForSignal(finished, 60000))
@@ -154,14 +155,19 @@ Run TestSecurePublish::run(const UploadJob &job)
 void TestSecurePublish::unknownServerRefusedThenTrustedAndUploaded_data()
 {
     QTest::addColumn<Kind>("kind");
-    QTest::addColumn<int>("refusal");       // the message's first sentence
-    QTest::addColumn<QString>("hostKey");   // SFTP: the kind of the server's only host key
-    QTest::addColumn<QString>("userKey");   // SFTP: "rsa" for the user's RSA key, else ed25519
-    QTest::newRow("FTP with TLS") << Kind::FtpTls << 9602 << "" << "";
-    QTest::newRow("FTP with implicit TLS") << Kind::FtpImplicitTls << 9602 << "" << "";
-    QTest::newRow("SFTP") << Kind::Sftp << 9604 << "ed25519" << "";
-    QTest::newRow("SFTP, ECDSA host key") << Kind::Sftp << 9604 << "ecdsa" << "";
-    QTest::newRow("SFTP, RSA host key, RSA user key") << Kind::Sftp << 9604 << "rsa" << "rsa";
+    QTest::addColumn<int>("refusal");      // the message's first sentence
+    QTest::addColumn<QString>("hostKey");  // SFTP: the kind of the server's only host key
+    QTest::addColumn<QString>("userKey");  // SFTP: "rsa" for the user's RSA key, else ed25519
+    QTest::newRow("FTP with TLS") << Kind::FtpTls << 9602 << ""
+                                  << "";
+    QTest::newRow("FTP with implicit TLS") << Kind::FtpImplicitTls << 9602 << ""
+                                           << "";
+    QTest::newRow("SFTP") << Kind::Sftp << 9604 << "ed25519"
+                          << "";
+    QTest::newRow("SFTP, ECDSA host key") << Kind::Sftp << 9604 << "ecdsa"
+                                          << "";
+    QTest::newRow("SFTP, RSA host key, RSA user key") << Kind::Sftp << 9604 << "rsa"
+                                                      << "rsa";
 }
 
 // A self-signed certificate or a host key not seen before stops the upload
@@ -190,7 +196,8 @@ void TestSecurePublish::unknownServerRefusedThenTrustedAndUploaded()
     QVERIFY(!refused.refused.Changed);
     QCOMPARE(refused.messages.size(), 1);
     const QStringList lines = refused.messages.first().split('\n');
-    QVERIFY2(lines.first().startsWith(LoadStr(refusal).arg(server.plainAddress())), qPrintable(lines.first()));
+    QVERIFY2(lines.first().startsWith(LoadStr(refusal).arg(server.plainAddress())),
+             qPrintable(lines.first()));
     QCOMPARE(lines.last(), "fingerprint: " + server.fingerprint());
     QVERIFY(QDir(server.root()).isEmpty());
 
@@ -259,13 +266,20 @@ void TestSecurePublish::sftpLogins_data()
     QTest::addColumn<QString>("key");         // phrase, rsa, other, missing, or none: a password login
     QTest::addColumn<QString>("passphrase");  // the key's, or the password
     QTest::addColumn<bool>("succeeds");
-    QTest::newRow("password") << "none" << "PASSWORD" << true;
-    QTest::newRow("wrong password") << "none" << "not it" << false;
-    QTest::newRow("key with a passphrase") << "phrase" << "velmora phrase" << true;
-    QTest::newRow("RSA key") << "rsa" << "" << true;
-    QTest::newRow("wrong passphrase") << "phrase" << "not it" << false;
-    QTest::newRow("key the server does not know") << "other" << "" << false;
-    QTest::newRow("key file missing") << "missing" << "" << false;
+    QTest::newRow("password") << "none"
+                              << "PASSWORD" << true;
+    QTest::newRow("wrong password") << "none"
+                                    << "not it" << false;
+    QTest::newRow("key with a passphrase") << "phrase"
+                                           << "velmora phrase" << true;
+    QTest::newRow("RSA key") << "rsa"
+                             << "" << true;
+    QTest::newRow("wrong passphrase") << "phrase"
+                                      << "not it" << false;
+    QTest::newRow("key the server does not know") << "other"
+                                                  << "" << false;
+    QTest::newRow("key file missing") << "missing"
+                                      << "" << false;
 }
 
 void TestSecurePublish::sftpLogins()
@@ -277,8 +291,8 @@ void TestSecurePublish::sftpLogins()
     if (key == "none")
         server.allowPasswordLogins();
     START_SERVER(server)
-    UploadJob job = makeJob(server.address(), server.user(),
-                            passphrase == "PASSWORD" ? server.password() : passphrase);
+    UploadJob job
+        = makeJob(server.address(), server.user(), passphrase == "PASSWORD" ? server.password() : passphrase);
     job.Server.KeyFile = key == "phrase"    ? server.phraseKey()
                          : key == "rsa"     ? server.rsaKey()
                          : key == "other"   ? server.otherKey()
@@ -332,11 +346,16 @@ void TestSecurePublish::messagesNameTheCause_data()
     QTest::addColumn<QString>("scheme");  // put in front of the server's host:port
     QTest::addColumn<int>("message");     // with the typed address and the suggested ones
     QTest::addColumn<QStringList>("suggested");
-    QTest::newRow("plain FTP to a TLS-only server") << "tls-only" << "" << 9609 << QStringList{"ftpes://"};
-    QTest::newRow("FTP to an SSH server") << "sshd" << "ftp://" << 9607 << QStringList{"sftp://"};
-    QTest::newRow("SFTP to an FTP server") << "ftp" << "sftp://" << 9608 << QStringList{"ftpes://", "ftp://"};
-    QTest::newRow("TLS asked of a server without") << "ftp" << "ftpes://" << 9610 << QStringList{"ftp://"};
-    QTest::newRow("implicit TLS to a plain server") << "ftp" << "ftps://" << 9611 << QStringList{"ftpes://"};
+    QTest::newRow("plain FTP to a TLS-only server") << "tls-only"
+                                                    << "" << 9609 << QStringList{"ftpes://"};
+    QTest::newRow("FTP to an SSH server") << "sshd"
+                                          << "ftp://" << 9607 << QStringList{"sftp://"};
+    QTest::newRow("SFTP to an FTP server") << "ftp"
+                                           << "sftp://" << 9608 << QStringList{"ftpes://", "ftp://"};
+    QTest::newRow("TLS asked of a server without") << "ftp"
+                                                   << "ftpes://" << 9610 << QStringList{"ftp://"};
+    QTest::newRow("implicit TLS to a plain server") << "ftp"
+                                                    << "ftps://" << 9611 << QStringList{"ftpes://"};
 }
 
 // Connecting fails for a reason the user can act on: the message says it
@@ -396,7 +415,8 @@ void TestSecurePublish::fileFailuresNameTheCause()
     QCOMPARE(result.failure, UploadEngine::Failure::Transfer);
     QVERIFY(!result.results.isEmpty());
     // The cause, then the server's own reply.
-    const QString expected = LoadStr(detail).arg(server.address()) + ' ' + LoadStr(10602).arg(fault.section(':', 2));
+    const QString expected
+        = LoadStr(detail).arg(server.address()) + ' ' + LoadStr(10602).arg(fault.section(':', 2));
     QCOMPARE(result.results.first().Detail, expected);
 }
 
@@ -410,9 +430,10 @@ void TestSecurePublish::sftpFailuresNameTheCause_data()
     QTest::newRow("login refused") << "password" << F::Login << LoadStr(9306) << false;
     // This library speaks none of the server's ways to agree on keys: no
     // key is seen, so none can be trusted.
-    QTest::newRow("no key exchange in common") << "kex" << F::Login
-                                               << LoadStr(10100).arg("ADDRESS").section('(', 0, 0) << false;
-    QTest::newRow("folder cannot be made") << "folder" << F::Directory << LoadStr(10603).arg("blocked/site") << true;
+    QTest::newRow("no key exchange in common")
+        << "kex" << F::Login << LoadStr(10100).arg("ADDRESS").section('(', 0, 0) << false;
+    QTest::newRow("folder cannot be made")
+        << "folder" << F::Directory << LoadStr(10603).arg("blocked/site") << true;
     QTest::newRow("nothing listening") << "none" << F::Login << LoadStr(9303).arg("ADDRESS") << false;
 }
 
@@ -427,7 +448,8 @@ void TestSecurePublish::sftpFailuresNameTheCause()
     if (fault == "kex")
         server.addServerOption("KexAlgorithms sntrup761x25519-sha512@openssh.com");
     START_SERVER(server)
-    UploadJob job = makeJob(server.address(), server.user(), fault == "password" ? "not it" : server.password());
+    UploadJob job
+        = makeJob(server.address(), server.user(), fault == "password" ? "not it" : server.password());
     if (fault == "folder") {
         WriteTestFile(server.root() + "/blocked", "a file where a folder should be");
         job.Server.Directory = "blocked/site";
@@ -494,7 +516,8 @@ void TestSecurePublish::secondPublishSendsOnlyWhatChanged()
                 names << file.RemoteName;
         return names;
     };
-    const QStringList everyFile{"graphics/photo.gif", "backgrnd/waves.jpg", "graphics/sub/deep.gif", "MyPage.html"};
+    const QStringList everyFile{"graphics/photo.gif", "backgrnd/waves.jpg", "graphics/sub/deep.gif",
+                                "MyPage.html"};
 
     const Run first = run(job);
     QVERIFY2(first.succeeded, qPrintable(first.outcome + first.messages.join('\n')));

@@ -60,7 +60,8 @@ private slots:
                                           resource("backgrnd/waves.jpg", "/h/HTMLFiles/backgrnd/waves.jpg")};
         QCOMPARE(FilesToUpload(found, "/h/save/My Page.qmp"),
                  (QStringList{"graphics/sun.gif", "graphics/cat.jpg", "backgrnd/waves.jpg", "My Page.html"}));
-        QCOMPARE(FilesToUpload(found, ""), (QStringList{"graphics/sun.gif", "graphics/cat.jpg", "backgrnd/waves.jpg"}));
+        QCOMPARE(FilesToUpload(found, ""),
+                 (QStringList{"graphics/sun.gif", "graphics/cat.jpg", "backgrnd/waves.jpg"}));
         QCOMPARE(FilesToUpload({}, "/h/save/index.qmp"), QStringList{"index.html"});
     }
 
@@ -98,15 +99,20 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("document");
         QTest::addColumn<QString>("address");
-        QTest::newRow("blanks removed") << "http://www.club.example/~me" << "/h/save/My Page.qmp"
+        QTest::newRow("blanks removed") << "http://www.club.example/~me"
+                                        << "/h/save/My Page.qmp"
                                         << "http://www.club.example/~me/MyPage.html";
-        QTest::newRow("address ending in a slash") << "http://www.club.example/" << "/h/save/index.qmp"
+        QTest::newRow("address ending in a slash") << "http://www.club.example/"
+                                                   << "/h/save/index.qmp"
                                                    << "http://www.club.example/index.html";
-        QTest::newRow("blanks in the address too") << "http://www.club.example/my site/" << "/h/save/a b.qmp"
+        QTest::newRow("blanks in the address too") << "http://www.club.example/my site/"
+                                                   << "/h/save/a b.qmp"
                                                    << "http://www.club.example/mysite/ab.html";
-        QTest::newRow("typed without http") << "www.club.example/~me" << "/h/save/Index.qmp"
+        QTest::newRow("typed without http") << "www.club.example/~me"
+                                            << "/h/save/Index.qmp"
                                             << "http://www.club.example/~me/Index.html";
-        QTest::newRow("https kept") << "https://club.example" << "/h/save/Index.qmp"
+        QTest::newRow("https kept") << "https://club.example"
+                                    << "/h/save/Index.qmp"
                                     << "https://club.example/Index.html";
     }
     void uploadedPageAddress()

@@ -37,16 +37,26 @@ void TestServerAddress::readsAddresses_data()
     QTest::addColumn<QString>("hostAndPort");
     QTest::addColumn<QString>("knownHostsName");
     using P = ServerProtocol;
-    QTest::newRow("bare host") << "ftp.example.com" << P::Ftp << "ftp.example.com:21" << "[ftp.example.com]:21";
-    QTest::newRow("host and port") << " 10.0.0.1:2121 " << P::Ftp << "10.0.0.1:2121" << "[10.0.0.1]:2121";
-    QTest::newRow("ftp scheme, any case") << "FTP://Host/" << P::Ftp << "Host:21" << "[host]:21";
-    QTest::newRow("explicit TLS") << "ftpes://host" << P::FtpTls << "host:21" << "[host]:21";
-    QTest::newRow("implicit TLS") << "ftps://host" << P::FtpImplicitTls << "host:990" << "[host]:990";
-    QTest::newRow("sftp") << "sftp://host" << P::Sftp << "host:22" << "host";
-    QTest::newRow("sftp with port") << "sftp://host:2222" << P::Sftp << "host:2222" << "[host]:2222";
-    QTest::newRow("bare IPv6") << "::1" << P::Ftp << "[::1]:21" << "[::1]:21";
-    QTest::newRow("IPv6 sftp") << "sftp://[::1]" << P::Sftp << "[::1]:22" << "::1";
-    QTest::newRow("IPv6 with port") << "sftp://[::1]:2200" << P::Sftp << "[::1]:2200" << "[::1]:2200";
+    QTest::newRow("bare host") << "ftp.example.com" << P::Ftp << "ftp.example.com:21"
+                               << "[ftp.example.com]:21";
+    QTest::newRow("host and port") << " 10.0.0.1:2121 " << P::Ftp << "10.0.0.1:2121"
+                                   << "[10.0.0.1]:2121";
+    QTest::newRow("ftp scheme, any case") << "FTP://Host/" << P::Ftp << "Host:21"
+                                          << "[host]:21";
+    QTest::newRow("explicit TLS") << "ftpes://host" << P::FtpTls << "host:21"
+                                  << "[host]:21";
+    QTest::newRow("implicit TLS") << "ftps://host" << P::FtpImplicitTls << "host:990"
+                                  << "[host]:990";
+    QTest::newRow("sftp") << "sftp://host" << P::Sftp << "host:22"
+                          << "host";
+    QTest::newRow("sftp with port") << "sftp://host:2222" << P::Sftp << "host:2222"
+                                    << "[host]:2222";
+    QTest::newRow("bare IPv6") << "::1" << P::Ftp << "[::1]:21"
+                               << "[::1]:21";
+    QTest::newRow("IPv6 sftp") << "sftp://[::1]" << P::Sftp << "[::1]:22"
+                               << "::1";
+    QTest::newRow("IPv6 with port") << "sftp://[::1]:2200" << P::Sftp << "[::1]:2200"
+                                    << "[::1]:2200";
 }
 
 void TestServerAddress::readsAddresses()
@@ -67,14 +77,22 @@ void TestServerAddress::readsFolders_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("plain") << "file:///media/stick/site/" << "/media/stick/site";
-    QTest::newRow("any case") << "FILE:///srv/www" << "/srv/www";
-    QTest::newRow("space as typed") << "file:///home/me/My Site" << "/home/me/My Site";
-    QTest::newRow("space percent-encoded") << "file:///home/me/My%20Site" << "/home/me/My Site";
-    QTest::newRow("UTF-8 percent-encoded") << "file:///home/me/caf%C3%A9" << "/home/me/caf\u00e9";
-    QTest::newRow("hash and question mark are the path's") << "file:///srv/a#b?c" << "/srv/a#b?c";
-    QTest::newRow("a lone percent sign") << "file:///srv/100%" << "/srv/100%";
-    QTest::newRow("the root") << "file:///" << "/";
+    QTest::newRow("plain") << "file:///media/stick/site/"
+                           << "/media/stick/site";
+    QTest::newRow("any case") << "FILE:///srv/www"
+                              << "/srv/www";
+    QTest::newRow("space as typed") << "file:///home/me/My Site"
+                                    << "/home/me/My Site";
+    QTest::newRow("space percent-encoded") << "file:///home/me/My%20Site"
+                                           << "/home/me/My Site";
+    QTest::newRow("UTF-8 percent-encoded") << "file:///home/me/caf%C3%A9"
+                                           << "/home/me/caf\u00e9";
+    QTest::newRow("hash and question mark are the path's") << "file:///srv/a#b?c"
+                                                           << "/srv/a#b?c";
+    QTest::newRow("a lone percent sign") << "file:///srv/100%"
+                                         << "/srv/100%";
+    QTest::newRow("the root") << "file:///"
+                              << "/";
 }
 
 void TestServerAddress::readsFolders()
@@ -123,13 +141,17 @@ void TestServerAddress::fingerprintsAsTyped_data()
     const QString fingerprint = "SHA256:ZW7kYtdRLbNkKGQJHj/7cstMjJZCSt/OBSFSJHp0Rzk";
     QTest::newRow("as shown") << fingerprint << fingerprint;
     QTest::newRow("padded, no prefix") << "ZW7kYtdRLbNkKGQJHj/7cstMjJZCSt/OBSFSJHp0Rzk=" << fingerprint;
-    QTest::newRow("prefix in lower case") << "sha256:ZW7kYtdRLbNkKGQJHj/7cstMjJZCSt/OBSFSJHp0Rzk" << fingerprint;
+    QTest::newRow("prefix in lower case")
+        << "sha256:ZW7kYtdRLbNkKGQJHj/7cstMjJZCSt/OBSFSJHp0Rzk" << fingerprint;
     QTest::newRow("hex as OpenSSL prints it")
         << "65:6E:E4:62:D7:51:2D:B3:64:28:64:09:1E:3F:FB:72:CB:4C:8C:96:42:4A:DF:CE:05:21:52:24:7A:74:47:39"
         << fingerprint;
-    QTest::newRow("too short") << "SHA256:ZW7kYtdRLbNk" << "";
-    QTest::newRow("not base64") << "SHA256:ZW7kYtdRLbNkKGQJHj/7cstMjJZCSt/OBSFSJHp0R*k" << "";
-    QTest::newRow("MD5 form") << "MD5:3b:1f:00:11:22:33:44:55:66:77:88:99:aa:bb:cc:dd" << "";
+    QTest::newRow("too short") << "SHA256:ZW7kYtdRLbNk"
+                               << "";
+    QTest::newRow("not base64") << "SHA256:ZW7kYtdRLbNkKGQJHj/7cstMjJZCSt/OBSFSJHp0R*k"
+                                << "";
+    QTest::newRow("MD5 form") << "MD5:3b:1f:00:11:22:33:44:55:66:77:88:99:aa:bb:cc:dd"
+                              << "";
 }
 
 void TestServerAddress::fingerprintsAsTyped()
@@ -145,10 +167,11 @@ void TestServerAddress::trustReplacesOnlyThatHostsKey()
 {
     TempHome home;
     const QString file = home.path("settings.known_hosts");
-    WriteTestFile(file, "[a]:2222 ssh-ed25519 AAAAold\nb ssh-rsa AAAAkept\n[a]:2222,[a2]:2222 ssh-rsa AAAAold2\n");
+    WriteTestFile(file,
+                  "[a]:2222 ssh-ed25519 AAAAold\nb ssh-rsa AAAAkept\n[a]:2222,[a2]:2222 ssh-rsa AAAAold2\n");
     QVERIFY(TrustHostKey(file, "[a]:2222", "ssh-ed25519", "new key"));
-    QCOMPARE(ReadTestFile(file), QByteArray("b ssh-rsa AAAAkept\n[a]:2222 ssh-ed25519 ") + QByteArray("new key").toBase64()
-                                     + "\n");
+    QCOMPARE(ReadTestFile(file), QByteArray("b ssh-rsa AAAAkept\n[a]:2222 ssh-ed25519 ")
+                                     + QByteArray("new key").toBase64() + "\n");
     QCOMPARE(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 

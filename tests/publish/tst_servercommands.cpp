@@ -79,8 +79,8 @@ Run TestServerCommands::cli(const QStringList &args, const QByteArray &input)
 void TestServerCommands::addListRemove()
 {
     const QString password = "sesame street 7";
-    Run run = cli({"server", "add", "Home/Site \\ one", "--address", "ftp.example.net:2121",
-                   "--directory", "www", "--user", "me", "--password-stdin", "--url", "http://x.example"},
+    Run run = cli({"server", "add", "Home/Site \\ one", "--address", "ftp.example.net:2121", "--directory",
+                   "www", "--user", "me", "--password-stdin", "--url", "http://x.example"},
                   password.toUtf8() + "\n");
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(cli({"server", "add", "Backup", "--address", "backup.example.net"}).exitCode, 0);
@@ -119,15 +119,19 @@ void TestServerCommands::addFromAShippedPreset_data()
     QTest::addColumn<QByteArray>("address");
     QTest::addColumn<QByteArray>("directory");
     QTest::addColumn<QByteArray>("url");
-    QTest::newRow("shared hosting") << "Web hosting (FTP with TLS)" << "ftp.mine.example" << QByteArray("ftpes://ftp.mine.example")
+    QTest::newRow("shared hosting") << "Web hosting (FTP with TLS)"
+                                    << "ftp.mine.example" << QByteArray("ftpes://ftp.mine.example")
                                     << QByteArray("public_html") << QByteArray("http://ftp.mine.example/");
-    QTest::newRow("an SFTP host") << "Web hosting (SFTP)" << "mine.example:2222" << QByteArray("sftp://mine.example:2222")
+    QTest::newRow("an SFTP host") << "Web hosting (SFTP)"
+                                  << "mine.example:2222" << QByteArray("sftp://mine.example:2222")
                                   << QByteArray("public_html") << QByteArray("http://mine.example/");
-    QTest::newRow("a home folder") << "Home folder on a university or company server" << "login.uni.example"
-                                   << QByteArray("sftp://login.uni.example") << QByteArray("public_html")
+    QTest::newRow("a home folder") << "Home folder on a university or company server"
+                                   << "login.uni.example" << QByteArray("sftp://login.uni.example")
+                                   << QByteArray("public_html")
                                    << QByteArray("http://login.uni.example/~ann/");
-    QTest::newRow("a folder here") << "A folder on this computer" << "/media/stick" << QByteArray("file:///media/stick")
-                                   << QByteArray() << QByteArray();
+    QTest::newRow("a folder here") << "A folder on this computer"
+                                   << "/media/stick" << QByteArray("file:///media/stick") << QByteArray()
+                                   << QByteArray();
 }
 
 void TestServerCommands::addFromAShippedPreset()
@@ -159,7 +163,8 @@ void TestServerCommands::refusals_data()
     QTest::newRow("no action") << QStringList{"server"} << 2;
     QTest::newRow("add without address") << QStringList{"server", "add", "X"} << 2;
     QTest::newRow("add without a name") << QStringList{"server", "add", "", "--address", "h"} << 1;
-    QTest::newRow("password on the command line") << QStringList{"server", "add", "X", "--address", "h", "--password", "pw"} << 2;
+    QTest::newRow("password on the command line")
+        << QStringList{"server", "add", "X", "--address", "h", "--password", "pw"} << 2;
     QTest::newRow("unknown preset") << QStringList{"server", "add", "X", "--isp", "Nobody"} << 1;
     QTest::newRow("publish without server") << QStringList{"publish", "doc.qmp"} << 2;
     QTest::newRow("publish to unknown server") << QStringList{"publish", "doc.qmp", "--server", "None"} << 1;
@@ -198,9 +203,11 @@ void TestServerCommands::publishUploadsThePage()
 {
     FtpServerFixture server;
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    QCOMPARE(cli({"server", "add", "Local", "--address", server.address(), "--directory", "site",
-                  "--user", server.user(), "--password-stdin"},
-                 server.password().toUtf8() + "\n").exitCode, 0);
+    QCOMPARE(cli({"server", "add", "Local", "--address", server.address(), "--directory", "site", "--user",
+                  server.user(), "--password-stdin"},
+                 server.password().toUtf8() + "\n")
+                 .exitCode,
+             0);
     const QString document = writeDocument();
 
     const Run run = cli({"publish", document, "--server", "Local", "--timeout", "5"});
@@ -226,7 +233,10 @@ void TestServerCommands::publishFailsOnWrongPassword()
     FtpServerFixture server;
     QVERIFY2(server.start(), qPrintable(server.errorString()));
     QCOMPARE(cli({"server", "add", "Local", "--address", server.address(), "--user", server.user(),
-                  "--password-stdin"}, "wrong\n").exitCode, 0);
+                  "--password-stdin"},
+                 "wrong\n")
+                 .exitCode,
+             0);
     const Run run = cli({"publish", writeDocument(), "--server", "Local", "--timeout", "5"});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.contains("message: " + LoadStr(9306)));

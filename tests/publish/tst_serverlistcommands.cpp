@@ -10,8 +10,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,7 +29,7 @@ namespace {
 
 mode_t modeOf(const QString &path)
 {
-    struct stat info {};
+    struct stat info { };
     ::stat(QFile::encodeName(path).constData(), &info);
     return info.st_mode & 0777;
 }
@@ -166,7 +166,9 @@ void TestServerListCommands::killedSaveLeavesAWholeList()
         const QStringList after = storedList();
         QVERIFY2(after == oldList || after == newList,
                  qPrintable(QStringLiteral("killed at moment %1 of %2: %3 servers stored")
-                                .arg(k).arg(moments).arg(after.size())));
+                                .arg(k)
+                                .arg(moments)
+                                .arg(after.size())));
     }
     QVERIFY(killedEarly > moments / 2);
 }
@@ -174,7 +176,7 @@ void TestServerListCommands::killedSaveLeavesAWholeList()
 void TestServerListCommands::damagedKeyCostsNoStoredPassword_data()
 {
     QTest::addColumn<QString>("damage");
-    QTest::addColumn<int>("why");           // the text that says why
+    QTest::addColumn<int>("why");            // the text that says why
     QTest::addColumn<int>("typedExitCode");  // of an add that stores a new password
     QTest::newRow("key missing") << "missing" << 9202 << 0;
     QTest::newRow("key cut short") << "cut" << 9203 << 0;
@@ -187,8 +189,10 @@ void TestServerListCommands::damagedKeyCostsNoStoredPassword()
     QFETCH(QString, damage);
     QFETCH(int, why);
     QFETCH(int, typedExitCode);
-    QCOMPARE(RunCli({"server", "add", "Secret", "--address", "ftp.example.net", "--password-stdin"},
-                    home(), "open sesame\n").exitCode, 0);
+    QCOMPARE(RunCli({"server", "add", "Secret", "--address", "ftp.example.net", "--password-stdin"}, home(),
+                    "open sesame\n")
+                 .exitCode,
+             0);
     const QByteArray stored = storedPasswordLine(settings(), "Secret");
     QVERIFY(stored.contains("sb1:"));
     const QByteArray key = ReadTestFile(keyFile());
@@ -225,8 +229,8 @@ void TestServerListCommands::damagedKeyCostsNoStoredPassword()
     QVERIFY(keyIsUntouched());
 
     // So does one that stores a new password, whether or not it can.
-    run = RunCli({"server", "add", "Typed", "--address", "typed.example.net", "--password-stdin"},
-                 home(), "new one\n");
+    run = RunCli({"server", "add", "Typed", "--address", "typed.example.net", "--password-stdin"}, home(),
+                 "new one\n");
     QCOMPARE(run.exitCode, typedExitCode);
     QCOMPARE(storedPasswordLine(settings(), "Secret"), stored);
     if (damage == "cut") {
@@ -254,9 +258,12 @@ void TestServerListCommands::listShowsEachNameOnOneLine()
     QCOMPARE(run.exitCode, 0);
     QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
     lines.sort();
-    QCOMPARE(lines, (QStringList{R"("tab\there")" "\th.example.net",
-                                 R"("two\nlines")" "\th.example.net",
-                                 R"(back\slash "quoted")" "\th.example.net"}));
+    QCOMPARE(lines, (QStringList{R"("tab\there")"
+                                 "\th.example.net",
+                                 R"("two\nlines")"
+                                 "\th.example.net",
+                                 R"(back\slash "quoted")"
+                                 "\th.example.net"}));
 }
 
 void TestServerListCommands::keyThatIsNoFileIsRefusedAtOnce_data()
@@ -269,8 +276,10 @@ void TestServerListCommands::keyThatIsNoFileIsRefusedAtOnce_data()
 void TestServerListCommands::keyThatIsNoFileIsRefusedAtOnce()
 {
     QFETCH(QString, kind);
-    QCOMPARE(RunCli({"server", "add", "Secret", "--address", "ftp.example.net", "--password-stdin"},
-                    home(), "open sesame\n").exitCode, 0);
+    QCOMPARE(RunCli({"server", "add", "Secret", "--address", "ftp.example.net", "--password-stdin"}, home(),
+                    "open sesame\n")
+                 .exitCode,
+             0);
     const QByteArray stored = storedPasswordLine(settings(), "Secret");
     putNoFileAt(keyFile(), kind);
     const QString why = LoadStr(10150).arg(keyFile());
@@ -283,7 +292,8 @@ void TestServerListCommands::keyThatIsNoFileIsRefusedAtOnce()
 
     // A new password cannot be stored, and nothing is saved; one without a
     // password can be, and the stored password stays as it was.
-    run = RunCli({"server", "add", "Typed", "--address", "typed.example.net", "--password-stdin"}, home(), "new\n");
+    run = RunCli({"server", "add", "Typed", "--address", "typed.example.net", "--password-stdin"}, home(),
+                 "new\n");
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(QString::fromUtf8(run.err).contains(why), run.err.constData());
     QVERIFY(storedPasswordLine(settings(), "Typed").isEmpty());
@@ -312,10 +322,10 @@ void TestServerListCommands::settingsThatCannotBeReadAreNoEmptyList()
         putNoFileAt(settings(), kind);
     }
     const QString why = LoadStr(10151).arg(settings(), LoadStr(kind == "damaged" ? 10153 : 10152));
-    for (const QStringList &args : {QStringList{"server", "list"},
-                                    QStringList{"server", "add", "New", "--address", "new.example.net"},
-                                    QStringList{"server", "remove", "Site"},
-                                    QStringList{"publish", home() + "/save/None.qmp", "--server", "Site"}}) {
+    for (const QStringList &args :
+         {QStringList{"server", "list"}, QStringList{"server", "add", "New", "--address", "new.example.net"},
+          QStringList{"server", "remove", "Site"},
+          QStringList{"publish", home() + "/save/None.qmp", "--server", "Site"}}) {
         const CliRun run = RunCli(args, home());
         QVERIFY2(run.exitCode == 1, qPrintable(args.join(' ') + ": " + QString::number(run.exitCode)));
         QVERIFY2(QString::fromUtf8(run.err).contains(why), run.err.constData());

@@ -36,7 +36,7 @@ QByteArray settingsText(const SettingsStore &store)
 
 mode_t modeOf(const QString &path)
 {
-    struct stat info {};
+    struct stat info { };
     ::stat(QFile::encodeName(path).constData(), &info);
     return info.st_mode & 0777;
 }
@@ -187,7 +187,7 @@ void TestServerStore::passwordIsStoredProtected()
     QCOMPARE(store()->value(QStringList{ServersSection, "Empty"}, "Password"), QString());
 
     const QString keyFile = PasswordProtector::keyFileFor(store()->filePath());
-    struct stat info {};
+    struct stat info { };
     QCOMPARE(::stat(QFile::encodeName(keyFile).constData(), &info), 0);
     QCOMPARE(info.st_mode & 0777, mode_t(0600));
     QCOMPARE(LoadServerList(*store()).at(0).Password, password);
@@ -206,14 +206,18 @@ void TestServerStore::olderPasswordForms_data()
     QTest::newRow("three numbers") << protector.scramble("abc") << "abc";
     QTest::newRow("read back with blanks") << protector.scramble("abc").replace(",", ", ") << "abc";
     QTest::newRow("one number is one character") << protector.scramble("x") << "x";
-    QTest::newRow("longer than the key") << protector.scramble("0123456789abcdefghijk") << "0123456789abcdefghijk";
+    QTest::newRow("longer than the key")
+        << protector.scramble("0123456789abcdefghijk") << "0123456789abcdefghijk";
     const QChar key0 = QLatin1Char(DefaultPasswordKey[0]);
     const QChar key1 = QLatin1Char(DefaultPasswordKey[1]);
-    QTest::newRow("piece not a number reads 0") << "x," + QString::number('b' ^ key1.unicode())
-                                                 << QString(key0) + "b";
-    QTest::newRow("plain text") << "hunter2" << "hunter2";
-    QTest::newRow("plain number too big for a character") << "1234" << "1234";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("piece not a number reads 0")
+        << "x," + QString::number('b' ^ key1.unicode()) << QString(key0) + "b";
+    QTest::newRow("plain text") << "hunter2"
+                                << "hunter2";
+    QTest::newRow("plain number too big for a character") << "1234"
+                                                          << "1234";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestServerStore::olderPasswordForms()
@@ -230,7 +234,8 @@ void TestServerStore::scrambledPasswordIsProtectedOnNextSave()
     ServerList servers = LoadServerList(*store());
     QCOMPARE(servers.at(0).Password, QStringLiteral("legacy!"));
     SaveServerList(*store(), servers);
-    QVERIFY(PasswordProtector::isProtectedForm(store()->value(QStringList{ServersSection, "Old"}, "Password")));
+    QVERIFY(
+        PasswordProtector::isProtectedForm(store()->value(QStringList{ServersSection, "Old"}, "Password")));
     QCOMPARE(LoadServerList(*store()).at(0).Password, QStringLiteral("legacy!"));
 }
 
@@ -246,8 +251,8 @@ void TestServerStore::passwordKeyIsASetting()
 void TestServerStore::unreadablePasswordIsKeptUntilRetyped_data()
 {
     QTest::addColumn<QString>("damage");
-    QTest::addColumn<int>("problem");     // the text that says why
-    QTest::addColumn<bool>("canSeal");    // a new password can be stored afterwards
+    QTest::addColumn<int>("problem");      // the text that says why
+    QTest::addColumn<bool>("canSeal");     // a new password can be stored afterwards
     QTest::addColumn<bool>("movedAside");  // the key file is kept under another name
     QTest::newRow("key missing") << "missing" << 9202 << true << false;
     QTest::newRow("key cut short") << "cut" << 9203 << true << true;
@@ -357,8 +362,8 @@ void TestServerStore::saveIsRefusedBeforeAnythingIsWritten()
 {
     QVERIFY(SaveServerList(*store(), {server("Kept", "pw")}).Saved);
     const QString keyFile = PasswordProtector::keyFileFor(store()->filePath());
-    QVERIFY(QFile::setPermissions(keyFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                               | QFileDevice::ReadGroup));
+    QVERIFY(QFile::setPermissions(keyFile,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
     const QByteArray before = settingsText(*store());
     const ServerListSaveResult saved = SaveServerList(*store(), {server("New", "pw")});
     QVERIFY(!saved.Saved);
@@ -372,17 +377,25 @@ void TestServerStore::serverNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("storable");
-    QTest::newRow("plain") << "My Web Server" << "My Web Server" << true;
-    QTest::newRow("slashes kept as they are") << R"(a/b\c)" << R"(a/b\c)" << true;
-    QTest::newRow("line break") << "two\nlines" << R"("two\nlines")" << true;
-    QTest::newRow("tab and return") << "a\tb\r" << R"("a\tb\r")" << true;
-    QTest::newRow("with a line break, quotes and backslashes escaped")
-        << "say \"hi\"\\\n" << R"("say \"hi\"\\\n")" << true;
+    QTest::newRow("plain") << "My Web Server"
+                           << "My Web Server" << true;
+    QTest::newRow("slashes kept as they are") << R"(a/b\c)"
+                                              << R"(a/b\c)" << true;
+    QTest::newRow("line break") << "two\nlines"
+                                << R"("two\nlines")" << true;
+    QTest::newRow("tab and return") << "a\tb\r"
+                                    << R"("a\tb\r")" << true;
+    QTest::newRow("with a line break, quotes and backslashes escaped") << "say \"hi\"\\\n"
+                                                                       << R"("say \"hi\"\\\n")" << true;
     QTest::newRow("other control character") << QString("bell") + QChar(7) << R"("bell\u0007")" << true;
-    QTest::newRow("unicode line separator") << QString("a") + QChar(0x2028) + "b" << R"("a\u2028b")" << true;
-    QTest::newRow("starts with a quote") << R"("quoted")" << R"("\"quoted\"")" << true;
-    QTest::newRow("accents") << "Caf\u00e9" << "Caf\u00e9" << true;
-    QTest::newRow("empty") << "" << "" << false;
+    QTest::newRow("unicode line separator") << QString("a") + QChar(0x2028) + "b"
+                                            << R"("a\u2028b")" << true;
+    QTest::newRow("starts with a quote") << R"("quoted")"
+                                         << R"("\"quoted\"")" << true;
+    QTest::newRow("accents") << "Caf\u00e9"
+                             << "Caf\u00e9" << true;
+    QTest::newRow("empty") << ""
+                           << "" << false;
 }
 
 void TestServerStore::serverNames()

@@ -59,10 +59,12 @@ private slots:
         TempHome home;
         SettingsStore &store = SettingsStore::shared();
         QVERIFY(store.openAppSubKey(QString(), true));
-        ServerList servers{server("Files", "sftp://files.example:2222"), server("Shop", "ftpes://shop.example")};
+        ServerList servers{server("Files", "sftp://files.example:2222"),
+                           server("Shop", "ftpes://shop.example")};
         QVERIFY(SaveServerList(store, servers).Saved);
 
-        ServerListSaveResult result = TrustServerIdentity(store, servers, 0, identity(ServerIdentity::Kind::HostKey));
+        ServerListSaveResult result
+            = TrustServerIdentity(store, servers, 0, identity(ServerIdentity::Kind::HostKey));
         QVERIFY2(result.Saved, qPrintable(result.Error));
         QCOMPARE(ReadTestFile(KnownHostsFileFor(store.filePath())),
                  "[files.example]:2222 ssh-ed25519 " + QByteArray("the key").toBase64() + '\n');

@@ -9,10 +9,10 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -78,8 +78,9 @@ void TestSftpSession::init()
 {
     WriteTestFile(m_knownHosts, m_server->hostKeyLine());
     for (const QString &name : QDir(m_server->root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-        QVERIFY(QFileInfo(m_server->root() + '/' + name).isDir() ? QDir(m_server->root() + '/' + name).removeRecursively()
-                                                                 : QFile::remove(m_server->root() + '/' + name));
+        QVERIFY(QFileInfo(m_server->root() + '/' + name).isDir()
+                    ? QDir(m_server->root() + '/' + name).removeRecursively()
+                    : QFile::remove(m_server->root() + '/' + name));
 }
 
 bool TestSftpSession::connectWithKey(LibsshSftpSession &session)
@@ -101,9 +102,12 @@ void TestSftpSession::hostKeyKinds_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("keyType");
-    QTest::newRow("RSA, signed with SHA-2") << "rsa" << "ssh-rsa";
-    QTest::newRow("ECDSA") << "ecdsa" << "ecdsa-sha2-nistp256";
-    QTest::newRow("ed25519") << "ed25519" << "ssh-ed25519";
+    QTest::newRow("RSA, signed with SHA-2") << "rsa"
+                                            << "ssh-rsa";
+    QTest::newRow("ECDSA") << "ecdsa"
+                           << "ecdsa-sha2-nistp256";
+    QTest::newRow("ed25519") << "ed25519"
+                             << "ssh-ed25519";
 }
 
 // A server with only a key of one kind shows it for trust, and once it is
@@ -135,7 +139,8 @@ void TestSftpSession::hostKeyKinds()
 
     WriteTestFile(options.knownHostsFile, server.hostKeyLine());
     LibsshSftpSession trusted(options);
-    QVERIFY2(trusted.connectToHost(server.address(), server.user(), QString()), qPrintable(trusted.errorText()));
+    QVERIFY2(trusted.connectToHost(server.address(), server.user(), QString()),
+             qPrintable(trusted.errorText()));
     QVERIFY(trusted.isConnected());
 }
 
@@ -144,11 +149,16 @@ void TestSftpSession::userKeyKinds_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("passphrase");
     QTest::addColumn<int>("error");  // 0: logged in
-    QTest::newRow("RSA") << "rsa" << "" << 0;
-    QTest::newRow("ed25519 with a passphrase") << "phrase" << "velmora phrase" << 0;
-    QTest::newRow("wrong passphrase") << "phrase" << "not it" << int(LibsshSftpSession::LoginRefused);
-    QTest::newRow("a key the server does not know") << "other" << "" << int(LibsshSftpSession::LoginRefused);
-    QTest::newRow("a folder as the key") << "folder" << "" << int(LibsshSftpSession::LocalFileUnreadable);
+    QTest::newRow("RSA") << "rsa"
+                         << "" << 0;
+    QTest::newRow("ed25519 with a passphrase") << "phrase"
+                                               << "velmora phrase" << 0;
+    QTest::newRow("wrong passphrase") << "phrase"
+                                      << "not it" << int(LibsshSftpSession::LoginRefused);
+    QTest::newRow("a key the server does not know") << "other"
+                                                    << "" << int(LibsshSftpSession::LoginRefused);
+    QTest::newRow("a folder as the key") << "folder"
+                                         << "" << int(LibsshSftpSession::LocalFileUnreadable);
 }
 
 void TestSftpSession::userKeyKinds()
@@ -195,7 +205,8 @@ void TestSftpSession::filesAreSentInPlaceAndReadBack()
     QVERIFY(!session.makeDirectory("graphics"));  // it is there already
     QVERIFY(session.isConnected());
     session.clearError();
-    QVERIFY2(session.sendFile(m_local.filePath("big.bin"), "graphics/big.tmp", true), qPrintable(session.errorText()));
+    QVERIFY2(session.sendFile(m_local.filePath("big.bin"), "graphics/big.tmp", true),
+             qPrintable(session.errorText()));
     QVERIFY(progress.size() > 10);
     QCOMPARE(progress.last(), qint64(big.size()));
     QVERIFY(std::is_sorted(progress.cbegin(), progress.cend()));
@@ -207,7 +218,8 @@ void TestSftpSession::filesAreSentInPlaceAndReadBack()
     QList<RemoteEntry> entries;
     QVERIFY(session.listDirectory("", entries));
     QCOMPARE(entries.size(), 2);
-    std::sort(entries.begin(), entries.end(), [](const RemoteEntry &a, const RemoteEntry &b) { return a.name < b.name; });
+    std::sort(entries.begin(), entries.end(),
+              [](const RemoteEntry &a, const RemoteEntry &b) { return a.name < b.name; });
     QCOMPARE(entries.at(0).name, "graphics");
     QVERIFY(entries.at(0).isDirectory);
     QCOMPARE(entries.at(1).name, "page.html");
@@ -302,7 +314,8 @@ void TestSftpSession::cancelEndsATransferAtOnce()
     QVERIFY(connectWithKey(session));
     std::atomic<qint64> sent{0};
     session.setProgressHandler([&](qint64 done, qint64) { sent = done; });
-    auto sending = QtConcurrent::run([&] { return session.sendFile(m_local.filePath("huge.bin"), "huge.bin", true); });
+    auto sending
+        = QtConcurrent::run([&] { return session.sendFile(m_local.filePath("huge.bin"), "huge.bin", true); });
     QTRY_VERIFY_WITH_TIMEOUT(sent > 0, 10000);
     QElapsedTimer clock;
     clock.start();
@@ -347,7 +360,8 @@ void TestSftpSession::waitsEnd()
     LibsshSftpSession session(options);
     QElapsedTimer clock;
     clock.start();
-    auto connecting = QtConcurrent::run([&] { return session.connectToHost("sftp://" + hostPort, "u", "p"); });
+    auto connecting
+        = QtConcurrent::run([&] { return session.connectToHost("sftp://" + hostPort, "u", "p"); });
     if (cancel) {
         QThread::msleep(300);
         clock.restart();

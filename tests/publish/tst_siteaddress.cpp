@@ -19,21 +19,39 @@ private slots:
         QTest::addColumn<QString>("login");
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("the user's own address") << "ftpes://127.0.0.1:2990" << "u" << "http://www.club.example/~me"
+        QTest::newRow("the user's own address") << "ftpes://127.0.0.1:2990"
+                                                << "u"
+                                                << "http://www.club.example/~me"
                                                 << "http://www.club.example/~me/MyPage.html";
-        QTest::newRow("none, FTP with TLS") << "ftpes://127.0.0.1:2990" << "u" << ""
+        QTest::newRow("none, FTP with TLS") << "ftpes://127.0.0.1:2990"
+                                            << "u"
+                                            << ""
                                             << "http://127.0.0.1/~u/MyPage.html";
-        QTest::newRow("none, plain FTP on its port") << "127.0.0.1:2121" << "u" << ""
+        QTest::newRow("none, plain FTP on its port") << "127.0.0.1:2121"
+                                                     << "u"
+                                                     << ""
                                                      << "http://127.0.0.1/~u/MyPage.html";
-        QTest::newRow("none, anonymous") << "ftp.example.com" << "" << "" << "http://ftp.example.com/MyPage.html";
-        QTest::newRow("none, a folder") << "file:///srv/www" << "" << "" << "file:///srv/www/site/MyPage.html";
+        QTest::newRow("none, anonymous") << "ftp.example.com"
+                                         << ""
+                                         << ""
+                                         << "http://ftp.example.com/MyPage.html";
+        QTest::newRow("none, a folder") << "file:///srv/www"
+                                        << ""
+                                        << ""
+                                        << "file:///srv/www/site/MyPage.html";
         // The address lists saved before hold for such servers is made anew.
-        QTest::newRow("scheme and port in a stored address") << "ftpes://127.0.0.1:2990" << "u"
+        QTest::newRow("scheme and port in a stored address") << "ftpes://127.0.0.1:2990"
+                                                             << "u"
                                                              << "http://ftpes://127.0.0.1:2990/~u/"
                                                              << "http://127.0.0.1/~u/MyPage.html";
-        QTest::newRow("port in a stored address") << "10.0.0.1:2121" << "u" << "http://10.0.0.1:2121/~u/"
+        QTest::newRow("port in a stored address") << "10.0.0.1:2121"
+                                                  << "u"
+                                                  << "http://10.0.0.1:2121/~u/"
                                                   << "http://10.0.0.1/~u/MyPage.html";
-        QTest::newRow("no address, no site") << "" << "u" << "" << "";
+        QTest::newRow("no address, no site") << ""
+                                             << "u"
+                                             << ""
+                                             << "";
     }
     void pageAddressOfAServer()
     {

@@ -11,14 +11,14 @@
 #include "support/testsupport.h"
 
 #include <QDeadlineTimer>
-#include <QScopeGuard>
-#include <QSet>
-#include <QTemporaryDir>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace velmora;
@@ -26,12 +26,11 @@ using namespace velmora::test;
 
 namespace {
 
-const QByteArray PageText =
-    "<html>\n<head><title>My Page</title></head>\n"
-    "<BODY BACKGROUND=\"backgrnd/Waves.JPG\">\n"
-    "<img src=\"graphics/photo.gif\">\n"
-    "<IMG SRC=\"GRAPHICS/button.gif\">\n"
-    "</body>\n</html>\n";
+const QByteArray PageText = "<html>\n<head><title>My Page</title></head>\n"
+                            "<BODY BACKGROUND=\"backgrnd/Waves.JPG\">\n"
+                            "<img src=\"graphics/photo.gif\">\n"
+                            "<IMG SRC=\"GRAPHICS/button.gif\">\n"
+                            "</body>\n</html>\n";
 
 QByteArray binaryBytes(int size)
 {
@@ -67,7 +66,7 @@ struct Run {
 class RecordingSession : public FtpSession
 {
 public:
-    RecordingSession(const FtpOptions &options, QStringList &calls) : m_session(options), m_calls(calls) {}
+    RecordingSession(const FtpOptions &options, QStringList &calls) : m_session(options), m_calls(calls) { }
 
     bool connectToHost(const QString &address, const QString &userName, const QString &password) override
     {
@@ -236,8 +235,10 @@ Run TestUploadEngine::run(const UploadJob &job, const std::function<void(UploadE
     // the engine's thread still queued for this call.
     QObject reports;
     UploadEngine engine(job);
-    connect(&engine, &UploadEngine::statusChanged, &reports, [&](const QString &text) { result.statuses << text; });
-    connect(&engine, &UploadEngine::messageRaised, &reports, [&](const QString &text) { result.messages << text; });
+    connect(&engine, &UploadEngine::statusChanged, &reports,
+            [&](const QString &text) { result.statuses << text; });
+    connect(&engine, &UploadEngine::messageRaised, &reports,
+            [&](const QString &text) { result.messages << text; });
     connect(&engine, &UploadEngine::fileFinished, &reports,
             [&](const QString &name, UploadEngine::Outcome, const QString &) { result.fileNames << name; });
     connect(&engine, &UploadEngine::progressChanged, &reports, [&](int done, int total, qint64, qint64) {
@@ -245,8 +246,9 @@ Run TestUploadEngine::run(const UploadJob &job, const std::function<void(UploadE
         result.lastFilesTotal = total;
     });
     // Before the spy: the moment is taken as the signal goes out.
-    connect(&engine, &UploadEngine::finished, &engine,
-            [&result] { result.endedAt = monotonicMs(); }, Qt::DirectConnection);
+    connect(
+        &engine, &UploadEngine::finished, &engine, [&result] { result.endedAt = monotonicMs(); },
+        Qt::DirectConnection);
     QSignalSpy finished(&engine, &UploadEngine::finished);
     const qint64 startedAt = monotonicMs();
     engine.start();
@@ -489,7 +491,8 @@ void TestUploadEngine::deadServerEndsWithinTimeout()
     const Run result = run(makeJob(address, "site"));
     QVERIFY(result.finished);
     QVERIFY(!result.succeeded);
-    QCOMPARE(result.messages, QStringList{fault.isEmpty() ? LoadStr(9303).arg(address) : LoadStr(9305).arg(address)});
+    QCOMPARE(result.messages,
+             QStringList{fault.isEmpty() ? LoadStr(9303).arg(address) : LoadStr(9305).arg(address)});
     QVERIFY2(result.elapsedMs < 15000, qPrintable(QString::number(result.elapsedMs)));
 }
 
@@ -521,9 +524,14 @@ void TestUploadEngine::cancelDuringLargeFile()
     const Run result = run(makeJob(server.address(), "site"), [&](UploadEngine &engine) {
         qint64 sent = 0;
         const auto watch = connect(&engine, &UploadEngine::progressChanged, &engine,
-                                   [&](int done, int, qint64 bytes, qint64) { if (done == 1) sent = bytes; });
-        connect(&engine, &UploadEngine::progressChanged, &engine,
-                [&](int done, int, qint64 bytes, qint64) { if (done == 0) sent = bytes; });
+                                   [&](int done, int, qint64 bytes, qint64) {
+                                       if (done == 1)
+                                           sent = bytes;
+                                   });
+        connect(&engine, &UploadEngine::progressChanged, &engine, [&](int done, int, qint64 bytes, qint64) {
+            if (done == 0)
+                sent = bytes;
+        });
         QTRY_VERIFY_WITH_TIMEOUT(sent > 300000, 15000);
         disconnect(watch);
         midFile = true;
@@ -549,16 +557,24 @@ void TestUploadEngine::referencesLeavingTheFolderAreNotSent_data()
     QTest::addColumn<UploadEngine::Outcome>("outcome");
     QTest::addColumn<QString>("remoteName");
     const QString outside = QStringLiteral("SECRET");  // replaced by the test
-    QTest::newRow("plain") << "graphics/Photo.GIF" << QString() << UploadEngine::Outcome::Sent << "graphics/photo.gif";
-    QTest::newRow("dot segments inside") << "graphics/./x/../photo.gif" << QString() << UploadEngine::Outcome::Sent << "graphics/photo.gif";
+    QTest::newRow("plain") << "graphics/Photo.GIF" << QString() << UploadEngine::Outcome::Sent
+                           << "graphics/photo.gif";
+    QTest::newRow("dot segments inside")
+        << "graphics/./x/../photo.gif" << QString() << UploadEngine::Outcome::Sent << "graphics/photo.gif";
     QTest::newRow("climbing") << "../secret.txt" << QString() << UploadEngine::Outcome::Outside << QString();
-    QTest::newRow("climbing after a folder") << "graphics/../../secret.txt" << QString() << UploadEngine::Outcome::Outside << QString();
-    QTest::newRow("backslashes climbing") << "graphics\\..\\..\\secret.txt" << QString() << UploadEngine::Outcome::Outside << QString();
+    QTest::newRow("climbing after a folder")
+        << "graphics/../../secret.txt" << QString() << UploadEngine::Outcome::Outside << QString();
+    QTest::newRow("backslashes climbing")
+        << "graphics\\..\\..\\secret.txt" << QString() << UploadEngine::Outcome::Outside << QString();
     QTest::newRow("absolute") << outside << QString() << UploadEngine::Outcome::Outside << QString();
-    QTest::newRow("file address") << "file:///" + outside << QString() << UploadEngine::Outcome::Outside << QString();
-    QTest::newRow("local path outside") << "graphics/photo.gif" << outside << UploadEngine::Outcome::Sent << "graphics/photo.gif";
-    QTest::newRow("symbolic link out") << "graphics/link.gif" << QString() << UploadEngine::Outcome::Outside << QString();
-    QTest::newRow("missing") << "graphics/gone.gif" << QString() << UploadEngine::Outcome::Missing << "graphics/gone.gif";
+    QTest::newRow("file address") << "file:///" + outside << QString() << UploadEngine::Outcome::Outside
+                                  << QString();
+    QTest::newRow("local path outside")
+        << "graphics/photo.gif" << outside << UploadEngine::Outcome::Sent << "graphics/photo.gif";
+    QTest::newRow("symbolic link out")
+        << "graphics/link.gif" << QString() << UploadEngine::Outcome::Outside << QString();
+    QTest::newRow("missing") << "graphics/gone.gif" << QString() << UploadEngine::Outcome::Missing
+                             << "graphics/gone.gif";
 }
 
 void TestUploadEngine::referencesLeavingTheFolderAreNotSent()
@@ -573,8 +589,8 @@ void TestUploadEngine::referencesLeavingTheFolderAreNotSent()
     reference.replace("SECRET", secret);
     localPath.replace("SECRET", secret);
 
-    const UploadEngine::FileResult result =
-        UploadEngine::ResolveFile(HTMLFolder(), {reference, localPath}, false);
+    const UploadEngine::FileResult result
+        = UploadEngine::ResolveFile(HTMLFolder(), {reference, localPath}, false);
     QCOMPARE(result.Result, outcome);
     QCOMPARE(result.RemoteName, remoteName);
     if (outcome == UploadEngine::Outcome::Sent)
@@ -663,9 +679,15 @@ void TestUploadEngine::cancelEndsTheRunAtOnce()
         } else if (fault.startsWith("throttle")) {
             qint64 sent = 0;
             const auto watch = connect(&engine, &UploadEngine::progressChanged, &engine,
-                                       [&](int done, int, qint64 bytes, qint64) { if (done == 1) sent = bytes; });
+                                       [&](int done, int, qint64 bytes, qint64) {
+                                           if (done == 1)
+                                               sent = bytes;
+                                       });
             connect(&engine, &UploadEngine::progressChanged, &engine,
-                    [&](int done, int, qint64 bytes, qint64) { if (done == 0) sent = bytes; });
+                    [&](int done, int, qint64 bytes, qint64) {
+                        if (done == 0)
+                            sent = bytes;
+                    });
             QTRY_VERIFY_WITH_TIMEOUT(sent > 300000, 15000);
             disconnect(watch);
         }
@@ -700,8 +722,9 @@ void TestUploadEngine::manySmallFilesDoNotStall()
     UploadEngine engine(job);
     QElapsedTimer clock;
     QList<qint64> ends;  // written on the engine's thread, read once it is done
-    connect(&engine, &UploadEngine::fileFinished, &engine, [&] { ends << clock.elapsed(); },
-            Qt::DirectConnection);
+    connect(
+        &engine, &UploadEngine::fileFinished, &engine, [&] { ends << clock.elapsed(); },
+        Qt::DirectConnection);
     QSignalSpy finished(&engine, &UploadEngine::finished);
     clock.start();
     engine.start();
@@ -771,16 +794,24 @@ void TestUploadEngine::outcomeStatesResultAndReason_data()
     QTest::addColumn<bool>("wrongPassword");
     QTest::addColumn<QString>("expected");  // ADDRESS stands for the server's
     const QString failed = LoadStr(9327);
-    QTest::newRow("all sent") << "" << "" << false << false << LoadStr(9326).arg(4).arg(4);
-    QTest::newRow("a picture missing") << "" << "" << true << false
+    QTest::newRow("all sent") << ""
+                              << "" << false << false << LoadStr(9326).arg(4).arg(4);
+    QTest::newRow("a picture missing")
+        << ""
+        << "" << true << false
         << failed.arg(LoadStr(9328).arg("4", "5", "graphics/gone.gif (" + LoadStr(9320) + ")"));
-    QTest::newRow("wrong password") << "" << "" << false << true << failed.arg(LoadStr(9306));
-    QTest::newRow("refused") << "none" << "" << false << false << failed.arg(LoadStr(9303).arg("ADDRESS"));
-    QTest::newRow("no answer") << "silent" << "" << false << false << failed.arg(LoadStr(9305).arg("ADDRESS"));
-    QTest::newRow("host not found") << "none" << "no-such-host.invalid" << false << false
-        << failed.arg(LoadStr(9302).arg("no-such-host.invalid"));
-    QTest::newRow("bad port") << "none" << "127.0.0.1:99999" << false << false
-        << failed.arg(LoadStr(9301).arg("127.0.0.1:99999"));
+    QTest::newRow("wrong password") << ""
+                                    << "" << false << true << failed.arg(LoadStr(9306));
+    QTest::newRow("refused") << "none"
+                             << "" << false << false << failed.arg(LoadStr(9303).arg("ADDRESS"));
+    QTest::newRow("no answer") << "silent"
+                               << "" << false << false << failed.arg(LoadStr(9305).arg("ADDRESS"));
+    QTest::newRow("host not found") << "none"
+                                    << "no-such-host.invalid" << false << false
+                                    << failed.arg(LoadStr(9302).arg("no-such-host.invalid"));
+    QTest::newRow("bad port") << "none"
+                              << "127.0.0.1:99999" << false << false
+                              << failed.arg(LoadStr(9301).arg("127.0.0.1:99999"));
 }
 
 void TestUploadEngine::outcomeStatesResultAndReason()
@@ -810,10 +841,11 @@ void TestUploadEngine::filesAreNamedAsOnTheServer_data()
 {
     QTest::addColumn<bool>("flat");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("with directories") << false
+    QTest::newRow("with directories")
+        << false
         << QStringList{"graphics/photo.gif", "graphics/button.gif", "backgrnd/waves.jpg", "MyPage.html"};
-    QTest::newRow("without directories") << true
-        << QStringList{"photo.gif", "button.gif", "waves.jpg", "MyPage.html"};
+    QTest::newRow("without directories")
+        << true << QStringList{"photo.gif", "button.gif", "waves.jpg", "MyPage.html"};
 }
 
 void TestUploadEngine::filesAreNamedAsOnTheServer()
@@ -855,16 +887,25 @@ void TestUploadEngine::givenSessionCarriesTheUpload()
     // The pictures first and the page last, each under a temporary name
     // and moved into place once whole; the manifest after them.
     const QString part = ".velmora-part";
-    QCOMPARE(calls, (QStringList{"connect " + server.user(), "mkdir site", "cd site",
-                                 "get velmora-manifest.json", "list ", "list graphics", "list backgrnd",
-                                 "mkdir graphics", "mkdir backgrnd", "binary graphics/photo.gif" + part,
+    QCOMPARE(calls, (QStringList{"connect " + server.user(),
+                                 "mkdir site",
+                                 "cd site",
+                                 "get velmora-manifest.json",
+                                 "list ",
+                                 "list graphics",
+                                 "list backgrnd",
+                                 "mkdir graphics",
+                                 "mkdir backgrnd",
+                                 "binary graphics/photo.gif" + part,
                                  "rename graphics/photo.gif" + part + " graphics/photo.gif",
                                  "binary graphics/button.gif" + part,
                                  "rename graphics/button.gif" + part + " graphics/button.gif",
                                  "binary backgrnd/waves.jpg" + part,
                                  "rename backgrnd/waves.jpg" + part + " backgrnd/waves.jpg",
-                                 "text MyPage.html" + part, "rename MyPage.html" + part + " MyPage.html",
-                                 "list ", "binary velmora-manifest.json" + part,
+                                 "text MyPage.html" + part,
+                                 "rename MyPage.html" + part + " MyPage.html",
+                                 "list ",
+                                 "binary velmora-manifest.json" + part,
                                  "rename velmora-manifest.json" + part + " velmora-manifest.json",
                                  "disconnect"}));
 }
@@ -917,8 +958,10 @@ void TestUploadEngine::failureOrCancelLeavesTheOldPageWhole()
         if (!cancel)
             return;
         qint64 sent = 0;
-        connect(&engine, &UploadEngine::progressChanged, &engine,
-                [&](int done, int, qint64 bytes, qint64) { if (done == bigFileIndex) sent = bytes; });
+        connect(&engine, &UploadEngine::progressChanged, &engine, [&](int done, int, qint64 bytes, qint64) {
+            if (done == bigFileIndex)
+                sent = bytes;
+        });
         QTRY_VERIFY_WITH_TIMEOUT(sent > 300000, 15000);
         engine.cancel();
     });
@@ -968,12 +1011,25 @@ void TestUploadEngine::nestedFoldersAreMade_data()
     QTest::addColumn<QString>("reference");  // a picture of the page
     QTest::addColumn<QString>("existing");   // a level made beforehand
     QTest::addColumn<QString>("remote");     // where the picture lands, below the login folder
-    QTest::newRow("server folder two deep") << "www/site" << "graphics/photo.gif" << "" << "www/site/graphics/photo.gif";
-    QTest::newRow("three deep, the first there") << "a/b/c" << "graphics/photo.gif" << "a" << "a/b/c/graphics/photo.gif";
-    QTest::newRow("from the root") << "/www/site" << "graphics/photo.gif" << "www" << "www/site/graphics/photo.gif";
-    QTest::newRow("picture in a subfolder") << "site" << "graphics/sub/photo.gif" << "site/graphics"
+    QTest::newRow("server folder two deep") << "www/site"
+                                            << "graphics/photo.gif"
+                                            << ""
+                                            << "www/site/graphics/photo.gif";
+    QTest::newRow("three deep, the first there") << "a/b/c"
+                                                 << "graphics/photo.gif"
+                                                 << "a"
+                                                 << "a/b/c/graphics/photo.gif";
+    QTest::newRow("from the root") << "/www/site"
+                                   << "graphics/photo.gif"
+                                   << "www"
+                                   << "www/site/graphics/photo.gif";
+    QTest::newRow("picture in a subfolder") << "site"
+                                            << "graphics/sub/photo.gif"
+                                            << "site/graphics"
                                             << "site/graphics/sub/photo.gif";
-    QTest::newRow("picture two folders down, none there") << "site" << "graphics/sub/deep/photo.gif" << ""
+    QTest::newRow("picture two folders down, none there") << "site"
+                                                          << "graphics/sub/deep/photo.gif"
+                                                          << ""
                                                           << "site/graphics/sub/deep/photo.gif";
 }
 
@@ -994,7 +1050,8 @@ void TestUploadEngine::nestedFoldersAreMade()
     const Run result = run(job);
     QVERIFY2(result.succeeded, qPrintable(result.outcome + result.messages.join('\n')));
     QCOMPARE(ReadTestFile(server.root() + '/' + remote), binaryBytes(3000));
-    QCOMPARE(ReadTestFile(server.root() + '/' + QString(directory).remove(QRegularExpression("^/")) + "/MyPage.html"),
+    QCOMPARE(ReadTestFile(server.root() + '/' + QString(directory).remove(QRegularExpression("^/"))
+                          + "/MyPage.html"),
              PageText);
 }
 
@@ -1009,8 +1066,10 @@ void TestUploadEngine::secondPublishSendsOnlyWhatChanged_data()
     QTest::newRow("another size on the server") << "grow button" << QStringList{"graphics/button.gif"};
     QTest::newRow("a new picture") << "add picture" << QStringList{"graphics/new.gif"};
     QTest::newRow("manifest gone") << "delete manifest"
-        << QStringList{"graphics/photo.gif", "graphics/button.gif", "backgrnd/waves.jpg", "MyPage.html"};
-    QTest::newRow("every file asked for") << "send all"
+                                   << QStringList{"graphics/photo.gif", "graphics/button.gif",
+                                                  "backgrnd/waves.jpg", "MyPage.html"};
+    QTest::newRow("every file asked for")
+        << "send all"
         << QStringList{"graphics/photo.gif", "graphics/button.gif", "backgrnd/waves.jpg", "MyPage.html"};
 }
 
@@ -1055,7 +1114,8 @@ void TestUploadEngine::secondPublishSendsOnlyWhatChanged()
             QCOMPARE(file.Detail, LoadStr(10506));
     QCOMPARE(unchanged.size() + sent.size(), second.results.size());
     if (!unchanged.isEmpty())
-        QCOMPARE(second.outcome, LoadStr(10509).arg(sent.size()).arg(second.results.size()).arg(unchanged.size()));
+        QCOMPARE(second.outcome,
+                 LoadStr(10509).arg(sent.size()).arg(second.results.size()).arg(unchanged.size()));
     // The server holds the page as it is now, and the user's own file.
     QCOMPARE(ReadTestFile(site + "/MyPage.html"), ReadTestFile(pageFile()));
     QCOMPARE(ReadTestFile(site + "/graphics/photo.gif"), ReadTestFile(HTMLFolder() + "/graphics/photo.gif"));
@@ -1071,12 +1131,13 @@ void TestUploadEngine::dryRunSaysWhatWouldHappen_data()
     QTest::addColumn<QStringList>("plan");  // name, would send (yes/no), why
     const QString newFile = LoadStr(10501);
     QTest::newRow("first time, folder not there")
-        << false << QStringList{"graphics/photo.gif yes " + newFile, "graphics/button.gif yes " + newFile,
-                                "backgrnd/waves.jpg yes " + newFile, "MyPage.html yes " + newFile};
+        << false
+        << QStringList{"graphics/photo.gif yes " + newFile, "graphics/button.gif yes " + newFile,
+                       "backgrnd/waves.jpg yes " + newFile, "MyPage.html yes " + newFile};
     QTest::newRow("after a publish, one picture changed")
-        << true << QStringList{"graphics/photo.gif yes " + LoadStr(10502),
-                               "graphics/button.gif no " + LoadStr(10506),
-                               "backgrnd/waves.jpg no " + LoadStr(10506), "MyPage.html no " + LoadStr(10506)};
+        << true
+        << QStringList{"graphics/photo.gif yes " + LoadStr(10502), "graphics/button.gif no " + LoadStr(10506),
+                       "backgrnd/waves.jpg no " + LoadStr(10506), "MyPage.html no " + LoadStr(10506)};
 }
 
 // A dry run lists each file with what would happen and why, and changes
@@ -1107,9 +1168,10 @@ void TestUploadEngine::dryRunSaysWhatWouldHappen()
     job.DryRun = true;
     QStringList planned;
     UploadEngine engine(job);
-    connect(&engine, &UploadEngine::filePlanned, this, [&](const QString &name, bool send, const QString &why) {
-        planned << name + (send ? " yes " : " no ") + why;
-    });
+    connect(&engine, &UploadEngine::filePlanned, this,
+            [&](const QString &name, bool send, const QString &why) {
+                planned << name + (send ? " yes " : " no ") + why;
+            });
     QSignalSpy finished(&engine, &UploadEngine::finished);
     engine.start();
     QVERIFY(WaitForSignal(finished, 30000));
@@ -1130,14 +1192,16 @@ void TestUploadEngine::eachFaultNamesItsCause_data()
     QTest::addColumn<QString>("reply");
     using F = UploadEngine::Failure;
     QTest::newRow("nothing listening") << "none" << false << F::Login << LoadStr(9303) << "";
-    QTest::newRow("connection never taken") << "unreachable" << false << F::Login << LoadStr(10604).arg("ADDRESS").arg(3) << "";
+    QTest::newRow("connection never taken")
+        << "unreachable" << false << F::Login << LoadStr(10604).arg("ADDRESS").arg(3) << "";
     QTest::newRow("no greeting") << "silent" << false << F::Login << LoadStr(9305) << "";
-    QTest::newRow("421 greeting") << "greeting:421 Too many connections from your address" << false << F::Login
-                                  << LoadStr(10600) << "421 Too many connections from your address";
-    QTest::newRow("530 greeting") << "greeting:530 Not from your address" << false << F::Login << LoadStr(10600)
-                                  << "530 Not from your address";
-    QTest::newRow("replies that are not FTP") << "garbage" << false << F::Login << LoadStr(10601)
-                                              << "HTTP/1.1 400 Bad Request";
+    QTest::newRow("421 greeting") << "greeting:421 Too many connections from your address" << false
+                                  << F::Login << LoadStr(10600)
+                                  << "421 Too many connections from your address";
+    QTest::newRow("530 greeting") << "greeting:530 Not from your address" << false << F::Login
+                                  << LoadStr(10600) << "530 Not from your address";
+    QTest::newRow("replies that are not FTP")
+        << "garbage" << false << F::Login << LoadStr(10601) << "HTTP/1.1 400 Bad Request";
     QTest::newRow("login refused") << "" << true << F::Login << LoadStr(9306) << "530 Authentication failed.";
     QTest::newRow("login unanswered") << "mute:PASS" << false << F::Login << LoadStr(9305) << "";
     QTest::newRow("folder refused") << "answer:MKD,CWD:550 Not allowed here." << false << F::Directory
@@ -1145,13 +1209,14 @@ void TestUploadEngine::eachFaultNamesItsCause_data()
     QTest::newRow("folder unanswered") << "mute:MKD" << false << F::Directory << LoadStr(9305) << "";
     QTest::newRow("disk full, 452") << "answer:STOR:452 Insufficient storage space" << false << F::Transfer
                                     << LoadStr(9615) << "452 Insufficient storage space";
-    QTest::newRow("disk full, 552") << "answer:STOR:552 Quota exceeded" << false << F::Transfer << LoadStr(9615)
-                                    << "552 Quota exceeded";
+    QTest::newRow("disk full, 552") << "answer:STOR:552 Quota exceeded" << false << F::Transfer
+                                    << LoadStr(9615) << "552 Quota exceeded";
     QTest::newRow("writing refused") << "answer:STOR:553 Permission denied" << false << F::Transfer
                                      << LoadStr(9616) << "553 Permission denied";
-    QTest::newRow("passive mode refused") << "answer:EPSV,PASV:502 Not here" << false << F::Transfer
-                                          << LoadStr(9614) << "502 Not here";
-    QTest::newRow("no reply after a file") << "mute-after:photo.gif.velmora-part" << false << F::Transfer << LoadStr(9305) << "";
+    QTest::newRow("passive mode refused")
+        << "answer:EPSV,PASV:502 Not here" << false << F::Transfer << LoadStr(9614) << "502 Not here";
+    QTest::newRow("no reply after a file")
+        << "mute-after:photo.gif.velmora-part" << false << F::Transfer << LoadStr(9305) << "";
 }
 
 void TestUploadEngine::eachFaultNamesItsCause()
@@ -1200,14 +1265,15 @@ void TestUploadEngine::progressFollowsTheBytes()
     UploadEngine engine(job);
     QList<qint64> sent;  // during the picture, as reported
     QStringList names;
-    connect(&engine, &UploadEngine::fileProgress, &engine, [&](const QString &name, qint64 bytes, qint64 total) {
-        if (!names.contains(name))
-            names << name;
-        if (name == QLatin1String("graphics/photo.gif")) {
-            QCOMPARE(total, qint64(size + 4));
-            sent << bytes;
-        }
-    });
+    connect(&engine, &UploadEngine::fileProgress, &engine,
+            [&](const QString &name, qint64 bytes, qint64 total) {
+                if (!names.contains(name))
+                    names << name;
+                if (name == QLatin1String("graphics/photo.gif")) {
+                    QCOMPARE(total, qint64(size + 4));
+                    sent << bytes;
+                }
+            });
     QList<qint64> overall;
     connect(&engine, &UploadEngine::progressChanged, &engine,
             [&](int, int, qint64 bytes, qint64) { overall << bytes; });
@@ -1215,7 +1281,8 @@ void TestUploadEngine::progressFollowsTheBytes()
     engine.start();
     QVERIFY(WaitForSignal(finished, 60000));
     QVERIFY(engine.uploadSucceeded());
-    QCOMPARE(names, (QStringList{"graphics/photo.gif", "graphics/button.gif", "backgrnd/waves.jpg", "MyPage.html"}));
+    QCOMPARE(names,
+             (QStringList{"graphics/photo.gif", "graphics/button.gif", "backgrnd/waves.jpg", "MyPage.html"}));
     // The figures grow step by step while the data goes, and never back.
     QVERIFY(std::is_sorted(sent.begin(), sent.end()));
     QVERIFY(std::is_sorted(overall.begin(), overall.end()));
@@ -1226,9 +1293,11 @@ void TestUploadEngine::progressFollowsTheBytes()
     for (const qint64 bytes : std::as_const(sent))
         if (bytes > 0 && bytes < size)
             between << bytes;
-    const QString seen = QString::number(sent.size()) + " reports, " + QString::number(between.size()) + " figures";
+    const QString seen
+        = QString::number(sent.size()) + " reports, " + QString::number(between.size()) + " figures";
     QVERIFY2(sent.size() >= 10 && between.size() >= 2, qPrintable(seen));
-    QCOMPARE(SendingText("big1.jpg", 1'234'567, 2'600'000), QStringLiteral("Sending big1.jpg, 1.2 of 2.6 MB"));
+    QCOMPARE(SendingText("big1.jpg", 1'234'567, 2'600'000),
+             QStringLiteral("Sending big1.jpg, 1.2 of 2.6 MB"));
 }
 
 void TestUploadEngine::temporaryFolderOnlyWhenNeeded_data()
@@ -1253,19 +1322,23 @@ void TestUploadEngine::temporaryFolderOnlyWhenNeeded()
     const auto restore = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });
     UploadJob job = makeJob(server.address(), "site");
     job.Preset.Name = provider;
-    const auto tempEntries = [&] { return QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); };
+    const auto tempEntries
+        = [&] { return QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); };
 
     QStringList duringPicture;  // written on the engine's thread, read once it is done
     const Run result = run(job, [&](UploadEngine &engine) {
         // On the engine's thread, as the picture starts: the upload is
         // still under way.
-        connect(&engine, &UploadEngine::fileProgress, &engine, [&](const QString &name, qint64 bytes, qint64) {
-            if (name != QLatin1String("graphics/photo.gif") || bytes != 0)
-                return;
-            duringPicture = tempEntries();
-            if (cancel)
-                engine.cancel();
-        }, Qt::DirectConnection);
+        connect(
+            &engine, &UploadEngine::fileProgress, &engine,
+            [&](const QString &name, qint64 bytes, qint64) {
+                if (name != QLatin1String("graphics/photo.gif") || bytes != 0)
+                    return;
+                duringPicture = tempEntries();
+                if (cancel)
+                    engine.cancel();
+            },
+            Qt::DirectConnection);
     });
     QVERIFY(result.finished);
     QCOMPARE(result.succeeded, !cancel);

@@ -25,14 +25,18 @@ void TestBackgroundImport::copiedUnderItsLowerCaseNameUnlessAlreadyThere_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("copied");
     QTest::addColumn<QStringList>("folderAfter");
-    QTest::newRow("from elsewhere") << "pictures/Sea Waves.JPG" << "backgrnd\\sea waves.jpg" << true
+    QTest::newRow("from elsewhere") << "pictures/Sea Waves.JPG"
+                                    << "backgrnd\\sea waves.jpg" << true
                                     << QStringList{"Marble.GIF", "old.jpg", "sea waves.jpg"};
-    QTest::newRow("replaces an older copy") << "pictures/OLD.jpg" << "backgrnd\\old.jpg" << true
-                                            << QStringList{"Marble.GIF", "old.jpg"};
-    QTest::newRow("already in the folder") << "home/HTMLFiles/backgrnd/old.jpg" << "backgrnd\\old.jpg" << false
-                                           << QStringList{"Marble.GIF", "old.jpg"};
-    QTest::newRow("already there, in capitals") << "home/HTMLFiles/backgrnd/Marble.GIF" << "backgrnd\\Marble.GIF"
-                                                << false << QStringList{"Marble.GIF", "old.jpg"};
+    QTest::newRow("replaces an older copy")
+        << "pictures/OLD.jpg"
+        << "backgrnd\\old.jpg" << true << QStringList{"Marble.GIF", "old.jpg"};
+    QTest::newRow("already in the folder")
+        << "home/HTMLFiles/backgrnd/old.jpg"
+        << "backgrnd\\old.jpg" << false << QStringList{"Marble.GIF", "old.jpg"};
+    QTest::newRow("already there, in capitals")
+        << "home/HTMLFiles/backgrnd/Marble.GIF"
+        << "backgrnd\\Marble.GIF" << false << QStringList{"Marble.GIF", "old.jpg"};
 }
 
 void TestBackgroundImport::copiedUnderItsLowerCaseNameUnlessAlreadyThere()

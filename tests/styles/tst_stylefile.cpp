@@ -37,15 +37,14 @@ StyleLoadResult load(const QByteArray &bytes)
 
 QByteArray styleEntry(const QByteArray &name, const QByteArray &bg = "clWhite")
 {
-    return str(name) + le(-1) + str(bg) + str("clBlack") + str("clBlue") + str("clRed")
-           + str("clRed");
+    return str(name) + le(-1) + str(bg) + str("clBlack") + str("clBlue") + str("clRed") + str("clRed");
 }
 
 bool sameStyle(const TStyleChunk &a, const TStyleChunk &b)
 {
     return a.Name == b.Name && a.Background == b.Background && a.BgColor == b.BgColor
-           && a.TextColor == b.TextColor && a.LinkColor == b.LinkColor
-           && a.ActiveColor == b.ActiveColor && a.VisitedColor == b.VisitedColor;
+           && a.TextColor == b.TextColor && a.LinkColor == b.LinkColor && a.ActiveColor == b.ActiveColor
+           && a.VisitedColor == b.VisitedColor;
 }
 
 }  // namespace
@@ -57,9 +56,8 @@ class TestStyleFile : public QObject
 private slots:
     void oceanIsTheListedBytes()
     {
-        const QByteArray expected = le(1) + str("Ocean") + str("backgrnd\\waves.jpg")
-                                    + str("clWhite") + str("clBlack") + str("clBlue")
-                                    + str("clRed") + str("$000080ff");
+        const QByteArray expected = le(1) + str("Ocean") + str("backgrnd\\waves.jpg") + str("clWhite")
+                                    + str("clBlack") + str("clBlue") + str("clRed") + str("$000080ff");
         QCOMPARE(expected.size(), 89);
         QCOMPARE(styleBytes({ocean()}), expected);
         QCOMPARE(expected.left(8), QByteArray::fromHex("0100000004000000"));
@@ -67,9 +65,10 @@ private slots:
 
     void stylesRoundTripThroughTheFile()
     {
-        QList<TStyleChunk> styles = {ocean(),
-                                     {"Plain", "", 0x80000000u + 15, 0x1FFFFFFFu, 0x123456, 0xFFFFFFFFu, 12632256},
-                                     {QStringLiteral("Caf\u00e9"), "a b\\c.gif", 1, 2, 3, 4, 5}};
+        QList<TStyleChunk> styles
+            = {ocean(),
+               {"Plain", "", 0x80000000u + 15, 0x1FFFFFFFu, 0x123456, 0xFFFFFFFFu, 12632256},
+               {QStringLiteral("Caf\u00e9"), "a b\\c.gif", 1, 2, 3, 4, 5}};
         QTemporaryDir dir;
         const QString path = dir.filePath("Styles.data");
         QString error;
@@ -127,8 +126,8 @@ private slots:
 
     void badColourStopsAndKeepsTheStylesBefore()
     {
-        const StyleLoadResult result =
-            load(le(3) + styleEntry("First") + styleEntry("Second", "seablue") + styleEntry("Third"));
+        const StyleLoadResult result
+            = load(le(3) + styleEntry("First") + styleEntry("Second", "seablue") + styleEntry("Third"));
         QCOMPARE(result.Stop, StyleLoadStop::BadColour);
         QCOMPARE(result.Styles.size(), 1);
         QCOMPARE(result.Styles[0].Name, QString("First"));

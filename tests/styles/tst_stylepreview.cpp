@@ -37,15 +37,16 @@ void TestStylePreview::pageWithEachColourNamedByItsLabel()
     style.Name = QStringLiteral("Ocean");
     style.Background = QStringLiteral("ignored: the field's text counts");
     style.VisitedColor = 0x0080FF;  // red 255, green 128, blue 0
-    const QString expected = "<HTML>\r\n" + bodyTag + "\r\n"
-                             "<CENTER><BOLD>\r\n"
-                             "<P><BR><FONT COLOR=\"000000\"> Document Text </FONT>\r\n"
-                             "<P> <FONT COLOR=\"0000FF\"> Standard Link </FONT>\r\n"
-                             "<P> <FONT COLOR=\"FF0000\"> Active Link </FONT>\r\n"
-                             "<P> <FONT COLOR=\"FF8000\"> Visited Link </FONT>\r\n"
-                             "</CENTER></BOLD>\r\n"
-                             "</BODY>\r\n"
-                             "</HTML>";
+    const QString expected = "<HTML>\r\n" + bodyTag
+                             + "\r\n"
+                               "<CENTER><BOLD>\r\n"
+                               "<P><BR><FONT COLOR=\"000000\"> Document Text </FONT>\r\n"
+                               "<P> <FONT COLOR=\"0000FF\"> Standard Link </FONT>\r\n"
+                               "<P> <FONT COLOR=\"FF0000\"> Active Link </FONT>\r\n"
+                               "<P> <FONT COLOR=\"FF8000\"> Visited Link </FONT>\r\n"
+                               "</CENTER></BOLD>\r\n"
+                               "</BODY>\r\n"
+                               "</HTML>";
     QCOMPARE(StylePreviewHTML(style, background), expected);
 }
 

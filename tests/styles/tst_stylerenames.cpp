@@ -61,9 +61,9 @@ private slots:
                                                << "Ocean";
         QTest::newRow("old name given to a new style later") << QStringList{"Ocean>Sea", "+Ocean"} << "Ocean"
                                                              << "Ocean";
-        QTest::newRow("old name given to another style later") << QStringList{"Ocean>Sea", "Plum>Ocean"}
-                                                               << "Ocean"
-                                                               << "Ocean";
+        QTest::newRow("old name given to another style later")
+            << QStringList{"Ocean>Sea", "Plum>Ocean"} << "Ocean"
+            << "Ocean";
         QTest::newRow("renamed and its name reused at once") << QStringList{"Ocean>Sea,+Ocean"} << "Ocean"
                                                              << "Sea";
         // Found in any letter case anyway.

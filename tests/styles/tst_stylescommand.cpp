@@ -16,13 +16,14 @@ private slots:
 
     void writeThenPrintGivesBackTheStyles()
     {
-        const QByteArray json =
-            "[\n"
-            "  {\"Name\": \"Ocean\", \"Background\": \"backgrnd\\\\waves.jpg\", \"BgColor\": 16777215, "
-            "\"TextColor\": 0, \"LinkColor\": 16711680, \"ActiveColor\": 255, \"VisitedColor\": 33023},\n"
-            "  {\"Name\": \"Caf\xC3\xA9\", \"Background\": \"\", \"BgColor\": 2147483663, "
-            "\"TextColor\": 536870911, \"LinkColor\": 4294967295, \"ActiveColor\": 1, \"VisitedColor\": 2}\n"
-            "]\n";
+        const QByteArray json
+            = "[\n"
+              "  {\"Name\": \"Ocean\", \"Background\": \"backgrnd\\\\waves.jpg\", \"BgColor\": 16777215, "
+              "\"TextColor\": 0, \"LinkColor\": 16711680, \"ActiveColor\": 255, \"VisitedColor\": 33023},\n"
+              "  {\"Name\": \"Caf\xC3\xA9\", \"Background\": \"\", \"BgColor\": 2147483663, "
+              "\"TextColor\": 536870911, \"LinkColor\": 4294967295, \"ActiveColor\": 1, \"VisitedColor\": "
+              "2}\n"
+              "]\n";
         const QString file = m_home->path("Styles.data");
         const test::CliRun written = test::RunCli({"styles", file, "--write"}, m_home->home(), json);
         QVERIFY2(written.exitCode == 0, written.err.constData());
@@ -50,10 +51,10 @@ private slots:
         QTest::newRow("unknown option") << QStringList({"styles", "F", "--fancy"}) << QByteArray() << 2;
         QTest::newRow("missing file") << QStringList({"styles", "DIR/none.data"}) << QByteArray() << 1;
         QTest::newRow("not JSON") << QStringList({"styles", "DIR/x.data", "--write"}) << QByteArray("[") << 1;
-        QTest::newRow("unknown key")
-            << QStringList({"styles", "DIR/x.data", "--write"}) << QByteArray(R"([{"Colour": 1}])") << 1;
-        QTest::newRow("bad colour")
-            << QStringList({"styles", "DIR/x.data", "--write"}) << QByteArray(R"([{"BgColor": "pink"}])") << 1;
+        QTest::newRow("unknown key") << QStringList({"styles", "DIR/x.data", "--write"})
+                                     << QByteArray(R"([{"Colour": 1}])") << 1;
+        QTest::newRow("bad colour") << QStringList({"styles", "DIR/x.data", "--write"})
+                                    << QByteArray(R"([{"BgColor": "pink"}])") << 1;
     }
 
     void refusals()
@@ -71,9 +72,12 @@ private slots:
     {
         const QString file = m_home->path("bad.data");
         const QByteArray clRed = QByteArray::fromHex("04000000") + "clRed";
-        test::WriteTestFile(file, QByteArray::fromHex("01000000" "02000000") + "Sea"
-                                      + QByteArray::fromHex("ffffffff" "03000000") + "blue" + clRed
-                                      + clRed + clRed + clRed);
+        test::WriteTestFile(file, QByteArray::fromHex("01000000"
+                                                      "02000000")
+                                      + "Sea"
+                                      + QByteArray::fromHex("ffffffff"
+                                                            "03000000")
+                                      + "blue" + clRed + clRed + clRed + clRed);
         const test::CliRun run = test::RunCli({"styles", file}, m_home->home());
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.err.contains("\"blue\""));

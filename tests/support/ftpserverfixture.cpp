@@ -11,7 +11,7 @@
 
 namespace velmora::test {
 
-FtpServerFixture::FtpServerFixture(const QString &fault) : m_fault(fault) {}
+FtpServerFixture::FtpServerFixture(const QString &fault) : m_fault(fault) { }
 
 FtpServerFixture::~FtpServerFixture()
 {
@@ -25,10 +25,14 @@ bool FtpServerFixture::start()
         return true;
     }
     QStringList arguments{QStringLiteral(VELMORA_SOURCE_DIR "/tests/support/ftptestserver.py"),
-                          QStringLiteral("--root"), m_root.path(),
-                          QStringLiteral("--user"), user(),
-                          QStringLiteral("--password"), password(),
-                          QStringLiteral("--log"), m_logDir.filePath(QStringLiteral("events"))};
+                          QStringLiteral("--root"),
+                          m_root.path(),
+                          QStringLiteral("--user"),
+                          user(),
+                          QStringLiteral("--password"),
+                          password(),
+                          QStringLiteral("--log"),
+                          m_logDir.filePath(QStringLiteral("events"))};
     if (m_anonymous)
         arguments << QStringLiteral("--anonymous");
     if (!m_fault.isEmpty())
@@ -42,8 +46,7 @@ bool FtpServerFixture::start()
         return false;
     }
     const QDeadlineTimer deadline(15000);
-    while (!m_process.canReadLine() && !deadline.hasExpired()
-           && m_process.state() == QProcess::Running)
+    while (!m_process.canReadLine() && !deadline.hasExpired() && m_process.state() == QProcess::Running)
         m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     const QByteArray line = m_process.readLine().trimmed();
     if (!line.startsWith("PORT ")) {

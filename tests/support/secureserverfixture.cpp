@@ -30,7 +30,8 @@ QByteArray publicKeyBytes(const QString &path)
 SecureServerFixture::SecureServerFixture(Kind kind, bool tlsOnly) : m_kind(kind), m_tlsOnly(tlsOnly)
 {
     // The throwaway user reads its authorized keys from the work folder.
-    QFile::setPermissions(m_work.path(), QFile::permissions(m_work.path()) | QFile::ExeOther | QFile::ReadOther);
+    QFile::setPermissions(m_work.path(),
+                          QFile::permissions(m_work.path()) | QFile::ExeOther | QFile::ReadOther);
 }
 
 SecureServerFixture::~SecureServerFixture()
@@ -51,8 +52,12 @@ bool SecureServerFixture::start()
 {
     const char *kinds[] = {"ftpes", "ftps", "sftp"};
     QStringList arguments{QStringLiteral(VELMORA_SOURCE_DIR "/tests/support/securetestserver.py"),
-                          QStringLiteral("--kind"), QString::fromLatin1(kinds[int(m_kind)]),
-                          QStringLiteral("--work"), m_work.path(), QStringLiteral("--root"), m_root.path()};
+                          QStringLiteral("--kind"),
+                          QString::fromLatin1(kinds[int(m_kind)]),
+                          QStringLiteral("--work"),
+                          m_work.path(),
+                          QStringLiteral("--root"),
+                          m_root.path()};
     if (m_tlsOnly)
         arguments << QStringLiteral("--tls-only");
     if (m_passwordLogins)
@@ -88,7 +93,8 @@ bool SecureServerFixture::start()
         return true;
     m_process.waitForFinished(3000);
     m_cannotRun = m_process.state() == QProcess::NotRunning && m_process.exitCode() == 3;
-    m_error = QStringLiteral("the test server did not come up: ") + QString::fromLocal8Bit(m_process.readAllStandardError());
+    m_error = QStringLiteral("the test server did not come up: ")
+              + QString::fromLocal8Bit(m_process.readAllStandardError());
     return false;
 }
 
@@ -107,8 +113,8 @@ QString SecureServerFixture::fingerprint() const
 {
     if (m_kind == Kind::Sftp)
         return Sha256Fingerprint(publicKeyBytes(m_work.filePath(QStringLiteral("host_key.pub"))));
-    const QList<QSslCertificate> certificates =
-        QSslCertificate::fromData(readAll(m_work.filePath(QStringLiteral("cert.pem"))), QSsl::Pem);
+    const QList<QSslCertificate> certificates
+        = QSslCertificate::fromData(readAll(m_work.filePath(QStringLiteral("cert.pem"))), QSsl::Pem);
     return certificates.isEmpty() ? QString() : Sha256Fingerprint(certificates.first().toDer());
 }
 

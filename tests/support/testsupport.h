@@ -1,9 +1,9 @@
 #pragma once
 // Small fixtures shared by the tests.
 
+#include <cstdint>
 #include <QByteArray>
 #include <QString>
-#include <cstdint>
 #include <QTemporaryDir>
 
 class QSignalSpy;

@@ -9,14 +9,14 @@
 #include "apppathserver.h"
 #include "html/proeditorlink.h"
 
-#include <QApplication>
-#include <QCommandLineParser>
-#include <QGuiApplication>
-#include <QDir>
-#include <QLabel>
-#include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QSocketNotifier>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -66,8 +66,8 @@ bool setX11Class(QWidget &window, const QString &className)
     if (!x11 || !x11->connection())
         return false;
     const QByteArray value = QByteArray("proeditor-standin") + '\0' + className.toLatin1() + '\0';
-    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), XCB_ATOM_WM_CLASS,
-                        XCB_ATOM_STRING, 8, uint32_t(value.size()), value.constData());
+    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()),
+                        XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, uint32_t(value.size()), value.constData());
     xcb_flush(x11->connection());
     return true;
 #else

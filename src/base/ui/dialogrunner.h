@@ -14,8 +14,7 @@ namespace velmora {
 // Whether questions are asked through the real dialogs (not from a script).
 bool AsksThroughDialogs();
 
-template <class Window>
-class DialogRunner
+template <class Window> class DialogRunner
 {
 public:
     using Runner = std::function<void(Window &)>;

@@ -3,10 +3,10 @@
 #include "base/artwork.h"
 #include "base/ui/imageboxaccessible.h"
 
+#include <cstdio>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <cstdio>
 
 namespace velmora {
 

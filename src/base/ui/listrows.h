@@ -23,8 +23,7 @@ void RemoveRow(QListWidget *list, int row);
 // `list` and in `entries`, which hold the same items in the same order.
 // False, with nothing changed, when nothing is selected or the entry is
 // already at that end.
-template <typename Entries>
-bool MoveSelectedRow(QListWidget *list, Entries &entries, int step)
+template <typename Entries> bool MoveSelectedRow(QListWidget *list, Entries &entries, int step)
 {
     const int from = SelectedRow(list);
     const int to = from + step;

@@ -2,8 +2,8 @@
 
 #include "base/ui/loadablemodule.h"
 
-#include <QLatin1String>
 #include <memory>
+#include <QLatin1String>
 
 namespace velmora {
 

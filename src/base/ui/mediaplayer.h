@@ -5,8 +5,8 @@
 // so that a start without them does not load them. Plain virtual functions
 // and callbacks only: the module shares no Qt meta-objects with the program.
 
-#include <QString>
 #include <functional>
+#include <QString>
 
 class QImage;
 
@@ -26,7 +26,8 @@ public:
     // A video that cannot play, or shows no progress for `quietLimitMs`,
     // ends the call early. `showFrame` is not kept past the call.
     virtual void playVideo(const QString &path, const std::function<void(const QImage &frame)> &showFrame,
-                           int quietLimitMs) = 0;
+                           int quietLimitMs)
+        = 0;
 };
 
 // The module, and its one entry point: makes the player, which the program

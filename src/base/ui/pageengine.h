@@ -6,9 +6,9 @@
 // all the program knows of it. Plain virtual functions and callbacks only:
 // the module shares no Qt meta-objects with the program.
 
+#include <functional>
 #include <QColor>
 #include <QString>
-#include <functional>
 
 class QUrl;
 class QVariant;

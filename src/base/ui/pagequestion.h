@@ -7,9 +7,9 @@
 // after the asker, the view or the page are gone, lands in that record and
 // is dropped with it.
 
+#include <memory>
 #include <QPointer>
 #include <QVariant>
-#include <memory>
 
 class QEventLoop;
 

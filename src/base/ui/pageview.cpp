@@ -3,8 +3,8 @@
 #include "base/filecase.h"
 #include "base/htmlfilewriter.h"
 #include "base/stringtable.h"
-#include "base/ui/pageengine.h"
 #include "base/ui/loadablemodule.h"
+#include "base/ui/pageengine.h"
 #include "base/ui/pagequestion.h"
 #include "base/ui/webengineenvironment.h"
 
@@ -193,9 +193,9 @@ bool PageView::waitForPaint(int timeoutMs)
     const auto remaining = [&] { return timeoutMs - int(clock.elapsed()); };
     // The page marks itself once two animation frames have passed, so what
     // was loaded has gone through its renderer at least once.
-    runScript(QStringLiteral(
-                  "window.__velmoraPainted = false;"
-                  "requestAnimationFrame(function(){requestAnimationFrame(function(){window.__velmoraPainted = true;});});"),
+    runScript(QStringLiteral("window.__velmoraPainted = false;"
+                             "requestAnimationFrame(function(){requestAnimationFrame(function(){window.__"
+                             "velmoraPainted = true;});});"),
               {});
     bool painted = false;
     while (!painted && remaining() > 0) {

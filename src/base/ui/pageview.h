@@ -9,10 +9,10 @@
 // the view when a page is first shown, never at start-up. Without the module
 // the view says why it shows nothing, and every load ends as failed.
 
-#include <QVariant>
-#include <QWidget>
 #include <functional>
 #include <memory>
+#include <QVariant>
+#include <QWidget>
 
 class QLabel;
 

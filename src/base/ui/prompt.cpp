@@ -16,11 +16,16 @@ namespace {
 QMessageBox::StandardButtons standardButtons(PromptButtons buttons)
 {
     switch (buttons) {
-    case PromptButtons::Ok: return QMessageBox::Ok;
-    case PromptButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case PromptButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case PromptButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case PromptButtons::SaveDontSaveCancel: return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+    case PromptButtons::Ok:
+        return QMessageBox::Ok;
+    case PromptButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case PromptButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case PromptButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case PromptButtons::SaveDontSaveCancel:
+        return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -28,11 +33,16 @@ QMessageBox::StandardButtons standardButtons(PromptButtons buttons)
 QMessageBox::Icon icon(PromptKind kind)
 {
     switch (kind) {
-    case PromptKind::Warning: return QMessageBox::Warning;
-    case PromptKind::Error: return QMessageBox::Critical;
-    case PromptKind::Information: return QMessageBox::Information;
-    case PromptKind::Confirmation: return QMessageBox::Question;
-    case PromptKind::Plain: return QMessageBox::NoIcon;
+    case PromptKind::Warning:
+        return QMessageBox::Warning;
+    case PromptKind::Error:
+        return QMessageBox::Critical;
+    case PromptKind::Information:
+        return QMessageBox::Information;
+    case PromptKind::Confirmation:
+        return QMessageBox::Question;
+    case PromptKind::Plain:
+        return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }
@@ -51,11 +61,11 @@ Prompt &Prompt::defaultInstance()
     return dialogs;
 }
 
-PromptAnswer DialogPrompt::ask(QWidget *parent, PromptKind kind, PromptButtons buttons,
-                               const QString &text, const QString &caption)
+PromptAnswer DialogPrompt::ask(QWidget *parent, PromptKind kind, PromptButtons buttons, const QString &text,
+                               const QString &caption)
 {
-    QMessageBox box(icon(kind), caption.isEmpty() ? QApplication::applicationName() : caption,
-                    text, standardButtons(buttons), parent);
+    QMessageBox box(icon(kind), caption.isEmpty() ? QApplication::applicationName() : caption, text,
+                    standardButtons(buttons), parent);
     if (buttons == PromptButtons::SaveDontSaveCancel) {
         box.button(QMessageBox::Save)->setText(LoadStr(12));
         box.button(QMessageBox::Discard)->setText(LoadStr(10256));
@@ -63,12 +73,16 @@ PromptAnswer DialogPrompt::ask(QWidget *parent, PromptKind kind, PromptButtons b
         box.setDefaultButton(QMessageBox::Save);
     }
     switch (box.exec()) {
-    case QMessageBox::Ok: return PromptAnswer::Ok;
+    case QMessageBox::Ok:
+        return PromptAnswer::Ok;
     case QMessageBox::Yes:
-    case QMessageBox::Save: return PromptAnswer::Yes;
+    case QMessageBox::Save:
+        return PromptAnswer::Yes;
     case QMessageBox::No:
-    case QMessageBox::Discard: return PromptAnswer::No;
-    default: return PromptAnswer::Cancel;
+    case QMessageBox::Discard:
+        return PromptAnswer::No;
+    default:
+        return PromptAnswer::Cancel;
     }
 }
 
@@ -93,8 +107,7 @@ QString runFileDialog(QWidget *parent, FileChoice &choice, QFileDialog::AcceptMo
     QFileDialog dialog(parent, choice.caption, choice.folder, QtFileFilter(choice.filter));
     dialog.setOptions(dialogOptions());
     dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                       : QFileDialog::AnyFile);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!choice.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(choice.defaultSuffix);
     if (!choice.confirmOverwrite)

@@ -36,8 +36,9 @@ class Prompt : public Swappable<Prompt>
 public:
     virtual ~Prompt() = default;
 
-    virtual PromptAnswer ask(QWidget *parent, PromptKind kind, PromptButtons buttons,
-                             const QString &text, const QString &caption = QString()) = 0;
+    virtual PromptAnswer ask(QWidget *parent, PromptKind kind, PromptButtons buttons, const QString &text,
+                             const QString &caption = QString())
+        = 0;
     // The chosen path, or "" when the user cancels. Updates choice.filterIndex.
     virtual QString chooseOpenFile(QWidget *parent, FileChoice &choice) = 0;
     virtual QString chooseSaveFile(QWidget *parent, FileChoice &choice) = 0;

@@ -3,10 +3,10 @@
 #include "base/settingsstore.h"
 #include "base/ui/mediaplayer.h"
 
+#include <cstdio>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
-#include <cstdio>
 
 namespace velmora {
 

@@ -36,7 +36,7 @@ QString withExtension(const QString &path, const QString &extension)
 
 }  // namespace
 
-FileCommands::FileCommands(PageDocument &page, FileCommandsHost &host) : m_page(page), m_host(host) {}
+FileCommands::FileCommands(PageDocument &page, FileCommandsHost &host) : m_page(page), m_host(host) { }
 
 QString FileCommands::caption() const
 {
@@ -84,9 +84,9 @@ bool FileCommands::OfferRecovery(const RecoveryFile &recovery)
     if (!recovery.exists())
         return false;
     const QString when = QLocale().toString(recovery.writtenAt(), QLocale::ShortFormat);
-    const PromptAnswer answer = Prompt::current().ask(m_host.dialogParent(), PromptKind::Confirmation,
-                                                      PromptButtons::YesNo,
-                                                      LoadStr(9650).arg(recovery.pageName(), when));
+    const PromptAnswer answer
+        = Prompt::current().ask(m_host.dialogParent(), PromptKind::Confirmation, PromptButtons::YesNo,
+                                LoadStr(9650).arg(recovery.pageName(), when));
     if (answer == PromptAnswer::No)
         recovery.remove();
     if (answer != PromptAnswer::Yes)
@@ -201,15 +201,15 @@ bool FileCommands::hasName() const
 bool FileCommands::writePage(const QString &path)
 {
     const QImage thumbnail = m_host.renderThumbnail();
-    const DocumentWriteResult result =
-        WriteDocument(path, m_page.state(), m_host.currentStyleName(), thumbnail);
+    const DocumentWriteResult result
+        = WriteDocument(path, m_page.state(), m_host.currentStyleName(), thumbnail);
     if (!result.DocumentWritten) {
-        const QString text =
-            QStringLiteral("Your page was not saved.\n\nIt was to be saved as:\n%1\n\n%2\n\n"
-                           "Any file of that name is as it was before. Your page is still open "
-                           "with all its changes; save it under another name or in another "
-                           "folder.")
-                .arg(QDir::toNativeSeparators(path), result.Error);
+        const QString text
+            = QStringLiteral("Your page was not saved.\n\nIt was to be saved as:\n%1\n\n%2\n\n"
+                             "Any file of that name is as it was before. Your page is still open "
+                             "with all its changes; save it under another name or in another "
+                             "folder.")
+                  .arg(QDir::toNativeSeparators(path), result.Error);
         Prompt::current().ask(m_host.dialogParent(), PromptKind::Error, PromptButtons::Ok, text);
         return false;
     }
@@ -238,8 +238,7 @@ QString FileCommands::chooseDocumentPath(const QString &fileName)
     choice.filter = kDocumentFilter;
     choice.defaultSuffix = DocumentExtension;
     choice.confirmOverwrite = true;
-    return withExtension(Prompt::current().chooseSaveFile(m_host.dialogParent(), choice),
-                         DocumentExtension);
+    return withExtension(Prompt::current().chooseSaveFile(m_host.dialogParent(), choice), DocumentExtension);
 }
 
 void FileCommands::showSaveInfoIfWanted()
@@ -319,13 +318,12 @@ bool FileCommands::SaveDocument()
     if (!m_page.fileName().isEmpty()) {
         if (!m_page.isModified())
             saved = true;
-        else if (Prompt::current().ask(m_host.dialogParent(), PromptKind::Warning,
-                                       PromptButtons::OkCancel, LoadStr(101))
+        else if (Prompt::current().ask(m_host.dialogParent(), PromptKind::Warning, PromptButtons::OkCancel,
+                                       LoadStr(101))
                  == PromptAnswer::Ok)
             saved = SaveChanges();
     } else {
-        Prompt::current().ask(m_host.dialogParent(), PromptKind::Warning, PromptButtons::Ok,
-                              LoadStr(100));
+        Prompt::current().ask(m_host.dialogParent(), PromptKind::Warning, PromptButtons::Ok, LoadStr(100));
         saved = FileSaveAs();
     }
     // Without its HTML file the page cannot be sent.
@@ -339,8 +337,8 @@ void FileCommands::menFileMakeClick()
     choice.filter = kTemplateFilter;
     choice.defaultSuffix = TemplateExtension;
     choice.confirmOverwrite = true;
-    const QString path = withExtension(
-        Prompt::current().chooseSaveFile(m_host.dialogParent(), choice), TemplateExtension);
+    const QString path
+        = withExtension(Prompt::current().chooseSaveFile(m_host.dialogParent(), choice), TemplateExtension);
     // The template is a copy: the open page keeps its name and its changes,
     // so the next save goes where it went before.
     if (!path.isEmpty())

@@ -6,8 +6,8 @@
 
 namespace velmora {
 
-const QString TfrmOpenDlg::Filter = QStringLiteral(
-    "Quomar Velmora Files (*.qmp)|*.qmp|Quomar Velmora Template (*.qmt)|*.qmt");
+const QString TfrmOpenDlg::Filter
+    = QStringLiteral("Quomar Velmora Files (*.qmp)|*.qmp|Quomar Velmora Template (*.qmt)|*.qmt");
 
 bool TfrmOpenDlg::execute(QWidget *parent, const QString &folder)
 {

@@ -88,8 +88,7 @@ PageListEntry PageListView::selectedEntry() const
     if (items.isEmpty())
         return {};
     const QListWidgetItem *item = items.first();
-    return {item->text(), item->data(PathRole).toString(),
-            PageKind(item->data(KindRole).toInt())};
+    return {item->text(), item->data(PathRole).toString(), PageKind(item->data(KindRole).toInt())};
 }
 
 void PageListView::lvTemplatesClick(QListWidgetItem *item)
@@ -131,9 +130,8 @@ void PageListView::Delete1Click()
     if (!hasSelectedEntry())
         return;
     const PageListEntry entry = selectedEntry();
-    const PromptAnswer answer =
-        Prompt::current().ask(this, PromptKind::Warning, PromptButtons::YesNo,
-                              DeleteQuestion(LoadStr(5080), entry.Caption));
+    const PromptAnswer answer = Prompt::current().ask(this, PromptKind::Warning, PromptButtons::YesNo,
+                                                      DeleteQuestion(LoadStr(5080), entry.Caption));
     if (answer != PromptAnswer::Yes)
         return;
     DeletePageFile(entry.Path);
@@ -157,8 +155,9 @@ void PageListView::Rename1Click()
         // (Enter, or the focus moving away) or cancelled (Escape).
         QEventLoop wait;
         QPointer<PageListView> self(this);
-        const auto closed = connect(itemDelegate(), &QAbstractItemDelegate::closeEditor, &wait,
-                                    [&wait] { wait.quit(); }, Qt::QueuedConnection);
+        const auto closed = connect(
+            itemDelegate(), &QAbstractItemDelegate::closeEditor, &wait, [&wait] { wait.quit(); },
+            Qt::QueuedConnection);
         connect(this, &QObject::destroyed, &wait, &QEventLoop::quit);
         if (QLineEdit *editor = findChild<QLineEdit *>())
             emit renameStarted(editor);

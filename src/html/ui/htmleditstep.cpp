@@ -7,10 +7,14 @@ namespace velmora {
 
 HtmlEditStep::HtmlEditStep(PreviewPanel &panel, const QString &before, const QString &after,
                            bool acceptedBefore, int visit)
-    : PageCommand(LoadStr(9720)), m_panel(&panel), m_session(panel.htmlSession()), m_before(before),
-      m_after(after), m_acceptedBefore(acceptedBefore), m_visit(visit)
-{
-}
+    : PageCommand(LoadStr(9720))
+    , m_panel(&panel)
+    , m_session(panel.htmlSession())
+    , m_before(before)
+    , m_after(after)
+    , m_acceptedBefore(acceptedBefore)
+    , m_visit(visit)
+{ }
 
 bool HtmlEditStep::isLive() const
 {

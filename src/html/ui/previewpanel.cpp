@@ -217,7 +217,8 @@ bool PreviewPanel::mayDropHTMLEdits(const QString &question)
 {
     if (!holdsHTMLEdits())
         return true;
-    const PromptAnswer answer = Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::YesNo, question);
+    const PromptAnswer answer
+        = Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::YesNo, question);
     if (answer != PromptAnswer::Yes)
         return false;
     // Asked once: whatever comes next finds no edits to ask about.

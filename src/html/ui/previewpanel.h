@@ -17,9 +17,9 @@
 // when the program asks for it once idle, so that start-up does not pay for
 // the browser engine.
 
+#include <functional>
 #include <QImage>
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class QLineEdit;

@@ -21,8 +21,7 @@ inline constexpr int ThumbnailTimeoutMs = 5000;
 // 229: scaled alike both ways until it fills the box, and cut to it from
 // the top left (the top of the page is what a thumbnail shows). A null
 // image when the engine showed nothing.
-QImage RenderThumbnail(const QString &html, const QString &baseFile,
-                       int timeoutMs = ThumbnailTimeoutMs,
+QImage RenderThumbnail(const QString &html, const QString &baseFile, int timeoutMs = ThumbnailTimeoutMs,
                        QSize renderSize = ThumbnailRenderSize);
 
 }  // namespace velmora

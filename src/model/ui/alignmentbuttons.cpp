@@ -16,12 +16,12 @@ namespace {
 // so that the chosen alignment can be told from the others at a glance.
 const QColor kLineColour(0x20, 0x20, 0x20);
 const QColor kDownLineColour(Qt::white);
-const char *const kButtonStyle =
-    "QToolButton { background: #f4f6f9; border: 1px solid #9aa8b8; border-radius: 3px; }"
-    "QToolButton:hover { border-color: #2e86de; }"
-    "QToolButton:pressed { background: #cfe0f3; }"
-    "QToolButton:checked { background: #1d5fb6; border-color: #0e3a75; }"
-    "QToolButton:focus { border: 2px solid #2e86de; }";
+const char *const kButtonStyle
+    = "QToolButton { background: #f4f6f9; border: 1px solid #9aa8b8; border-radius: 3px; }"
+      "QToolButton:hover { border-color: #2e86de; }"
+      "QToolButton:pressed { background: #cfe0f3; }"
+      "QToolButton:checked { background: #1d5fb6; border-color: #0e3a75; }"
+      "QToolButton:focus { border: 2px solid #2e86de; }";
 
 // Small line pictures for the alignment and new-line buttons: dark lines
 // on a button that is up, white ones on a button that is down.

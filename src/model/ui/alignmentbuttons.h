@@ -4,8 +4,8 @@
 // clicking it again, and beside them the new-line toggle. The buttons are
 // named after the panel ("spdParaLeft" ... "spdParaReturn").
 
-#include <QWidget>
 #include <array>
+#include <QWidget>
 
 class QToolButton;
 

@@ -16,9 +16,9 @@ BlockDetails::BlockDetails(PageDocument &document, QWidget *buildPanel)
 {
     m_blank = new BlankPanel(document, buildPanel);
     // In kind order, so that m_panels[kind] is the kind's panel.
-    m_panels = {new ParaPanel(document, buildPanel),    new LinkPanel(document, buildPanel),
-                new ImagePanel(document, buildPanel),   new HeadingPanel(document, buildPanel),
-                new EmailPanel(document, buildPanel),   new LinePanel(document, buildPanel)};
+    m_panels = {new ParaPanel(document, buildPanel),  new LinkPanel(document, buildPanel),
+                new ImagePanel(document, buildPanel), new HeadingPanel(document, buildPanel),
+                new EmailPanel(document, buildPanel), new LinePanel(document, buildPanel)};
     for (DetailPanel *panel : m_panels) {
         connect(panel, &DetailPanel::whatsThisRequested, this, &BlockDetails::whatsThisRequested);
         connect(panel, &DetailPanel::leaveRequested, this, &BlockDetails::leaveRequested);

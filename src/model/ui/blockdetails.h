@@ -5,9 +5,9 @@
 // the page document: a change to the shown block refreshes its panel, and
 // the blank panel comes back when no block is left selected.
 
+#include <array>
 #include <QObject>
 #include <QPoint>
-#include <array>
 
 class QWidget;
 

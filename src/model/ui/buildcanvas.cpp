@@ -721,8 +721,8 @@ void BuildCanvas::BlockMouseMove(TWebBlock *brick, QMouseEvent *event)
     }
     const QPoint mouse = event->position().toPoint();
     const int leftBefore = brick->x();
-    const PageStep step =
-        PageDragStep(brick->x(), brick->y(), mouse.x() - GrabPoint.x(), mouse.y() - GrabPoint.y());
+    const PageStep step
+        = PageDragStep(brick->x(), brick->y(), mouse.x() - GrabPoint.x(), mouse.y() - GrabPoint.y());
     applyAutoScroll(step.row, leftBefore);
     brick->move(step.left, step.top);
     showDropLine();
@@ -1031,8 +1031,8 @@ void BuildCanvas::pastePicture()
         importBeside(at, files);
     } else if (data->hasImage()) {
         // Pasted pictures are named one after the other: made here, in turn.
-        addPictures(at, {ImportPastedImage(qvariant_cast<QImage>(data->imageData()), HTMLFolder(), GraphicsFolder(),
-                                           ReadPictureSettings(SettingsStore::shared()))});
+        addPictures(at, {ImportPastedImage(qvariant_cast<QImage>(data->imageData()), HTMLFolder(),
+                                           GraphicsFolder(), ReadPictureSettings(SettingsStore::shared()))});
     }
 }
 
@@ -1078,7 +1078,8 @@ void BuildCanvas::addPictures(int index, const QList<ImportedImage> &pictures)
         selectBlock(index);
     }
     if (!refused.isEmpty())
-        Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::Ok, refused.join(QStringLiteral("\n\n")));
+        Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::Ok,
+                              refused.join(QStringLiteral("\n\n")));
 }
 
 void BuildCanvas::canvasKeyPress(QKeyEvent *event)

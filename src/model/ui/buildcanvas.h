@@ -29,11 +29,11 @@
 
 #include "model/imageimport.h"
 
+#include <array>
 #include <QList>
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
-#include <array>
 
 class QFrame;
 class QKeyEvent;

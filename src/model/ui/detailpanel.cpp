@@ -276,26 +276,32 @@ void DetailPanel::editDetails(const QString &field, const std::function<void(TWe
 // A click on a button is a step of its own (not typed).
 void DetailPanel::alignmentClicked(int align)
 {
-    editDetails(QStringLiteral("Align"), [align](TWebChunk::Details &details) {
-        std::visit(
-            [align](auto &record) {
-                if constexpr (requires { record.Align; })
-                    record.Align = std::uint8_t(align);
-            },
-            details);
-    }, false);
+    editDetails(
+        QStringLiteral("Align"),
+        [align](TWebChunk::Details &details) {
+            std::visit(
+                [align](auto &record) {
+                    if constexpr (requires { record.Align; })
+                        record.Align = std::uint8_t(align);
+                },
+                details);
+        },
+        false);
 }
 
 void DetailPanel::newLineClicked(bool down)
 {
-    editDetails(QStringLiteral("NewLine"), [down](TWebChunk::Details &details) {
-        std::visit(
-            [down](auto &record) {
-                if constexpr (requires { record.NewLine; })
-                    record.NewLine = std::uint8_t(down ? 1 : 0);
-            },
-            details);
-    }, false);
+    editDetails(
+        QStringLiteral("NewLine"),
+        [down](TWebChunk::Details &details) {
+            std::visit(
+                [down](auto &record) {
+                    if constexpr (requires { record.NewLine; })
+                        record.NewLine = std::uint8_t(down ? 1 : 0);
+                },
+                details);
+        },
+        false);
 }
 
 }  // namespace velmora

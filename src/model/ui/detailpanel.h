@@ -15,10 +15,10 @@
 #include "model/pagedocument.h"
 #include "model/ui/checkedfield.h"
 
+#include <functional>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPoint>
-#include <functional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -104,15 +104,13 @@ protected:
     // opened or when the selected block is of another kind.
     void editDetails(const QString &field, const std::function<void(TWebChunk::Details &)> &change,
                      bool typed = true);
-    template <class Record, class Change>
-    void edit(const QString &field, Change change)
+    template <class Record, class Change> void edit(const QString &field, Change change)
     {
         editDetails(field, [&](TWebChunk::Details &details) { change(std::get<Record>(details)); });
     }
     // Every change of `control`'s text is an edit of the text field
     // `member` of the record, called `field`.
-    template <class Record>
-    void storeText(QLineEdit *control, const QString &field, QString Record::*member)
+    template <class Record> void storeText(QLineEdit *control, const QString &field, QString Record::*member)
     {
         connect(control, &QLineEdit::textChanged, this, [this, field, member](const QString &text) {
             edit<Record>(field, [&](Record &record) { record.*member = text; });

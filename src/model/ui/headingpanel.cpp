@@ -50,7 +50,8 @@ void HeadingPanel::showDetails(const TWebChunk &chunk)
 
 void HeadingPanel::cmbHeadSizeChange()
 {
-    edit<TBlockHeading>(QStringLiteral("Size"), [this](TBlockHeading &r) { r.Size = m_cmbHeadSize->currentText(); });
+    edit<TBlockHeading>(QStringLiteral("Size"),
+                        [this](TBlockHeading &r) { r.Size = m_cmbHeadSize->currentText(); });
 }
 
 }  // namespace velmora

@@ -51,7 +51,8 @@ void LinePanel::showDetails(const TWebChunk &chunk)
 
 void LinePanel::cmbLineThickChange()
 {
-    edit<TBlockLine>(QStringLiteral("Thickness"), [this](TBlockLine &r) { r.Thickness = m_cmbLineThick->currentText(); });
+    edit<TBlockLine>(QStringLiteral("Thickness"),
+                     [this](TBlockLine &r) { r.Thickness = m_cmbLineThick->currentText(); });
 }
 
 }  // namespace velmora

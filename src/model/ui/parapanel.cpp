@@ -59,7 +59,8 @@ void ParaPanel::fill(const TWebChunk &chunk, Fill how)
 
 void ParaPanel::txtParagraphChange()
 {
-    edit<TBlockPara>(QStringLiteral("Text"), [this](TBlockPara &r) { r.Text = toStored(m_txtParagraph->toPlainText()); });
+    edit<TBlockPara>(QStringLiteral("Text"),
+                     [this](TBlockPara &r) { r.Text = toStored(m_txtParagraph->toPlainText()); });
 }
 
 }  // namespace velmora

@@ -16,9 +16,9 @@ class TWebBlock : public QLabel
 public:
     explicit TWebBlock(QWidget *parent = nullptr);
 
-    int ChunkIndex = -1;  // index in the page's block list
-    int SlotIndex = -1;   // canvas row, 0 at the top
-    int Tag = 11;         // What's-This topic (the page canvas)
+    int ChunkIndex = -1;       // index in the page's block list
+    int SlotIndex = -1;        // canvas row, 0 at the top
+    int Tag = 11;              // What's-This topic (the page canvas)
     bool Highlighted = false;  // drawn as the selected block
 };
 

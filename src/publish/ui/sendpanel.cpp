@@ -195,8 +195,8 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     m_imgUpload->setKeyboardButton(LoadStr(TextSendPage));
     connect(m_cmbServers, &QComboBox::currentIndexChanged, this, [this] {
         const tWWWServerType1 *server = selectedServer();
-        m_imgUpload->setAccessibleName(server ? LoadStr(TextSendPageTo).arg(ServerNameForDisplay(server->Name))
-                                              : LoadStr(TextSendPage));
+        m_imgUpload->setAccessibleName(
+            server ? LoadStr(TextSendPageTo).arg(ServerNameForDisplay(server->Name)) : LoadStr(TextSendPage));
     });
 
     m_timUpload = new QTimer(this);
@@ -485,13 +485,15 @@ bool SendPanel::UploadFiles()
     m_lastOutcome = upload.outcomeText();
     if (!upload.identityToTrust().isEmpty()) {
         // Stored now; the next click on the page uploads with it.
-        const ServerListSaveResult stored = TrustServerIdentity(
-            SettingsStore::shared(), m_servers, int(server - m_servers.constData()), upload.identityToTrust());
+        const ServerListSaveResult stored
+            = TrustServerIdentity(SettingsStore::shared(), m_servers, int(server - m_servers.constData()),
+                                  upload.identityToTrust());
         QStringList problems = stored.Notices;
         if (!stored.Saved)
             problems << LoadStr(TextTrustNotStored).arg(stored.Error);
         if (!problems.isEmpty())
-            Prompt::current().ask(window(), PromptKind::Error, PromptButtons::Ok, problems.join(QStringLiteral("\n\n")));
+            Prompt::current().ask(window(), PromptKind::Error, PromptButtons::Ok,
+                                  problems.join(QStringLiteral("\n\n")));
     }
     return succeeded;
 }

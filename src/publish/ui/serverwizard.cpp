@@ -9,6 +9,7 @@
 #include "publish/serverstore.h"
 #include "publish/serverwizardrules.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -21,7 +22,6 @@
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace velmora {
 
@@ -90,10 +90,10 @@ QVBoxLayout *pageColumn(QWidget *page)
 
 TfrmServerWizard::TfrmServerWizard(ServerList &servers, const ISPList &presets, SettingsStore &store,
                                    QWidget *parent)
-    : WizardWindow("frmServerWizard", 699, QSize(ClientWidth, ClientHeight), PagesHeight, HelpTopic, parent),
-      m_servers(servers),
-      m_presets(presets),
-      m_store(store)
+    : WizardWindow("frmServerWizard", 699, QSize(ClientWidth, ClientHeight), PagesHeight, HelpTopic, parent)
+    , m_servers(servers)
+    , m_presets(presets)
+    , m_store(store)
 {
     // Switched-off labels and boxes stay readable on the grey.
     QPalette grey = palette();
@@ -207,7 +207,8 @@ void TfrmServerWizard::buildDetailsPage()
     keepRoom.setRetainSizeWhenHidden(true);
     lblPlainFtpNote->setSizePolicy(keepRoom);
     int at = layout->indexOf(lblServer);
-    const std::initializer_list<QWidget *> protocolRows = {lblProtocol, cmbProtocol, lblProtocolHint, lblPlainFtpNote};
+    const std::initializer_list<QWidget *> protocolRows
+        = {lblProtocol, cmbProtocol, lblProtocolHint, lblPlainFtpNote};
     for (QWidget *each : protocolRows)
         layout->insertWidget(at++, each);
     layout->insertSpacing(at, 2);
@@ -357,7 +358,8 @@ bool TfrmServerWizard::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton) {
-            emit whatsThisRequested(static_cast<QWidget *>(watched), mouse->position().toPoint(), ProviderTopic);
+            emit whatsThisRequested(static_cast<QWidget *>(watched), mouse->position().toPoint(),
+                                    ProviderTopic);
             return true;
         }
     }
@@ -381,7 +383,8 @@ void TfrmServerWizard::showPage(Page page)
         break;
     case Tab2:
         // A password that could not be read is what the page asks for.
-        (lblPasswordUnreadable->isVisibleTo(tab2) && txtPassword->isEnabled() ? txtPassword : txtName)->setFocus();
+        (lblPasswordUnreadable->isVisibleTo(tab2) && txtPassword->isEnabled() ? txtPassword : txtName)
+            ->setFocus();
         break;
     case Tab3:
         if (txtDirectory->isEnabled())
@@ -544,7 +547,8 @@ void TfrmServerWizard::cmbServerTypeChange()
     const bool common = cmbServerType->currentIndex() <= 0;
     const int chosen = cmbServerType->currentIndex() - 1;
     // Only a provider's own server has details the user cannot change.
-    grpAdvanced->setEnabled(common || (chosen < m_presets.size() && !PresetNamesServer(m_presets.at(chosen))));
+    grpAdvanced->setEnabled(common
+                            || (chosen < m_presets.size() && !PresetNamesServer(m_presets.at(chosen))));
     if (common) {
         const QString directory = CurrentServer->server.Directory;
         txtDirectory->setText(directory.isEmpty() ? DefaultDirectory : directory);
@@ -596,8 +600,9 @@ QString TfrmServerWizard::BuildURL() const
 {
     const ISPDetails *preset = chosenPreset();
     const tWWWServerType1 &server = CurrentServer->server;
-    return velmora::BuildURL(preset, server.Address, server.Directory, preset ? txtLogin->text() : server.UserName,
-                             txtDirectory->text(), txtURL->text());
+    return velmora::BuildURL(preset, server.Address, server.Directory,
+                             preset ? txtLogin->text() : server.UserName, txtDirectory->text(),
+                             txtURL->text());
 }
 
 bool TfrmServerWizard::CheckFields()
@@ -705,7 +710,8 @@ bool TfrmServerWizard::WriteServerInfo()
         Prompt::current().ask(this, PromptKind::Information, PromptButtons::Ok, result.Notices.join(u'\n'));
     if (!result.Saved) {
         // Nothing was lost: the stored list stands and the wizard stays open.
-        Prompt::current().ask(this, PromptKind::Error, PromptButtons::Ok, LoadStr(SaveFailedText).arg(result.Error));
+        Prompt::current().ask(this, PromptKind::Error, PromptButtons::Ok,
+                              LoadStr(SaveFailedText).arg(result.Error));
         return false;
     }
     m_servers = servers;

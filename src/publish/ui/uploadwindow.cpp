@@ -38,8 +38,8 @@ constexpr int ProgressSteps = 1000;
 }  // namespace
 
 TfrmUpload::TfrmUpload(const UploadJob &job, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_engine(std::make_unique<UploadEngine>(job))
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_engine(std::make_unique<UploadEngine>(job))
 {
     setObjectName(QStringLiteral("frmUpload"));
     setWindowTitle(LoadStr(TextCaption));
@@ -52,8 +52,9 @@ TfrmUpload::TfrmUpload(const UploadJob &job, QWidget *parent)
     m_imgLogo = new ImageBox(QStringLiteral("imgLogo"), this);
     m_imgLogo->setGeometry(12, 12, 72, 72);
     if (HasResourceBitmap(QStringLiteral("Splash")))
-        m_imgLogo->setPicture(ResourceBitmap(QStringLiteral("Splash"))
-                                  .scaled(m_imgLogo->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_imgLogo->setPicture(
+            ResourceBitmap(QStringLiteral("Splash"))
+                .scaled(m_imgLogo->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 
     m_lblUpProgress = new QLabel(LoadStr(TextUploadProgress), this);
     m_lblUpProgress->setObjectName(QStringLiteral("lblUpProgress"));
@@ -86,10 +87,13 @@ TfrmUpload::TfrmUpload(const UploadJob &job, QWidget *parent)
     connect(m_butCancel, &QPushButton::clicked, this, &TfrmUpload::butCancelClick);
 
     connect(m_engine.get(), &UploadEngine::statusChanged, this, &TfrmUpload::ShowStatus);
-    connect(m_engine.get(), &UploadEngine::messageRaised, this, [this](const QString &text) { m_messages << text; });
+    connect(m_engine.get(), &UploadEngine::messageRaised, this,
+            [this](const QString &text) { m_messages << text; });
     connect(m_engine.get(), &UploadEngine::progressChanged, this, &TfrmUpload::progressChanged);
     connect(m_engine.get(), &UploadEngine::fileProgress, this,
-            [this](const QString &name, qint64 sent, qint64 total) { ShowStatus(SendingText(name, sent, total)); });
+            [this](const QString &name, qint64 sent, qint64 total) {
+                ShowStatus(SendingText(name, sent, total));
+            });
     connect(m_engine.get(), &UploadEngine::finished, this, &TfrmUpload::engineFinished);
 
     m_timInit = new QTimer(this);
@@ -162,7 +166,8 @@ void TfrmUpload::engineFinished(bool succeeded)
         const QString cause = m_outcome.startsWith(failed) ? m_outcome.mid(failed.size()) : m_outcome;
         if (!cause.isEmpty() && !lines.join(u'\n').contains(cause))
             lines << m_outcome;
-        if (m_engine->failure() == UploadEngine::Failure::Trust && MayAskToTrust(m_engine->refusedIdentity())) {
+        if (m_engine->failure() == UploadEngine::Failure::Trust
+            && MayAskToTrust(m_engine->refusedIdentity())) {
             // A key or certificate seen for the first time: the user decides
             // here. A changed one only gets its warning.
             lines << LoadStr(TextTrustQuestion);
@@ -171,7 +176,8 @@ void TfrmUpload::engineFinished(bool succeeded)
             if (answer == PromptAnswer::Yes)
                 m_identityToTrust = m_engine->refusedIdentity();
         } else if (!lines.isEmpty()) {
-            Prompt::current().ask(this, PromptKind::Error, PromptButtons::Ok, lines.join(QStringLiteral("\n\n")));
+            Prompt::current().ask(this, PromptKind::Error, PromptButtons::Ok,
+                                  lines.join(QStringLiteral("\n\n")));
         }
     }
     finish();

@@ -14,8 +14,8 @@
 #include "base/ui/dialogrunner.h"
 #include "publish/uploadengine.h"
 
-#include <QDialog>
 #include <memory>
+#include <QDialog>
 
 class QLabel;
 class QProgressBar;

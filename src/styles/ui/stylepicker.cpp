@@ -4,11 +4,11 @@
 #include "model/pagedocument.h"
 #include "model/pagehistory.h"
 
+#include <cmath>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
-#include <cmath>
 
 namespace velmora {
 

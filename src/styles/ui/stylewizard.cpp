@@ -37,8 +37,8 @@ constexpr int StyleListText = 5081;
 }  // namespace
 
 TfrmStyleWiz::TfrmStyleWiz(const QList<TStyleChunk> &styles, QWidget *parent)
-    : WizardWindow("frmStyleWiz", 500, QSize(ClientWidth, ClientHeight), PagesHeight, HelpTopic, parent),
-      m_colours({{"pnlBack", "lblColour", 510, &TStyleChunk::BgColor},
+    : WizardWindow("frmStyleWiz", 500, QSize(ClientWidth, ClientHeight), PagesHeight, HelpTopic, parent)
+    , m_colours({{"pnlBack", "lblColour", 510, &TStyleChunk::BgColor},
                  {"pnlDoc", "lblDoc", 513, &TStyleChunk::TextColor},
                  {"pnlStandard", "lblStandard", 516, &TStyleChunk::LinkColor},
                  {"pnlActive", "lblActive", 514, &TStyleChunk::ActiveColor},

@@ -15,10 +15,10 @@
 #include "styles/stylechunk.h"
 #include "styles/stylerenames.h"
 
-#include <QList>
-#include <QStringList>
 #include <map>
 #include <memory>
+#include <QList>
+#include <QStringList>
 #include <vector>
 
 class QLabel;

@@ -17,6 +17,8 @@
 #include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
+#include <algorithm>
+#include <memory>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -24,8 +26,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <algorithm>
-#include <memory>
 
 using namespace velmora;
 
@@ -116,8 +116,9 @@ private slots:
         test::WriteTestFile(m_home->path(QStringLiteral("home/HTMLFiles/graphics/sun.gif")), "sun");
         test::WriteTestFile(m_home->path(QStringLiteral("home/HTMLFiles/graphics/button.gif")), "logo");
         test::WriteTestFile(m_home->path(QStringLiteral("home/HTMLFiles/backgrnd/marble.jpg")), "stone");
-        QVERIFY(WriteStylesToFile(StylesFile(), {{QStringLiteral("Marble"), QStringLiteral("backgrnd\\marble.jpg"),
-                                                   0xFFFFFF, 0, 0xFF0000, 0x0000FF, 0x800080}}));
+        QVERIFY(WriteStylesToFile(StylesFile(),
+                                  {{QStringLiteral("Marble"), QStringLiteral("backgrnd\\marble.jpg"),
+                                    0xFFFFFF, 0, 0xFF0000, 0x0000FF, 0x800080}}));
         writeDocument(QStringLiteral("Marble"));
     }
     void cleanup()
@@ -144,7 +145,8 @@ private slots:
         QVERIFY(startEditor(editorArguments));
         startWindow();
         QCOMPARE(m_window->ProEditorRunning(), recognised);
-        QCOMPARE(toolbarPicture(), ResourceBitmap(recognised ? QStringLiteral("QM4Toolbar") : QStringLiteral("Toolbar")));
+        QCOMPARE(toolbarPicture(),
+                 ResourceBitmap(recognised ? QStringLiteral("QM4Toolbar") : QStringLiteral("Toolbar")));
         // The editor's picture folders are made as soon as it is recognised.
         QCOMPARE(QFileInfo(editor(QStringLiteral("HTMLFiles/Graphics"))).isDir(), recognised);
         QCOMPARE(QFileInfo(editor(QStringLiteral("HTMLFiles/backgrnd"))).isDir(), recognised);
@@ -207,8 +209,10 @@ private slots:
         QVERIFY(page.contains("<TITLE>Welcome</TITLE>"));
         QVERIFY(page.contains("<IMG SRC=\"Graphics/sun.gif\">"));
         QCOMPARE(test::ReadTestFile(editor(QStringLiteral("HTMLFiles/Graphics/sun.gif"))), QByteArray("sun"));
-        QCOMPARE(test::ReadTestFile(editor(QStringLiteral("HTMLFiles/Graphics/Button.gif"))), QByteArray("logo"));
-        QCOMPARE(QFileInfo::exists(editor(QStringLiteral("HTMLFiles/backgrnd/marble.jpg"))), !style.isEmpty());
+        QCOMPARE(test::ReadTestFile(editor(QStringLiteral("HTMLFiles/Graphics/Button.gif"))),
+                 QByteArray("logo"));
+        QCOMPARE(QFileInfo::exists(editor(QStringLiteral("HTMLFiles/backgrnd/marble.jpg"))),
+                 !style.isEmpty());
 
         // Back in the choose stage; the send panel was never shown.
         QCOMPARE(m_window->CurrentStage(), 0);
@@ -281,12 +285,13 @@ private slots:
         const QString picture = out.filePath(QStringLiteral("shot.png"));
         QProcess program;
         program.start(qEnvironmentVariable("VELMORA_PROGRAM"),
-                      {QStringLiteral("--home"), m_home->home(), QStringLiteral("--settings"), m_home->settingsFile(),
-                       QStringLiteral("--screenshot"), picture, QStringLiteral("--stage"), QStringLiteral("3"),
-                       m_document});
+                      {QStringLiteral("--home"), m_home->home(), QStringLiteral("--settings"),
+                       m_home->settingsFile(), QStringLiteral("--screenshot"), picture,
+                       QStringLiteral("--stage"), QStringLiteral("3"), m_document});
         QVERIFY(program.waitForFinished(120000));
         QCOMPARE(program.exitCode(), 0);
-        QVERIFY(test::ReadTestFile(editor(QStringLiteral("HTMLFiles/Index.html"))).contains("Graphics/sun.gif"));
+        QVERIFY(
+            test::ReadTestFile(editor(QStringLiteral("HTMLFiles/Index.html"))).contains("Graphics/sun.gif"));
         QVERIFY(QFileInfo::exists(editor(QStringLiteral("HTMLFiles/Graphics/sun.gif"))));
         QVERIFY(QFileInfo::exists(editor(QStringLiteral("HTMLFiles/backgrnd/marble.jpg"))));
         QVERIFY(!QImage(picture).isNull());

@@ -91,7 +91,8 @@ private slots:
         };
         ApplyControlTable(panel.root, table);  // what is there is still set
         QCOMPARE(panel.label->text(), LoadStr(5041).trimmed());
-        QCOMPARE(MissingControls(panel.root, table), QStringList({QStringLiteral("lblGone"), QStringLiteral("imgGone")}));
+        QCOMPARE(MissingControls(panel.root, table),
+                 QStringList({QStringLiteral("lblGone"), QStringLiteral("imgGone")}));
     }
 };
 

@@ -10,11 +10,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <memory>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
-#include <memory>
 
 using namespace velmora;
 
@@ -87,15 +87,16 @@ void TestPageView::picturesAreLoadedWhenThePageSaysSo()
     QVERIFY(loaded.wait(15000));
     QCOMPARE(loaded.first().first().toBool(), true);
     QVERIFY(!view.isLoading());
-    const QVariant width = evaluate(view,
-                                    QStringLiteral("document.images[0].complete ? document.images[0].naturalWidth : -1"));
+    const QVariant width = evaluate(
+        view, QStringLiteral("document.images[0].complete ? document.images[0].naturalWidth : -1"));
     QCOMPARE(width.toInt(), 40);
 }
 
 void TestPageView::lowerCaseCentredDivShowsCentred()
 {
     test::TempHome home;
-    const QString typed = QStringLiteral("<HTML><BODY>\r\n<div align=center>\r\nMiddle\r\n</div>\r\n</BODY></HTML>");
+    const QString typed
+        = QStringLiteral("<HTML><BODY>\r\n<div align=center>\r\nMiddle\r\n</div>\r\n</BODY></HTML>");
     const QString shown = DisplayHTML(typed);
     QCOMPARE(shown, QStringLiteral("<HTML><BODY>\r\n<P align=center>\r\nMiddle\r\n</P>\r\n</BODY></HTML>"));
 
@@ -104,9 +105,9 @@ void TestPageView::lowerCaseCentredDivShowsCentred()
     QSignalSpy loaded(&view, &PageView::pageLoaded);
     view.showHtml(shown, PreviewCopyPath());
     QVERIFY(loaded.wait(15000));
-    const QVariant align = evaluate(view, QStringLiteral(
-        "(function(){var p=document.querySelector('p');"
-        "return p ? window.getComputedStyle(p).textAlign : 'none';})()"));
+    const QVariant align
+        = evaluate(view, QStringLiteral("(function(){var p=document.querySelector('p');"
+                                        "return p ? window.getComputedStyle(p).textAlign : 'none';})()"));
     QVERIFY2(align.toString().contains(QLatin1String("center")), qPrintable(align.toString()));
 }
 
@@ -128,27 +129,29 @@ void TestPageView::aReplacedLoadDoesNotEndTheWait()
 void TestPageView::thumbnailHasThePageColoursAndPicture()
 {
     test::TempHome home;
-    writePicture(JoinPath(HTMLFolder(), QStringLiteral("graphics/blue.png")), QSize(300, 200), QColor(0, 0, 255));
+    writePicture(JoinPath(HTMLFolder(), QStringLiteral("graphics/blue.png")), QSize(300, 200),
+                 QColor(0, 0, 255));
     // A dark green page with a blue picture at its top left.
-    const QString page = QStringLiteral(
-        "<HTML><BODY BGCOLOR=\"#006000\" TEXT=\"#FFFFFF\" style=\"margin:0\">"
-        "<IMG SRC=\"graphics/blue.png\" WIDTH=300 HEIGHT=200></BODY></HTML>");
+    const QString page = QStringLiteral("<HTML><BODY BGCOLOR=\"#006000\" TEXT=\"#FFFFFF\" style=\"margin:0\">"
+                                        "<IMG SRC=\"graphics/blue.png\" WIDTH=300 HEIGHT=200></BODY></HTML>");
     const QImage thumb = RenderThumbnail(page, PreviewCopyPath());
     QVERIFY(!thumb.isNull());
     QCOMPARE(thumb.size(), QSize(196, 229));
     thumb.save(QStringLiteral("/tmp/velmora-thumb.png"));
     // The picture covers about the left half and top half of the thumbnail.
     QVERIFY2(near(thumb.pixelColor(30, 40), QColor(0, 0, 255)), qPrintable(thumb.pixelColor(30, 40).name()));
-    QVERIFY2(near(thumb.pixelColor(170, 200), QColor(0, 0x60, 0)), qPrintable(thumb.pixelColor(170, 200).name()));
+    QVERIFY2(near(thumb.pixelColor(170, 200), QColor(0, 0x60, 0)),
+             qPrintable(thumb.pixelColor(170, 200).name()));
 }
 
 void TestPageView::thumbnailKeepsThePageProportions()
 {
     test::TempHome home;
-    writePicture(JoinPath(HTMLFolder(), QStringLiteral("graphics/square.png")), QSize(300, 300), QColor(0, 0, 255));
-    const QString page = QStringLiteral(
-        "<HTML><BODY BGCOLOR=\"#FFFFFF\" style=\"margin:0\">"
-        "<IMG SRC=\"graphics/square.png\" WIDTH=300 HEIGHT=300></BODY></HTML>");
+    writePicture(JoinPath(HTMLFolder(), QStringLiteral("graphics/square.png")), QSize(300, 300),
+                 QColor(0, 0, 255));
+    const QString page
+        = QStringLiteral("<HTML><BODY BGCOLOR=\"#FFFFFF\" style=\"margin:0\">"
+                         "<IMG SRC=\"graphics/square.png\" WIDTH=300 HEIGHT=300></BODY></HTML>");
     const QImage thumb = RenderThumbnail(page, PreviewCopyPath());
     QCOMPARE(thumb.size(), QSize(196, 229));
     // The square is as wide as it is high in the thumbnail too.

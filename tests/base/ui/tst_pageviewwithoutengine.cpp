@@ -41,7 +41,8 @@ private slots:
         test::TempHome home;
         PageView view;
         QSignalSpy loaded(&view, &PageView::pageLoaded);
-        view.showHtml(QStringLiteral("<HTML><BODY>Hello</BODY></HTML>"), home.path(QStringLiteral("page.html")));
+        view.showHtml(QStringLiteral("<HTML><BODY>Hello</BODY></HTML>"),
+                      home.path(QStringLiteral("page.html")));
         QVERIFY(view.isLoading());
         QVERIFY(view.waitForLoad(5000));
         QCOMPARE(loaded.size(), 1);

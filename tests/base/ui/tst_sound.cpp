@@ -7,16 +7,16 @@
 #include <QFile>
 #include <QPixmap>
 #include <QSoundEffect>
-#include <QUrl>
-#include <QTest>
 #include <QtEndian>
+#include <QTest>
+#include <QUrl>
 
 using namespace velmora;
 
 namespace {
 
-const char *const kSounds[] = {"wavClick1", "wavClick2", "wavShred",  "wavGlide",
-                               "wavWebTurn", "wavUpload", "wavWorks", "wavMate"};
+const char *const kSounds[]
+    = {"wavClick1", "wavClick2", "wavShred", "wavGlide", "wavWebTurn", "wavUpload", "wavWorks", "wavMate"};
 
 }  // namespace
 
@@ -46,8 +46,8 @@ private slots:
         QCOMPARE(data.mid(8, 8), QByteArray("WAVEfmt "));
         const auto u16 = [&data](int at) { return qFromLittleEndian<quint16>(data.constData() + at); };
         const auto u32 = [&data](int at) { return qFromLittleEndian<quint32>(data.constData() + at); };
-        QCOMPARE(u16(20), quint16(1));   // PCM
-        QCOMPARE(u16(22), quint16(1));   // mono
+        QCOMPARE(u16(20), quint16(1));  // PCM
+        QCOMPARE(u16(22), quint16(1));  // mono
         QVERIFY(u32(24) == 22050 || u32(24) == 44100);
         QCOMPARE(u16(34), quint16(16));
         const double seconds = double(data.size() - 44) / (u32(24) * 2);

@@ -39,7 +39,8 @@ public:
     explicit TestHost(PageDocument &page) : m_page(page)
     {
         // The views take a page when it replaces the one they showed.
-        QObject::connect(&page, &PageDocument::pageReplaced, &m_watching, [this] { loadedChunks = m_page.blockCount(); });
+        QObject::connect(&page, &PageDocument::pageReplaced, &m_watching,
+                         [this] { loadedChunks = m_page.blockCount(); });
     }
 
     QString caption;
@@ -63,10 +64,7 @@ public:
     QWidget *dialogParent() override { return nullptr; }
     void setWindowCaption(const QString &text) override { caption = text; }
     void selectFirstBlock() override { m_page.setCurrentIndex(0); }
-    QString currentStyleName() override
-    {
-        return selectedStyle >= 0 ? styles[selectedStyle] : QString();
-    }
+    QString currentStyleName() override { return selectedStyle >= 0 ? styles[selectedStyle] : QString(); }
     void selectFirstStyle() override { selectedStyle = 0; }
     void selectStyleByName(const QString &name) override
     {
@@ -98,8 +96,7 @@ public:
     bool saveFromHTML(const QString &path, QString *error) override
     {
         htmlWritten << path;
-        return WriteHtmlFile(path, BuildPageHTML(m_page.title(), m_page.blocks(), nullptr, true),
-                             error);
+        return WriteHtmlFile(path, BuildPageHTML(m_page.title(), m_page.blocks(), nullptr, true), error);
     }
     void refreshSendLists() override { ++sendListRefreshes; }
     void refreshPageList() override { ++pageListRefreshes; }
@@ -153,8 +150,7 @@ void editFirstParagraph(PageDocument &document, const QString &text)
 
 QString firstParagraph(const PageState &page)
 {
-    return page.BlockList.empty() || !page.BlockList[0]->Para() ? QString()
-                                                                 : page.BlockList[0]->Para()->Text;
+    return page.BlockList.empty() || !page.BlockList[0]->Para() ? QString() : page.BlockList[0]->Para()->Text;
 }
 
 QString firstParagraph(const PageDocument &document)
@@ -370,8 +366,8 @@ private slots:
     {
         QFETCH(bool, asDocument);
         QFETCH(QString, captionEnd);
-        const QString path = writeDocument(QDir(DocumentFolder()).filePath("Page.qmp"), "text",
-                                           "ocean waves");
+        const QString path
+            = writeDocument(QDir(DocumentFolder()).filePath("Page.qmp"), "text", "ocean waves");
         ScriptedPrompt prompt;
         m_commands->DoTemplate(path, asDocument);
         QVERIFY(m_host->caption.endsWith(captionEnd));
@@ -420,13 +416,12 @@ private slots:
         QTest::addColumn<bool>("documentRewritten");
         const QString m100 = LoadStr(100);
         const QString m101 = LoadStr(101);
-        QTest::newRow("named, unchanged") << true << false << QList<PromptAnswer>{} << ""
-                                          << QStringList{} << true << false;
+        QTest::newRow("named, unchanged")
+            << true << false << QList<PromptAnswer>{} << "" << QStringList{} << true << false;
         QTest::newRow("named, changed, OK") << true << true << QList<PromptAnswer>{PromptAnswer::Ok}
                                             << "Index.qmp" << QStringList{m101} << true << true;
-        QTest::newRow("named, changed, Cancel")
-            << true << true << QList<PromptAnswer>{PromptAnswer::Cancel} << "" << QStringList{m101}
-            << false << false;
+        QTest::newRow("named, changed, Cancel") << true << true << QList<PromptAnswer>{PromptAnswer::Cancel}
+                                                << "" << QStringList{m101} << false << false;
         QTest::newRow("new, named in the chooser") << false << true << QList<PromptAnswer>{PromptAnswer::Ok}
                                                    << "Index.qmp" << QStringList{m100} << true << true;
         QTest::newRow("new, chooser cancelled") << false << true << QList<PromptAnswer>{PromptAnswer::Ok}
@@ -680,8 +675,9 @@ private slots:
         QList<QPair<QString, bool>> opened;
         connect(m_list.get(), &PageListView::thumbnailRequested, this,
                 [&](const QString &path) { thumbnails << path; });
-        connect(m_list.get(), &PageListView::openRequested, this,
-                [&](const QString &path, bool asDocument) { opened.append({path, asDocument}); });
+        connect(m_list.get(), &PageListView::openRequested, this, [&](const QString &path, bool asDocument) {
+            opened.append({path, asDocument});
+        });
         for (int row : {0, 1}) {
             const QRect rect = m_list->visualItemRect(m_list->item(row));
             QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, rect.center());
@@ -755,8 +751,7 @@ private slots:
         ScriptedPrompt prompt;
         prompt.answers << answer;
         m_list->Delete1Click();
-        QCOMPARE(prompt.questionTexts(),
-                 QStringList{LoadStr(5080) + QStringLiteral(" \"Index\"?")});
+        QCOMPARE(prompt.questionTexts(), QStringList{LoadStr(5080) + QStringLiteral(" \"Index\"?")});
         QCOMPARE(prompt.questions[0].buttons, PromptButtons::YesNo);
         const bool kept = answer == PromptAnswer::No;
         QCOMPARE(QFileInfo::exists(index), kept);

@@ -28,8 +28,12 @@ void TestHtmlWarnWindow::showsItsTexts()
     HtmlWarnWindow window;
     QCOMPARE(window.size(), QSize(387, 140));
     QCOMPARE(window.windowTitle(), QStringLiteral("HTML Change Alert"));
-    QVERIFY(window.findChild<QLabel *>(QStringLiteral("lbl1"))->text().startsWith(QLatin1String("If you make changes")));
-    QVERIFY(window.findChild<QLabel *>(QStringLiteral("lbl2"))->text().startsWith(QLatin1String("Any changes you make")));
+    QVERIFY(window.findChild<QLabel *>(QStringLiteral("lbl1"))
+                ->text()
+                .startsWith(QLatin1String("If you make changes")));
+    QVERIFY(window.findChild<QLabel *>(QStringLiteral("lbl2"))
+                ->text()
+                .startsWith(QLatin1String("Any changes you make")));
     QCOMPARE(window.butYes()->text(), QStringLiteral("&Yes"));
     QCOMPARE(window.butNo()->text(), QStringLiteral("&No"));
     QVERIFY(!window.chkHTML()->isChecked());
@@ -81,7 +85,8 @@ void TestHtmlWarnWindow::escapeAnswersNo()
     QVERIFY(!window.isVisible());
     QVERIFY(!window.answeredYes());
     // Only an answer stores the choice.
-    QCOMPARE(ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning")), QStringLiteral("ERROR"));
+    QCOMPARE(ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning")),
+             QStringLiteral("ERROR"));
 }
 
 // Keys typed for the HTML text that arrive as the window opens (a blank, a
@@ -96,7 +101,8 @@ void TestHtmlWarnWindow::typingInFlightNeitherTicksNorAnswers()
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QCOMPARE(QApplication::focusWidget(), window.butYes());
-    for (QWidget *target : {static_cast<QWidget *>(window.chkHTML()), static_cast<QWidget *>(window.butYes())}) {
+    for (QWidget *target :
+         {static_cast<QWidget *>(window.chkHTML()), static_cast<QWidget *>(window.butYes())}) {
         QTest::keyClick(target, Qt::Key_Space);
         QTest::keyClick(target, Qt::Key_B);
         QTest::keyClick(target, Qt::Key_Return);
@@ -108,7 +114,8 @@ void TestHtmlWarnWindow::typingInFlightNeitherTicksNorAnswers()
     QTest::keyClick(window.butYes(), Qt::Key_Space);
     QVERIFY(!window.isVisible());
     QVERIFY(window.answeredYes());
-    QCOMPARE(ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning")), QStringLiteral("ERROR"));
+    QCOMPARE(ReadSetting(QStringLiteral("General"), QStringLiteral("ShowHTMLWarning")),
+             QStringLiteral("ERROR"));
 }
 
 QTEST_MAIN(TestHtmlWarnWindow)

@@ -28,8 +28,8 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFrame>
 #include <QFileInfo>
+#include <QFrame>
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
@@ -59,18 +59,35 @@ QStringList describe(const PageDocument &page)
             [&](const auto &r) {
                 using R = std::decay_t<decltype(r)>;
                 if constexpr (std::is_same_v<R, TBlockPara>)
-                    line += QStringList{r.Text, QString::number(r.Align), QString::number(r.NewLine)}.join(u'|');
+                    line += QStringList{r.Text, QString::number(r.Align), QString::number(r.NewLine)}.join(
+                        u'|');
                 else if constexpr (std::is_same_v<R, TBlockLink>)
-                    line += QStringList{r.PreText, r.URL, r.LinkText, r.PostText, QString::number(r.Align),
-                                        QString::number(r.NewLine)}.join(u'|');
+                    line += QStringList{r.PreText,
+                                        r.URL,
+                                        r.LinkText,
+                                        r.PostText,
+                                        QString::number(r.Align),
+                                        QString::number(r.NewLine)}
+                                .join(u'|');
                 else if constexpr (std::is_same_v<R, TBlockImage>)
-                    line += QStringList{r.FileName, r.Height, r.Width, r.AltText, r.LinkURL,
-                                        QString::number(r.Align), QString::number(r.NewLine)}.join(u'|');
+                    line += QStringList{r.FileName,
+                                        r.Height,
+                                        r.Width,
+                                        r.AltText,
+                                        r.LinkURL,
+                                        QString::number(r.Align),
+                                        QString::number(r.NewLine)}
+                                .join(u'|');
                 else if constexpr (std::is_same_v<R, TBlockHeading>)
                     line += QStringList{r.Size, r.Text, QString::number(r.Align)}.join(u'|');
                 else if constexpr (std::is_same_v<R, TBlockEmail>)
-                    line += QStringList{r.PreText, r.Address, r.LinkText, r.PostText, QString::number(r.Align),
-                                        QString::number(r.NewLine)}.join(u'|');
+                    line += QStringList{r.PreText,
+                                        r.Address,
+                                        r.LinkText,
+                                        r.PostText,
+                                        QString::number(r.Align),
+                                        QString::number(r.NewLine)}
+                                .join(u'|');
                 else if constexpr (std::is_same_v<R, TBlockLine>)
                     line += QStringList{r.Width, r.Thickness}.join(u'|');
             },
@@ -97,8 +114,7 @@ private:
 
     BuildCanvas &canvas() const { return panel->canvas(); }
     // A control of the stage by its name.
-    template <class Control = QWidget>
-    Control *control(const QString &name) const
+    template <class Control = QWidget> Control *control(const QString &name) const
     {
         auto *found = panel->findChild<Control *>(name);
         if (!found)
@@ -197,10 +213,7 @@ private:
         return int(control("pnlToolBox")->children().indexOf(widget));
     }
 
-    void waitForSlideHome()
-    {
-        QTRY_VERIFY(!timer("timAnim")->isActive());
-    }
+    void waitForSlideHome() { QTRY_VERIFY(!timer("timAnim")->isActive()); }
 
     // Picks `source` with the Image panel's browse button on a new Image
     // block and waits until the picture is prepared.
@@ -247,7 +260,8 @@ private slots:
             QCOMPARE(brick->geometry(), QRect(1, 1 + 22 * kind, 95, 22));
             QCOMPARE(brick->Tag, 1 + 22 * kind);
         }
-        for (const char *name : {"pnlBlank", "pnlPara", "pnlLink", "pnlImage", "pnlHeading", "pnlEmail", "pnlLine"}) {
+        for (const char *name :
+             {"pnlBlank", "pnlPara", "pnlLink", "pnlImage", "pnlHeading", "pnlEmail", "pnlLine"}) {
             auto *p = panel->findChild<QWidget *>(QLatin1String(name));
             QVERIFY2(p, name);
             QCOMPARE(p->geometry(), QRect(338, ContentTop, 281, 273));
@@ -282,7 +296,7 @@ private slots:
     void dropFromPalette_data()
     {
         QTest::addColumn<int>("blocks");
-        QTest::addColumn<int>("row");          // palette row where the brick is let go
+        QTest::addColumn<int>("row");  // palette row where the brick is let go
         QTest::addColumn<int>("newIndex");
         QTest::addColumn<int>("highlighted");  // row of the new block
         QTest::addColumn<int>("first");
@@ -376,7 +390,7 @@ private slots:
         QCOMPARE(brick->pos(), QPoint(60, 23));
         moveHeld(brick, 130, 200);  // past it: up and down with the mouse
         QCOMPARE(brick->pos(), QPoint(130, 200));
-        moveHeld(brick, 40, 100);   // and never back left of it
+        moveHeld(brick, 40, 100);  // and never back left of it
         QCOMPARE(brick->pos(), QPoint(97, 100));
         moveHeld(brick, 400, 100);
         QCOMPARE(brick->x(), PageLeft);
@@ -388,29 +402,29 @@ private slots:
     // land; it lands on the row it is mostly over.
     void aLineShowsWhereTheBrickLands_data()
     {
-        QTest::addColumn<int>("from");       // the page row dragged; -1 for a palette brick
-        QTest::addColumn<int>("top");        // where the dragged brick is held
+        QTest::addColumn<int>("from");  // the page row dragged; -1 for a palette brick
+        QTest::addColumn<int>("top");   // where the dragged brick is held
         QTest::addColumn<int>("left");
-        QTest::addColumn<int>("gap");        // the line's gap, -1 for no line
+        QTest::addColumn<int>("gap");  // the line's gap, -1 for no line
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("palette, mostly over row 1") << -1 << RowTopOf(1) - 8 << PageLeft << 1
-                                                    << QStringList{"b0", "+", "b1", "b2", "b3"};
-        QTest::newRow("palette, mostly over row 0") << -1 << RowTopOf(0) + 12 << PageLeft << 0
-                                                    << QStringList{"+", "b0", "b1", "b2", "b3"};
-        QTest::newRow("palette, below the last") << -1 << RowTopOf(6) << PageLeft << 4
-                                                 << QStringList{"b0", "b1", "b2", "b3", "+"};
-        QTest::newRow("palette, short of the page") << -1 << RowTopOf(2) << DropLeft - 10 << -1
-                                                    << QStringList{"b0", "b1", "b2", "b3"};
-        QTest::newRow("page, row 3 mostly over row 1") << 3 << RowTopOf(1) - 8 << PageLeft << 1
-                                                       << QStringList{"b0", "b3", "b1", "b2"};
-        QTest::newRow("page, row 1 mostly over row 3") << 1 << RowTopOf(3) - 8 << PageLeft << 4
-                                                       << QStringList{"b0", "b2", "b3", "b1"};
-        QTest::newRow("page, row 1 below the last") << 1 << RowTopOf(7) << PageLeft << 4
-                                                    << QStringList{"b0", "b2", "b3", "b1"};
-        QTest::newRow("page, row 1 on its own row") << 1 << RowTopOf(1) + 5 << PageLeft << -1
-                                                    << QStringList{"b0", "b1", "b2", "b3"};
-        QTest::newRow("page, row 1 to the shredder") << 1 << RowTopOf(ShredRow) << 40 << -1
-                                                     << QStringList{"b0", "b2", "b3"};
+        QTest::newRow("palette, mostly over row 1")
+            << -1 << RowTopOf(1) - 8 << PageLeft << 1 << QStringList{"b0", "+", "b1", "b2", "b3"};
+        QTest::newRow("palette, mostly over row 0")
+            << -1 << RowTopOf(0) + 12 << PageLeft << 0 << QStringList{"+", "b0", "b1", "b2", "b3"};
+        QTest::newRow("palette, below the last")
+            << -1 << RowTopOf(6) << PageLeft << 4 << QStringList{"b0", "b1", "b2", "b3", "+"};
+        QTest::newRow("palette, short of the page")
+            << -1 << RowTopOf(2) << DropLeft - 10 << -1 << QStringList{"b0", "b1", "b2", "b3"};
+        QTest::newRow("page, row 3 mostly over row 1")
+            << 3 << RowTopOf(1) - 8 << PageLeft << 1 << QStringList{"b0", "b3", "b1", "b2"};
+        QTest::newRow("page, row 1 mostly over row 3")
+            << 1 << RowTopOf(3) - 8 << PageLeft << 4 << QStringList{"b0", "b2", "b3", "b1"};
+        QTest::newRow("page, row 1 below the last")
+            << 1 << RowTopOf(7) << PageLeft << 4 << QStringList{"b0", "b2", "b3", "b1"};
+        QTest::newRow("page, row 1 on its own row")
+            << 1 << RowTopOf(1) + 5 << PageLeft << -1 << QStringList{"b0", "b1", "b2", "b3"};
+        QTest::newRow("page, row 1 to the shredder")
+            << 1 << RowTopOf(ShredRow) << 40 << -1 << QStringList{"b0", "b2", "b3"};
     }
     void aLineShowsWhereTheBrickLands()
     {
@@ -484,7 +498,8 @@ private slots:
         QTest::addColumn<bool>("changed");
         QTest::newRow("row 5 to row 1") << 5 << 1 << QStringList{"b0", "b5", "b1", "b2", "b3", "b4"} << true;
         QTest::newRow("row 1 to row 4") << 1 << 4 << QStringList{"b0", "b2", "b3", "b4", "b1", "b5"} << true;
-        QTest::newRow("below the last row") << 2 << 7 << QStringList{"b0", "b1", "b3", "b4", "b5", "b2"} << true;
+        QTest::newRow("below the last row")
+            << 2 << 7 << QStringList{"b0", "b1", "b3", "b4", "b5", "b2"} << true;
         QTest::newRow("own row") << 3 << 3 << QStringList{"b0", "b1", "b2", "b3", "b4", "b5"} << false;
     }
     void moveOnPage()
@@ -617,7 +632,8 @@ private slots:
         // A highlighted brick looks different from the others.
         const QImage highlighted = canvas().slotBricks().at(2)->pixmap().toImage();
         QVERIFY(highlighted != canvas().slotBricks().at(1)->pixmap().toImage());
-        QCOMPARE(canvas().slotBricks().at(1)->pixmap().toImage(), canvas().slotBricks().at(0)->pixmap().toImage());
+        QCOMPARE(canvas().slotBricks().at(1)->pixmap().toImage(),
+                 canvas().slotBricks().at(0)->pixmap().toImage());
     }
 
     void rightClicksAskForWhatsThis()
@@ -714,9 +730,14 @@ private slots:
         QTest::addColumn<QString>("good");
         QTest::addColumn<QString>("bad");
         QTest::addColumn<QString>("otherField");
-        QTest::newRow("e-mail") << int(bkEmail) << "txtEmail" << "me@example.org" << "not an email"
+        QTest::newRow("e-mail") << int(bkEmail) << "txtEmail"
+                                << "me@example.org"
+                                << "not an email"
                                 << "txtEmailLink";
-        QTest::newRow("line width") << int(bkLine) << "txtLineWidth" << "50%" << "abc150%" << "";
+        QTest::newRow("line width") << int(bkLine) << "txtLineWidth"
+                                    << "50%"
+                                    << "abc150%"
+                                    << "";
     }
 
     void checkedFieldsKeepTheLastGoodValue()
@@ -795,10 +816,14 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("heading") << int(bkHeading) << "txtHeading" << "My Heading!";
-        QTest::newRow("link") << int(bkLink) << "txtLinkURL" << "http://x!";
-        QTest::newRow("paragraph") << int(bkPara) << "txtParagraph" << "Some words!";
-        QTest::newRow("line") << int(bkLine) << "txtLineWidth" << "50!";
+        QTest::newRow("heading") << int(bkHeading) << "txtHeading"
+                                 << "My Heading!";
+        QTest::newRow("link") << int(bkLink) << "txtLinkURL"
+                              << "http://x!";
+        QTest::newRow("paragraph") << int(bkPara) << "txtParagraph"
+                                   << "Some words!";
+        QTest::newRow("line") << int(bkLine) << "txtLineWidth"
+                              << "50!";
     }
     void enterKeepsTheFieldsText()
     {
@@ -873,7 +898,8 @@ private slots:
         QCOMPARE(page->currentIndex(), 3);
         const QImage highlighted = canvas().slotBricks().at(3)->pixmap().toImage();
         QVERIFY(highlighted != canvas().slotBricks().at(4)->pixmap().toImage());
-        QCOMPARE(canvas().slotBricks().at(1)->pixmap().toImage(), canvas().slotBricks().at(4)->pixmap().toImage());
+        QCOMPARE(canvas().slotBricks().at(1)->pixmap().toImage(),
+                 canvas().slotBricks().at(4)->pixmap().toImage());
 
         // Moved, then taken out: the panel goes blank when its block goes.
         page->moveBlock(3, 9);
@@ -895,9 +921,11 @@ private slots:
         QTest::addColumn<bool>("loading");
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("after");
-        QTest::newRow("heading, known size in other case") << int(bkHeading) << "3 (large)" << false << 2 << "3 (large)";
+        QTest::newRow("heading, known size in other case")
+            << int(bkHeading) << "3 (large)" << false << 2 << "3 (large)";
         QTest::newRow("heading, unknown size") << int(bkHeading) << "7 (Huge)" << false << 0 << "1 (Largest)";
-        QTest::newRow("heading, unknown size while loading") << int(bkHeading) << "7 (Huge)" << true << 0 << "7 (Huge)";
+        QTest::newRow("heading, unknown size while loading")
+            << int(bkHeading) << "7 (Huge)" << true << 0 << "7 (Huge)";
         QTest::newRow("line, known thickness") << int(bkLine) << "2 (Thinner)" << false << 4 << "2 (Thinner)";
         QTest::newRow("line, unknown thickness") << int(bkLine) << "" << false << 0 << "6 (Thickest)";
     }
@@ -942,12 +970,14 @@ private slots:
         QTest::addColumn<QStringList>("filesInGraphics");
         QTest::addColumn<QSize>("size");
         // A drawing (one colour) becomes a PNG; no copy of the BMP stays beside it.
-        QTest::newRow("BMP in another folder") << "Big Dog.BMP" << "graphics\\bigdog.png"
-                                               << QStringList{"bigdog.png"} << QSize(40, 30);
-        QTest::newRow("GIF stays GIF") << "Sun Flower.GIF" << "graphics\\sunflower.gif"
-                                       << QStringList{"sunflower.gif"} << QSize(1, 1);
-        QTest::newRow("PNG stays PNG") << "my pic.png" << "graphics\\mypic.png" << QStringList{"mypic.png"}
-                                       << QSize(40, 30);
+        QTest::newRow("BMP in another folder")
+            << "Big Dog.BMP"
+            << "graphics\\bigdog.png" << QStringList{"bigdog.png"} << QSize(40, 30);
+        QTest::newRow("GIF stays GIF")
+            << "Sun Flower.GIF"
+            << "graphics\\sunflower.gif" << QStringList{"sunflower.gif"} << QSize(1, 1);
+        QTest::newRow("PNG stays PNG") << "my pic.png"
+                                       << "graphics\\mypic.png" << QStringList{"mypic.png"} << QSize(40, 30);
     }
     void imagePicker()
     {
@@ -999,8 +1029,8 @@ private slots:
     void largePhotoIsNotedAndMayKeepItsFullSize()
     {
         SettingsStore::shared().setValue(QStringLiteral("Pictures"), QStringLiteral("LongestSide"), "100");
-        const QByteArray original =
-            test::PhoneTagged(test::EncodedPicture(test::PhotoPicture(QSize(400, 300)), "jpeg"), 6);
+        const QByteArray original
+            = test::PhoneTagged(test::EncodedPicture(test::PhotoPicture(QSize(400, 300)), "jpeg"), 6);
         const QString source = home->path(QStringLiteral("Pictures/IMG_0042.JPG"));
         test::WriteTestFile(source, original);
         pickPicture(source);
@@ -1073,8 +1103,8 @@ private slots:
         QFETCH(int, kind);
         loadBlock(NewChunk(TBlockKind(kind)));
         canvas().HighLightBlock(0);
-        QWidget *shown = control(QStringLiteral("pnl") + QStringList{"Para", "Link", "Image", "Heading", "Email",
-                                                                     "Line"}.at(kind));
+        QWidget *shown = control(QStringLiteral("pnl")
+                                 + QStringList{"Para", "Link", "Image", "Heading", "Email", "Line"}.at(kind));
         QVERIFY(shown->isVisible());
         // The boxes start at the column's left edge; so does the first ink
         // of every label standing there.
@@ -1096,7 +1126,8 @@ private slots:
                     }
                 }
             }
-            QVERIFY2(ink >= 0 && ink <= 2, qPrintable(label->objectName() + QStringLiteral(" starts at %1").arg(ink)));
+            QVERIFY2(ink >= 0 && ink <= 2,
+                     qPrintable(label->objectName() + QStringLiteral(" starts at %1").arg(ink)));
             ++labels;
         }
         QVERIFY(labels >= 3);
@@ -1196,9 +1227,8 @@ private slots:
         page->clearPage();
         QWidget *column = control("pnlToolBox");
         column->setFocus();
-        const auto typeInto = [](const char *text) {
-            QTest::keyClicks(QApplication::focusWidget(), QLatin1String(text));
-        };
+        const auto typeInto
+            = [](const char *text) { QTest::keyClicks(QApplication::focusWidget(), QLatin1String(text)); };
         QTest::keyClick(column, Qt::Key_Insert);
         QTest::keyClick(column, Qt::Key_H);
         QTest::keyClick(column, Qt::Key_Return);
@@ -1212,8 +1242,8 @@ private slots:
         QTest::keyClick(column, Qt::Key_P);
         QTest::keyClick(column, Qt::Key_Return);
         typeInto("Hello there");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);   // Align Left
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);   // Align Center
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // Align Left
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // Align Center
         QCOMPARE(QApplication::focusWidget(), alignCenter);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -1236,7 +1266,8 @@ private slots:
         if (folder.isEmpty())
             QSKIP("set VELMORA_SCREENSHOTS=DIR to write the build-stage screenshots");
         QDir().mkpath(folder);
-        const int kinds[] = {bkHeading, bkPara, bkImage, bkLine, bkLink, bkPara, bkEmail, bkPara, bkLine, bkPara};
+        const int kinds[]
+            = {bkHeading, bkPara, bkImage, bkLine, bkLink, bkPara, bkEmail, bkPara, bkLine, bkPara};
         PageDocument::Blocks blocks;
         for (int i = 0; i < 10; ++i) {
             auto chunk = NewChunk(TBlockKind(kinds[i]));
@@ -1291,8 +1322,9 @@ private slots:
             QSKIP("set VELMORA_SCREENSHOTS=DIR to write the Image panel screenshots");
         QDir().mkpath(folder);
         const QString source = home->path(QStringLiteral("Pictures/IMG_0042.JPG"));
-        test::WriteTestFile(source,
-                            test::PhoneTagged(test::EncodedPicture(test::PhotoPicture(QSize(4000, 3000)), "jpeg"), 6));
+        test::WriteTestFile(
+            source,
+            test::PhoneTagged(test::EncodedPicture(test::PhotoPicture(QSize(4000, 3000)), "jpeg"), 6));
         loadBlock(NewChunk(bkImage));
         canvas().HighLightBlock(0);
         ScriptedPrompt prompt;

@@ -41,8 +41,7 @@ private:
     std::unique_ptr<PageDocument> page;
     std::unique_ptr<BuildPanel> panel;
 
-    template <class Control = QWidget>
-    Control *control(const QString &name) const
+    template <class Control = QWidget> Control *control(const QString &name) const
     {
         auto *found = panel->findChild<Control *>(name);
         if (!found)
@@ -95,7 +94,10 @@ private:
         QVERIFY(dropped.isAccepted());
     }
     // The middle of canvas row `row` of the page column.
-    static QPoint rowPoint(int row) { return QPoint(PageLeft + BlockWidth / 2, RowTopOf(row) + BlockHeight / 2); }
+    static QPoint rowPoint(int row)
+    {
+        return QPoint(PageLeft + BlockWidth / 2, RowTopOf(row) + BlockHeight / 2);
+    }
 
     void loadParagraphs(int count)
     {

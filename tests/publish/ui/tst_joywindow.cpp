@@ -7,12 +7,12 @@
 #include "publish/ui/joywindow.h"
 #include "support/testsupport.h"
 
+#include <memory>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
-#include <memory>
 
 using namespace velmora;
 

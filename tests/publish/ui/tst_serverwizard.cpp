@@ -12,6 +12,7 @@
 #include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
+#include <memory>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +25,6 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
-#include <memory>
 
 using namespace velmora;
 
@@ -60,9 +60,10 @@ ISPDetails preset(const QString &name, const QString &address, const QString &di
 // The providers after "Common", in this order.
 ISPList presets()
 {
-    return {preset("GeoCities", "ftp.geo.example", "geo_root", "http://geo.example/%Neighbourhood%/%GEONUMBER%/%login%",
-                   true, false),
-            preset("Members", "ftp.members.example", "public_html", "http://members.example/~%LOGIN%/", true, true),
+    return {preset("GeoCities", "ftp.geo.example", "geo_root",
+                   "http://geo.example/%Neighbourhood%/%GEONUMBER%/%login%", true, false),
+            preset("Members", "ftp.members.example", "public_html", "http://members.example/~%LOGIN%/", true,
+                   true),
             preset("Open Drop", "drop.example", "incoming", "http://drop.example/in/", false, false),
             // A kind of hosting: the user names the server.
             preset("Shared hosting", "ftpes://", "public_html", "http://%host%/", true, true)};
@@ -80,8 +81,7 @@ private:
     std::unique_ptr<TfrmServerWizard> m_wizard;
     ServerList m_servers;  // the caller's list, which a save replaces
 
-    template<class T>
-    T *child(const char *name) const
+    template <class T> T *child(const char *name) const
     {
         return m_wizard->findChild<T *>(QLatin1String(name));
     }
@@ -130,7 +130,8 @@ private:
     void selectRow(int row)
     {
         QListWidget *servers = list();
-        QTest::mouseClick(servers->viewport(), Qt::LeftButton, {}, servers->visualItemRect(servers->item(row)).center());
+        QTest::mouseClick(servers->viewport(), Qt::LeftButton, {},
+                          servers->visualItemRect(servers->item(row)).center());
     }
     int selectedRow() const
     {
@@ -175,11 +176,11 @@ private slots:
     {
         m_home = std::make_unique<test::TempHome>();
         SettingsStore::shared().openAppSubKey(QString(), true);
-        QVERIFY(SaveServerList(SettingsStore::shared(),
-                               {server("Home", "ftp.home.example", "ann", "home pw"),
-                                server("Club", "ftp.club.example", "bob", "", "Members"),
-                                server("Shop", "ftp.shop.example", "cy", "shop pw")})
-                    .Saved);
+        QVERIFY(
+            SaveServerList(SettingsStore::shared(), {server("Home", "ftp.home.example", "ann", "home pw"),
+                                                     server("Club", "ftp.club.example", "bob", "", "Members"),
+                                                     server("Shop", "ftp.shop.example", "cy", "shop pw")})
+                .Saved);
         m_servers = stored();
         QCOMPARE(m_servers.size(), 3);
         m_prompt = std::make_unique<ScriptedPrompt>();
@@ -220,7 +221,8 @@ private slots:
         QTest::addColumn<bool>("finish");
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<bool>("deleteButton");
-        QTest::newRow("add") << "RadioButton1" << int(TfrmServerWizard::TabISP) << false << QStringList() << false;
+        QTest::newRow("add") << "RadioButton1" << int(TfrmServerWizard::TabISP) << false << QStringList()
+                             << false;
         QTest::newRow("modify") << "RadioButton2" << int(TfrmServerWizard::Tab4) << false
                                 << QStringList{"lblModDesc"} << false;  // the instruction once
         QTest::newRow("delete") << "RadioButton3" << int(TfrmServerWizard::Tab4) << true
@@ -315,11 +317,16 @@ private slots:
         QTest::addColumn<int>("protocol");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("address");
-        QTest::newRow("plain FTP") << 9633 << "ftp.isp.example" << "ftp.isp.example";
-        QTest::newRow("FTP with TLS") << 9634 << "ftp.isp.example:2121" << "ftpes://ftp.isp.example:2121";
-        QTest::newRow("SFTP") << 9635 << "files.isp.example" << "sftp://files.isp.example";
-        QTest::newRow("folder") << 9636 << "/media/stick/site" << "file:///media/stick/site";
-        QTest::newRow("typed with its scheme") << 9635 << "ftps://ftp.isp.example" << "ftps://ftp.isp.example";
+        QTest::newRow("plain FTP") << 9633 << "ftp.isp.example"
+                                   << "ftp.isp.example";
+        QTest::newRow("FTP with TLS") << 9634 << "ftp.isp.example:2121"
+                                      << "ftpes://ftp.isp.example:2121";
+        QTest::newRow("SFTP") << 9635 << "files.isp.example"
+                              << "sftp://files.isp.example";
+        QTest::newRow("folder") << 9636 << "/media/stick/site"
+                                << "file:///media/stick/site";
+        QTest::newRow("typed with its scheme") << 9635 << "ftps://ftp.isp.example"
+                                               << "ftps://ftp.isp.example";
     }
     void theChosenProtocolPrefixesTheAddress()
     {
@@ -400,9 +407,12 @@ private slots:
         QTest::addColumn<QString>("provider");
         QTest::addColumn<QString>("directory");
         QTest::addColumn<bool>("flat");
-        QTest::newRow("creates directories") << "Members" << "public_html" << false;
-        QTest::newRow("no directories") << "Open Drop" << "incoming" << true;
-        QTest::newRow("free host") << "GeoCities" << "geo_root" << true;
+        QTest::newRow("creates directories") << "Members"
+                                             << "public_html" << false;
+        QTest::newRow("no directories") << "Open Drop"
+                                        << "incoming" << true;
+        QTest::newRow("free host") << "GeoCities"
+                                   << "geo_root" << true;
     }
     void aPresetsFolderHoldsWithoutTheAdvancedPage()
     {
@@ -451,8 +461,12 @@ private slots:
         QTest::addColumn<QString>("directory");
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("flat");
-        QTest::newRow("creates directories") << "Members" << "public_html" << "http://members.example/~kim/" << false;
-        QTest::newRow("no directories") << "Open Drop" << "incoming" << "http://drop.example/in/" << true;
+        QTest::newRow("creates directories") << "Members"
+                                             << "public_html"
+                                             << "http://members.example/~kim/" << false;
+        QTest::newRow("no directories") << "Open Drop"
+                                        << "incoming"
+                                        << "http://drop.example/in/" << true;
     }
     void advancedOfAPreset()
     {
@@ -607,10 +621,18 @@ private slots:
         QTest::addColumn<QString>("login");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no name") << "" << "h" << "l" << LoadStr(620) << "txtName";
-        QTest::newRow("no address") << "N" << "" << "l" << LoadStr(621) << "txtAddress";
-        QTest::newRow("no login") << "N" << "h" << "" << LoadStr(622) << "txtLogin";
-        QTest::newRow("a name in use") << "Shop" << "h" << "l" << LoadStr(9503).arg("Shop") << "txtName";
+        QTest::newRow("no name") << ""
+                                 << "h"
+                                 << "l" << LoadStr(620) << "txtName";
+        QTest::newRow("no address") << "N"
+                                    << ""
+                                    << "l" << LoadStr(621) << "txtAddress";
+        QTest::newRow("no login") << "N"
+                                  << "h"
+                                  << "" << LoadStr(622) << "txtLogin";
+        QTest::newRow("a name in use") << "Shop"
+                                       << "h"
+                                       << "l" << LoadStr(9503).arg("Shop") << "txtName";
     }
     void checkFieldsBeforeTheAdvancedPage()
     {
@@ -902,8 +924,8 @@ private slots:
         type("txtLogin", "jo");
         type("txtPassword", "secret");
         auto *page = child<QWidget>("tab2");
-        const QStringList names{"lblServer", "txtAddress", "lblLogin", "txtLogin", "lblPassword", "txtPassword",
-                                "lblTestResult", "butTest", "butAdvanced"};
+        const QStringList names{"lblServer",   "txtAddress",    "lblLogin", "txtLogin",   "lblPassword",
+                                "txtPassword", "lblTestResult", "butTest",  "butAdvanced"};
         const auto places = [&] {
             QList<QRect> rects;
             for (const QString &name : names) {
@@ -967,7 +989,8 @@ private slots:
         QCOMPARE(saved.Name, QStringLiteral("My Site"));
         QCOMPARE(saved.Address, QStringLiteral("ftpes://ftp.mine.example:2121"));
         QCOMPARE(saved.Directory, QStringLiteral("public_html"));
-        QCOMPARE(saved.URL, advanced ? QStringLiteral("https://mine.example/") : QStringLiteral("http://ftp.mine.example/"));
+        QCOMPARE(saved.URL, advanced ? QStringLiteral("https://mine.example/")
+                                     : QStringLiteral("http://ftp.mine.example/"));
         QCOMPARE(saved.ISP, QStringLiteral("Shared hosting"));
         QVERIFY(!saved.FlatDir);
     }
@@ -1009,7 +1032,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(tested.size(), 1, 20000);
         QVERIFY(tested.first().first().toBool());
         // What the folder holds follows when the session can list it.
-        const QString found = LoadStr(10161).arg(ftp.address(), ftp.user()) + u' ' + LoadStr(10166).arg("public_html");
+        const QString found
+            = LoadStr(10161).arg(ftp.address(), ftp.user()) + u' ' + LoadStr(10166).arg("public_html");
         QVERIFY2(result->text().startsWith(found.chopped(1)), qPrintable(result->text()));
         QVERIFY(enabled("butTest"));
         // The finding no longer holds once the details change.

@@ -9,14 +9,14 @@
 #include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
+#include <memory>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
-#include <memory>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -133,7 +133,8 @@ private slots:
         auto window = std::make_unique<TfrmUpload>(makeJob(server));
         QSignalSpy closed(window.get(), &TfrmUpload::closed);
         window->show();
-        QTRY_COMPARE_WITH_TIMEOUT(window->lblFTPStatus()->text(), u' ' + LoadStr(204) + server.address(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->lblFTPStatus()->text(), u' ' + LoadStr(204) + server.address(),
+                                  5000);
         QTest::qWait(300);
         QVERIFY(window->isVisible());
         cancelAndClose(window);
@@ -171,7 +172,9 @@ private slots:
         // server reads (this one in bursts, once a second).
         QVERIFY2(statuses.size() >= 2, qPrintable(statuses.join(" | ")));
         for (const QString &status : std::as_const(statuses))
-            QVERIFY2(QRegularExpression("^Sending graphics/photo.gif, [01]\\.\\d of 1\\.0 MB$").match(status).hasMatch(),
+            QVERIFY2(QRegularExpression("^Sending graphics/photo.gif, [01]\\.\\d of 1\\.0 MB$")
+                         .match(status)
+                         .hasMatch(),
                      qPrintable(status));
         QVERIFY(std::is_sorted(bar.begin(), bar.end()));
         QVERIFY(bar.first() < bar.last());
@@ -184,17 +187,24 @@ private slots:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QStringList>("said");
         // ADDRESS stands for the server's address.
-        QTest::newRow("no server there") << "none" << "" << QStringList{LoadStr(9303).arg("ADDRESS")};
-        QTest::newRow("wrong password") << "" << "password"
-                                        << QStringList{LoadStr(9306), LoadStr(10602).arg("530 Authentication failed.")};
-        QTest::newRow("421 greeting") << "greeting:421 Too many users" << ""
-                                      << QStringList{LoadStr(10600).arg("ADDRESS"), LoadStr(10602).arg("421 Too many users")};
-        QTest::newRow("disk full") << "answer:STOR:452 No room" << ""
-                                   << QStringList{LoadStr(9615).arg("ADDRESS"), LoadStr(10602).arg("452 No room")};
-        QTest::newRow("password unreadable") << "" << "unreadable"
-                                             << QStringList{LoadStr(9323).arg("Test server", LoadStr(9207))};
-        QTest::newRow("picture missing") << "" << "missing"
-                                         << QStringList{"graphics/photo.gif (" + LoadStr(9320) + ")"};
+        QTest::newRow("no server there") << "none"
+                                         << "" << QStringList{LoadStr(9303).arg("ADDRESS")};
+        QTest::newRow("wrong password")
+            << ""
+            << "password" << QStringList{LoadStr(9306), LoadStr(10602).arg("530 Authentication failed.")};
+        QTest::newRow("421 greeting")
+            << "greeting:421 Too many users"
+            << "" << QStringList{LoadStr(10600).arg("ADDRESS"), LoadStr(10602).arg("421 Too many users")};
+        QTest::newRow("disk full") << "answer:STOR:452 No room"
+                                   << ""
+                                   << QStringList{LoadStr(9615).arg("ADDRESS"),
+                                                  LoadStr(10602).arg("452 No room")};
+        QTest::newRow("password unreadable")
+            << ""
+            << "unreadable" << QStringList{LoadStr(9323).arg("Test server", LoadStr(9207))};
+        QTest::newRow("picture missing")
+            << ""
+            << "missing" << QStringList{"graphics/photo.gif (" + LoadStr(9320) + ")"};
     }
     void failureSaysWhy()
     {
@@ -223,7 +233,8 @@ private slots:
             QVERIFY2(text.contains(words.replace("ADDRESS", server.address())), qPrintable(text));
         // The cause comes first, and a login message only for a refused login.
         if (change != "missing")
-            QVERIFY2(text.startsWith(said.first().section('\n', 0, 0).replace("ADDRESS", server.address())), qPrintable(text));
+            QVERIFY2(text.startsWith(said.first().section('\n', 0, 0).replace("ADDRESS", server.address())),
+                     qPrintable(text));
         QVERIFY2(!text.contains(LoadStr(212)), qPrintable(text));
         // A cause the engine's own message names already is not said twice.
         if (change == "unreadable")

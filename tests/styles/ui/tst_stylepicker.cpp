@@ -103,7 +103,8 @@ void TestStylePicker::damagedFileKeepsTheStylesBeforeItAndSaysSoOnce_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("styles");
     QTest::addColumn<bool>("told");
-    const QByteArray two = styleFileBytes({style(QStringLiteral("Sea"), 0xFF0000), style(QStringLiteral("Sun"), 0x00FFFF)});
+    const QByteArray two
+        = styleFileBytes({style(QStringLiteral("Sea"), 0xFF0000), style(QStringLiteral("Sun"), 0x00FFFF)});
     QByteArray badColour = two;
     badColour.replace("clYellow", "clYelloo");  // the second style's background
     QTest::newRow("bad colour") << badColour << 1 << true;
@@ -209,7 +210,8 @@ void TestStylePicker::manyStylesScrollSidewaysWithEveryRowInView()
     QVERIFY(picker.gridSize().width() > longest);
     for (int i = 0; i < picker.count(); ++i) {
         const QRect rect = picker.visualItemRect(picker.item(i));
-        QVERIFY2(rect.top() >= 0 && rect.bottom() < picker.viewport()->height(), qPrintable(picker.item(i)->text()));
+        QVERIFY2(rect.top() >= 0 && rect.bottom() < picker.viewport()->height(),
+                 qPrintable(picker.item(i)->text()));
     }
     // The chosen entry is scrolled into view.
     picker.selectEntry(40);

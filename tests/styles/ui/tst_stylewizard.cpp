@@ -12,6 +12,7 @@
 #include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
+#include <memory>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -22,7 +23,6 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
-#include <memory>
 
 using namespace velmora;
 
@@ -40,9 +40,9 @@ QByteArray styleBytes(const QByteArray &name, const QByteArray &background, cons
 
 QByteArray seaSunMoss()
 {
-    return test::le(3)
-           + styleBytes("Sea", "", {"16776960", "0", "16711680", "255", "8388736"})
-           + styleBytes("Sun", "backgrnd\\sun.jpg", {"$0000ffff", "$00000080", "$00ff0000", "$000000ff", "$00800080"})
+    return test::le(3) + styleBytes("Sea", "", {"16776960", "0", "16711680", "255", "8388736"})
+           + styleBytes("Sun", "backgrnd\\sun.jpg",
+                        {"$0000ffff", "$00000080", "$00ff0000", "$000000ff", "$00800080"})
            + styleBytes("Moss", "", {"32768", "16777215", "65535", "255", "12632256"});
 }
 
@@ -71,8 +71,7 @@ private:
     std::unique_ptr<TfrmStyleWiz> m_wizard;
     QList<TStyleChunk> m_stored;
 
-    template<class T>
-    T *child(const char *name) const
+    template <class T> T *child(const char *name) const
     {
         return m_wizard->findChild<T *>(QLatin1String(name));
     }
@@ -100,7 +99,8 @@ private:
     void selectRow(int row)
     {
         QListWidget *styles = list();
-        QTest::mouseClick(styles->viewport(), Qt::LeftButton, {}, styles->visualItemRect(styles->item(row)).center());
+        QTest::mouseClick(styles->viewport(), Qt::LeftButton, {},
+                          styles->visualItemRect(styles->item(row)).center());
     }
     int selectedRow() const
     {
@@ -451,10 +451,10 @@ private slots:
         QTest::addColumn<QString>("chosen");  // relative to the home folder's parent
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("folderAfter");
-        QTest::newRow("new picture") << "pictures/Stripes.JPG" << "backgrnd\\stripes.jpg"
-                                     << QStringList{"Marble.jpg", "stripes.jpg"};
-        QTest::newRow("already a background") << "home/HTMLFiles/backgrnd/Marble.jpg" << "backgrnd\\Marble.jpg"
-                                              << QStringList{"Marble.jpg"};
+        QTest::newRow("new picture") << "pictures/Stripes.JPG"
+                                     << "backgrnd\\stripes.jpg" << QStringList{"Marble.jpg", "stripes.jpg"};
+        QTest::newRow("already a background") << "home/HTMLFiles/backgrnd/Marble.jpg"
+                                              << "backgrnd\\Marble.jpg" << QStringList{"Marble.jpg"};
     }
     void backgroundPicture()
     {
@@ -493,11 +493,16 @@ private slots:
     {
         QTest::addColumn<QString>("panel");
         QTest::addColumn<QString>("shows");
-        QTest::newRow("background") << "pnlBack" << " BGCOLOR=\"3366CC\"";
-        QTest::newRow("document text") << "pnlDoc" << "<FONT COLOR=\"3366CC\"> Document Text";
-        QTest::newRow("standard link") << "pnlStandard" << "<FONT COLOR=\"3366CC\"> Standard Link";
-        QTest::newRow("active link") << "pnlActive" << "<FONT COLOR=\"3366CC\"> Active Link";
-        QTest::newRow("visited link") << "pnlVisited" << "<FONT COLOR=\"3366CC\"> Visited Link";
+        QTest::newRow("background") << "pnlBack"
+                                    << " BGCOLOR=\"3366CC\"";
+        QTest::newRow("document text") << "pnlDoc"
+                                       << "<FONT COLOR=\"3366CC\"> Document Text";
+        QTest::newRow("standard link") << "pnlStandard"
+                                       << "<FONT COLOR=\"3366CC\"> Standard Link";
+        QTest::newRow("active link") << "pnlActive"
+                                     << "<FONT COLOR=\"3366CC\"> Active Link";
+        QTest::newRow("visited link") << "pnlVisited"
+                                      << "<FONT COLOR=\"3366CC\"> Visited Link";
     }
     void livePreviewFollowsEachColour()
     {

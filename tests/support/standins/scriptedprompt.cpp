@@ -10,8 +10,8 @@ QStringList ScriptedPrompt::questionTexts() const
     return texts;
 }
 
-PromptAnswer ScriptedPrompt::ask(QWidget *, PromptKind kind, PromptButtons buttons,
-                                 const QString &text, const QString &caption)
+PromptAnswer ScriptedPrompt::ask(QWidget *, PromptKind kind, PromptButtons buttons, const QString &text,
+                                 const QString &caption)
 {
     questions.append({kind, buttons, text, caption});
     if (!answers.isEmpty())

@@ -23,12 +23,12 @@ public:
     };
 
     QQueue<PromptAnswer> answers;
-    QQueue<QString> openFiles;   // paths the open chooser returns ("" = cancel)
-    QQueue<QString> saveFiles;   // paths the save chooser returns ("" = cancel)
-    QQueue<int> filterIndexes;   // filter the open chooser reports (1-based)
+    QQueue<QString> openFiles;  // paths the open chooser returns ("" = cancel)
+    QQueue<QString> saveFiles;  // paths the save chooser returns ("" = cancel)
+    QQueue<int> filterIndexes;  // filter the open chooser reports (1-based)
     QQueue<QColor> colours;
 
-    QList<Question> questions;   // everything asked, in order
+    QList<Question> questions;  // everything asked, in order
     QList<FileChoice> fileChoices;
 
     QStringList questionTexts() const;

@@ -70,9 +70,14 @@ python3 scripts/make-large-page.py "$blocks" >"$work/large.json"
 "$cli" make "$work/large.qmp" <"$work/large.json"
 
 # "wall-ms cpu-ms peak-kB" of one run of "$@", its output into $work/out.
+# The wall time is read to the microsecond (/usr/bin/time counts only whole
+# hundredths, which a plain copy of a few megabytes does not reach).
 measured() {
-  /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$@" >"$work/out" 2>/dev/null || true
-  awk '{ printf "%d %d %d\n", $1 * 1000, ($2 + $3) * 1000, $4 }' "$work/time"
+  local start end
+  start=$(date +%s%N)
+  /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" >"$work/out" 2>/dev/null || true
+  end=$(date +%s%N)
+  awk -v wall=$(((end - start) / 1000)) '{ printf "%.3f %d %d\n", wall / 1000, ($1 + $2) * 1000, $3 }' "$work/time"
 }
 column() { awk -v c="$1" '{ print $c }' | median; }
 
@@ -100,7 +105,7 @@ for command in html html-json dump; do
   awk -v n="$command" -v size="$size" -v w="$wall" -v cw="$catwall" -v c="$cpu" -v cc="$catcpu" \
     -v peak="$peak" -v base="$base" 'BEGIN {
       limit = 3 * size / 1024 + base
-      printf "%-12s %8.1f %9d %9d %7.2fx %8d %7d %6.2fx %6.1f %6.1f %6.1f %6s\n", n, size / 1048576, w, cw,
+      printf "%-12s %8.1f %9.1f %9.1f %7.2fx %8d %7d %6.2fx %6.1f %6.1f %6.1f %6s\n", n, size / 1048576, w, cw,
         (cw > 0 ? w / cw : 0), c, cc, (cc > 0 ? c / cc : 0), peak / 1024, base / 1024, limit / 1024,
         (peak <= limit ? "yes" : "no") }'
 done

@@ -46,6 +46,16 @@ foreach(size 16 24 32 48 64 128 256)
 endforeach()
 add_custom_target(velmora_icons ALL DEPENDS ${icon_pngs})
 
+# What a Debian package holds besides: its copyright, its change log
+# (compressed, as Debian's tools expect) and the checks' overrides.
+set(changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(OUTPUT ${changelog}
+  COMMAND gzip -9nc ${packaging}/changelog > ${changelog}
+  DEPENDS ${packaging}/changelog)
+add_custom_target(velmora_changelog ALL DEPENDS ${changelog})
+install(FILES ${packaging}/copyright ${changelog} DESTINATION share/doc/velmora)
+install(FILES ${packaging}/lintian-overrides DESTINATION share/lintian/overrides RENAME velmora)
+
 # ---- the Debian package --------------------------------------------------
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora)
@@ -54,15 +64,15 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_CONTACT "Quomar Velmora developers <velmora@quomar.example>")
 set(CPACK_PACKAGE_VENDOR Quomar)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop web page builder")
+# CPack puts the summary first and indents these lines.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "desktop web page builder
- Quomar Velmora builds web pages for people who know no HTML: stack blocks
- (heading, paragraph, line, link, email, image) on a page, preview it as a
- browser shows it, dress it with a style and upload it with its pictures to
- a web server by FTP or SFTP.
- .
- The package holds the program, velmora, and its command-line companion,
- velmora-cli.")
+    "Quomar Velmora builds web pages for people who know no HTML: stack blocks
+(heading, paragraph, line, link, email, image) on a page, preview it as a
+browser shows it, dress it with a style and upload it with its pictures to
+a web server by FTP or SFTP.
+
+The package holds the program, velmora, and its command-line companion,
+velmora-cli.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -35,8 +35,10 @@ if ((${#missing[@]})); then
   fi
 fi
 
+# VELMORA_WERROR=ON (scripts/test.sh) makes a first configure treat
+# warnings as errors; a build folder already configured keeps its setting.
 if [[ ! -f build/build.ninja ]]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}" >/dev/null
 fi
 echo "Building (log in build/build.log)..."
 if ! cmake --build build --parallel "$(nproc)" >build/build.log 2>&1; then

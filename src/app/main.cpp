@@ -6,11 +6,11 @@
 #include "app/velmoraapplication.h"
 #include "base/appfolders.h"
 #include "base/appinfo.h"
+#include "base/helperprogram.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <QCommandLineParser>
 #include <string_view>
@@ -36,30 +36,36 @@ bool wantsTools(int argc, char **argv)
     return false;
 }
 
-// Runs velmora-shots, found beside this program, in place of this process
-// with the same arguments; returns only when it cannot.
+// Runs velmora-shots (beside this program, or in ../lib/velmora when
+// installed) in place of this process with the same arguments; returns only
+// when it cannot.
 int handOverToTools(char **argv)
 {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    const std::string tools = (self.parent_path() / "velmora-shots").string();
-    if (!error) {
-        argv[0] = const_cast<char *>(tools.c_str());
-        execv(tools.c_str(), argv);
-    }
-    const int why = error ? error.value() : errno;
+    std::string tools = HelperProgramPath("velmora-shots");
+    argv[0] = tools.data();
+    execv(tools.c_str(), argv);
     std::fprintf(
         stderr,
         "velmora: the screenshot and measuring options are made by velmora-shots, which could not be "
         "started from %s: %s\n",
-        tools.c_str(), std::strerror(why));
+        tools.c_str(), std::strerror(errno));
     return 2;
+}
+
+void printVersion()
+{
+    std::printf("%s\n", qPrintable(VersionLine));
 }
 
 }  // namespace
 
 int main(int argc, char *argv[])
 {
+    // Answered before the application starts, so that it needs no screen.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        printVersion();
+        return 0;
+    }
     if (wantsTools(argc, argv))
         return handOverToTools(argv);
     TerminationWatch::installSignalHandlers();
@@ -75,6 +81,9 @@ int main(int argc, char *argv[])
             "\n\nThe screenshot and measuring options (--screenshot..., --measure-...) are made by "
             "velmora-shots;\nsee velmora-shots --help."));
     const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Displays version information."));
+    parser.addOption(version);
     const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("The home folder to use."),
                                   QStringLiteral("DIR"));
     const QCommandLineOption settings(QStringLiteral("settings"), QStringLiteral("The settings file to use."),
@@ -93,6 +102,10 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(help)) {
         std::printf("%s", qPrintable(parser.helpText()));
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        printVersion();
         return 0;
     }
 

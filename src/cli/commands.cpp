@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include "base/appinfo.h"
+
 #include <cstring>
 
 namespace velmora::cli {
@@ -79,7 +81,7 @@ void PrintProgramUsage(QTextStream &to)
 
 void PrintVersion(QTextStream &to)
 {
-    to << "Quomar Velmora 1.11\n";
+    to << VersionLine << '\n';
 }
 
 }  // namespace velmora::cli

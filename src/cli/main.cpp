@@ -4,6 +4,7 @@
 //   velmora-cli help [COMMAND]      the program's or a command's usage, on
 //                                   stdout (also --help, -h, COMMAND --help)
 //   velmora-cli --version           the version
+#include "base/helperprogram.h"
 #include "cli/clicommand.h"
 #include "cli/commands.h"
 
@@ -54,22 +55,15 @@ Request readRequest(int argc, char *argv[])
 }
 
 #ifdef VELMORA_CLI_CORE_ONLY
-// Runs velmora-cli-full, found beside this program, in this process's place
-// with the same arguments, standard streams and exit code. Returns only when
-// it cannot be run.
+// Runs velmora-cli-full (beside this program, or in ../lib/velmora when
+// installed) in this process's place with the same arguments, standard
+// streams and exit code. Returns only when it cannot be run.
 int runFullCompanion(char *argv[])
 {
-    char self[4096];
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length > 0) {
-        self[length] = '\0';
-        std::string full(self);
-        full.erase(full.rfind('/') + 1);
-        full += "velmora-cli-full";
-        argv[0] = full.data();
-        ::execv(full.c_str(), argv);
-    }
-    std::fprintf(stderr, "velmora-cli: cannot run velmora-cli-full: %s\n", std::strerror(errno));
+    std::string full = velmora::HelperProgramPath("velmora-cli-full");
+    argv[0] = full.data();
+    ::execv(full.c_str(), argv);
+    std::fprintf(stderr, "velmora-cli: cannot run %s: %s\n", full.c_str(), std::strerror(errno));
     return ExitFailure;
 }
 #endif

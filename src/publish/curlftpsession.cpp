@@ -729,7 +729,7 @@ bool CurlFtpSession::open(const QString &address, const QString &userName, const
             // by default) refuse, and uploads that hang after the data.
             if (!allowTls13)
                 curl_easy_setopt(m_curl, CURLOPT_SSLVERSION,
-                                 long(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2));
+                                 long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
             // The authorities from the bundle file alone: read once and kept
             // with the connection for every file connection, where a folder
             // of them would be read again for each.

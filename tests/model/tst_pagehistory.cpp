@@ -214,7 +214,7 @@ private slots:
             history.changeBlock(index, record, field, field == "Text");
         };
 
-        for (const QString &text : {"F", "Fi", "Fir"})
+        for (const char *text : {"F", "Fi", "Fir"})
             type(1, "Text", text);
         QCOMPARE(history.stepCount(), 1);
         history.endTyping();  // the field was left and entered again

@@ -6,6 +6,7 @@
 #include "html/pagehtml.h"
 #include "model/pagedocument.h"
 #include "styles/stylecatalog.h"
+#include "support/stylefixtures.h"
 #include "support/testsupport.h"
 
 #include <QTest>
@@ -26,19 +27,6 @@ QString logoLine()
 {
     return QStringLiteral("<CENTER><BR><BR><A HREF=\"") + QString::fromLatin1(DefaultHomePageAddress)
            + QStringLiteral("\"><IMG SRC=\"graphics/button.gif\"></A></CENTER>\r\n");
-}
-
-// White background, black text, blue links, red active and purple visited
-// links, on a marble picture.
-TStyleChunk marble()
-{
-    return {QStringLiteral("Marble"),
-            QStringLiteral("backgrnd\\Marble.JPG"),
-            0xFFFFFF,
-            0x000000,
-            0xFF0000,
-            0x0000FF,
-            0x800080};
 }
 
 const QString MarbleTag
@@ -247,14 +235,14 @@ private slots:
     {
         QFETCH(QString, background);
         QFETCH(QString, expected);
-        TStyleChunk style = marble();
+        TStyleChunk style = test::MarbleStyle();
         style.Background = background;
         QCOMPARE(BuildBodyWithStyle(style), expected);
     }
 
     void styleReachesThePageOnlyForExport()
     {
-        const TStyleChunk style = marble();
+        const TStyleChunk style = test::MarbleStyle();
         auto blocks = blocksOf({image("graphics\\sun.gif"), para("x"), image("graphics\\moon.gif")});
         RecordingSink sink;
 
@@ -282,7 +270,7 @@ private slots:
         PageDocument page;
         page.replacePage(blocksOf({para("x")}), "T");
         StyleCatalog styles;
-        styles.Styles = {marble()};
+        styles.Styles = {test::MarbleStyle()};
         const QString plain = BuildPageHTML("T", page.blocks(), nullptr, true);
         const QString styled = QString(plain).replace("<BODY>", MarbleTag);
         QCOMPARE(MakePageHTML(page, styles), plain);
@@ -307,7 +295,7 @@ private slots:
 
     void putBodyTag()
     {
-        const TStyleChunk style = marble();
+        const TStyleChunk style = test::MarbleStyle();
         const QString page = BuildPageHTML("T", blocksOf({para("x")}), nullptr, true);
         const QString styled = PutBodyTag(page, &style);
         QCOMPARE(styled, QString(page).replace("<BODY>", MarbleTag));
@@ -338,7 +326,7 @@ private slots:
     void bodyTagIsNeverTakenFromTheTitle()
     {
         QFETCH(QString, title);
-        const TStyleChunk style = marble();
+        const TStyleChunk style = test::MarbleStyle();
         const QString page = BuildPageHTML(title, blocksOf({para("<BODY in text>")}), nullptr, true);
         const QString head = Head.arg(title);
         QVERIFY(page.startsWith(head + "<BODY>\r\n"));
@@ -356,7 +344,7 @@ private slots:
     void writtenInPiecesAsWhole()
     {
         QFETCH(QString, title);
-        const TStyleChunk style = marble();
+        const TStyleChunk style = test::MarbleStyle();
         const auto blocks = blocksOf({para("<BODY in text>"), TBlockHeading{"2 (Large)", "</HEAD>", 1, 0},
                                       TBlockLine{"50", "3 (Thin)"}});
         for (const bool logo : {true, false}) {

@@ -4,7 +4,7 @@
 #include "base/appfolders.h"
 #include "html/proeditorexport.h"
 #include "html/proeditorhandoff.h"
-#include "styles/stylechunk.h"
+#include "support/stylefixtures.h"
 #include "support/testsupport.h"
 
 #include <memory>
@@ -14,21 +14,6 @@
 #include <QTest>
 
 using namespace velmora;
-
-namespace {
-
-TStyleChunk marble()
-{
-    return {QStringLiteral("Marble"),
-            QStringLiteral("backgrnd\\Marble.JPG"),
-            0xFFFFFF,
-            0x000000,
-            0xFF0000,
-            0x0000FF,
-            0x800080};
-}
-
-}  // namespace
 
 class TestProEditorHandOff : public QObject
 {
@@ -82,7 +67,7 @@ private slots:
 
     void writesThePageAndThePicturesItUses()
     {
-        const TStyleChunk style = marble();
+        const TStyleChunk style = test::MarbleStyle();
         const HandOffResult result = handOff(&style);
         QCOMPARE(int(result.outcome), int(HandOffOutcome::Exported));
         QCOMPARE(result.target, editor(QStringLiteral("HTMLFiles/Index.html")));
@@ -120,7 +105,7 @@ private slots:
     {
         QFETCH(bool, styled);
         QFETCH(QString, report);
-        const TStyleChunk style = marble();
+        const TStyleChunk style = test::MarbleStyle();
         const HandOffResult result = handOff(styled ? &style : nullptr);
         QCOMPARE(result.text, report.arg(editor()));
         QCOMPARE(QFileInfo::exists(editor(QStringLiteral("HTMLFiles/backgrnd/Marble.JPG"))), styled);
@@ -179,7 +164,7 @@ private slots:
     {
         // Stored names that climb out of the folders they belong in.
         test::WriteTestFile(m_home->path(QStringLiteral("home/secret.txt")), "secret");
-        TStyleChunk climbing = marble();
+        TStyleChunk climbing = test::MarbleStyle();
         climbing.Background = QStringLiteral("..\\secret.txt");
         m_blocks.front()->Image()->FileName = QStringLiteral("graphics\\..\\..\\secret.txt");
         QCOMPARE(int(handOff(&climbing).outcome), int(HandOffOutcome::Exported));

@@ -648,6 +648,8 @@ bool CurlFtpSession::open(const QString &address, const QString &userName, const
         scheme = QStringLiteral("sftp://");
         break;
     case ServerProtocol::Folder:
+    case ServerProtocol::S3:
+    case ServerProtocol::GitPages:
         return fail(BadAddress, LoadStr(TextBadAddress).arg(m_host));
     }
     if (onlyIdentity && m_address.Protocol == ServerProtocol::Ftp)

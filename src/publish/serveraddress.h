@@ -6,6 +6,10 @@
 //   ftps://host[:port]                   FTP inside TLS from the first byte (port 990)
 //   sftp://host[:port]                   SFTP over SSH (port 22)
 //   file:///path/to/folder               a folder on this computer
+//   s3://bucket[/prefix]                 S3-compatible object storage
+//   git+ssh://host[:port]/path           a Git repository whose branch a host
+//   git+https://host[:port]/path         serves as pages, reached by SSH, HTTPS
+//   git+file:///path                     or a local path
 //
 // The scheme is read in any letter case; a trailing "/" is ignored. A host
 // is a name, an IPv4 address or an IPv6 address (bare or in brackets).
@@ -15,13 +19,16 @@
 
 namespace velmora {
 
-enum class ServerProtocol { Ftp, FtpTls, FtpImplicitTls, Sftp, Folder };
+enum class ServerProtocol { Ftp, FtpTls, FtpImplicitTls, Sftp, Folder, S3, GitPages };
 
 struct ServerAddress {
     ServerProtocol Protocol = ServerProtocol::Ftp;
-    QString Host;    // as a URL writes it: an IPv6 address in brackets
-    int Port = 0;    // as typed; 0 = the protocol's usual port
-    QString Folder;  // Folder: the absolute local path
+    QString Host;       // as a URL writes it: an IPv6 address in brackets
+    int Port = 0;       // as typed; 0 = the protocol's usual port
+    QString Folder;     // Folder: the absolute local path
+    QString Bucket;     // S3: the bucket
+    QString Prefix;     // S3: the key prefix, without slashes at either end ("" = none)
+    QString GitRemote;  // GitPages: the repository's URL as Git reads it (no "git+")
 
     int port() const;  // the port the connection goes to
     // "host:port", the form the known-hosts file and the messages use.

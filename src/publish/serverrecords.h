@@ -12,7 +12,8 @@ namespace velmora {
 struct tWWWServerType1 {
     QString Name;
     QString Address;    // host[:port], perhaps with ftp://, ftpes://, ftps:// or sftp://
-                        // in front, or file:///folder (see serveraddress.h)
+                        // in front, file:///folder, s3://bucket/prefix or git+...://
+                        // (see serveraddress.h)
     QString Directory;  // relative to the login directory; empty = stay there
     QString UserName;
     QString Password;  // as typed; only the protected form is ever stored.
@@ -37,6 +38,16 @@ struct tWWWServerType1 {
     // The fingerprint of the TLS certificate the user trusts for this
     // server though the system cannot vouch for it; "" for none.
     QString TrustedCertificate;
+    // Object storage (s3:// addresses): the service's endpoint URL ("" = the
+    // public service's regional one) and its region. `UserName` holds the
+    // access key id, `Password` the secret key, `Directory` is unused (the
+    // prefix is part of the address).
+    QString Endpoint;
+    QString Region;
+    // A Git host's pages (git+ssh://, git+https://, git+file:// addresses):
+    // the branch the host serves ("" = "gh-pages"); `Directory` is the folder
+    // in it, `KeyFile` the SSH key, `Password` its passphrase or the HTTPS token.
+    QString Branch;
 
     bool operator==(const tWWWServerType1 &) const = default;
 };

@@ -48,6 +48,9 @@ const TextValue OptionalValues[] = {
     {"ExtendedE", &tWWWServerType1::ExtendedE},
     {"KeyFile", &tWWWServerType1::KeyFile},
     {"TrustedCertificate", &tWWWServerType1::TrustedCertificate},
+    {"Endpoint", &tWWWServerType1::Endpoint},
+    {"Region", &tWWWServerType1::Region},
+    {"Branch", &tWWWServerType1::Branch},
 };
 
 QString keyFileOf(const SettingsStore &store)

@@ -23,6 +23,8 @@ private slots:
     void readsAddresses();
     void readsFolders_data();
     void readsFolders();
+    void readsStorageAndGitAddresses_data();
+    void readsStorageAndGitAddresses();
     void refusesNonAddresses_data();
     void refusesNonAddresses();
     void fingerprintsAsTyped_data();
@@ -106,6 +108,47 @@ void TestServerAddress::readsFolders()
     QCOMPARE(address.Folder, folder);
 }
 
+void TestServerAddress::readsStorageAndGitAddresses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<ServerProtocol>("protocol");
+    QTest::addColumn<QString>("bucket");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("gitRemote");
+    using P = ServerProtocol;
+    QTest::newRow("bucket") << "s3://my-site" << P::S3 << "my-site"
+                            << ""
+                            << "";
+    QTest::newRow("bucket and prefix") << "S3://my.site/pages/2026/" << P::S3 << "my.site"
+                                       << "pages/2026"
+                                       << "";
+    QTest::newRow("git over ssh") << "git+ssh://git@example.com:2222/me/site.git" << P::GitPages << ""
+                                  << ""
+                                  << "ssh://git@example.com:2222/me/site.git";
+    QTest::newRow("git over https") << "git+https://example.com/me/site" << P::GitPages << ""
+                                    << ""
+                                    << "https://example.com/me/site";
+    QTest::newRow("git in a local folder") << "git+file:///srv/git/site.git/" << P::GitPages << ""
+                                           << ""
+                                           << "file:///srv/git/site.git";
+}
+
+void TestServerAddress::readsStorageAndGitAddresses()
+{
+    QFETCH(QString, text);
+    QFETCH(ServerProtocol, protocol);
+    QFETCH(QString, bucket);
+    QFETCH(QString, prefix);
+    QFETCH(QString, gitRemote);
+    ServerAddress address;
+    QString problem;
+    QVERIFY2(ParseServerAddress(text, address, &problem), qPrintable(problem));
+    QCOMPARE(address.Protocol, protocol);
+    QCOMPARE(address.Bucket, bucket);
+    QCOMPARE(address.Prefix, prefix);
+    QCOMPARE(address.GitRemote, gitRemote);
+}
+
 void TestServerAddress::refusesNonAddresses_data()
 {
     QTest::addColumn<QString>("text");
@@ -120,6 +163,14 @@ void TestServerAddress::refusesNonAddresses_data()
     QTest::newRow("folder without a path") << "file://" << 9601 << "";
     QTest::newRow("folder on another host") << "file://server/share" << 9601 << "";
     QTest::newRow("folder with a zero byte") << "file:///srv/a%00b" << 9601 << "";
+    QTest::newRow("no bucket") << "s3://" << 11600 << "";
+    QTest::newRow("bucket in capitals") << "s3://MySite" << 11600 << "";
+    QTest::newRow("prefix that climbs out") << "s3://site/a/../b" << 11600 << "";
+    QTest::newRow("git without a transport") << "git+host/path" << 11601 << "";
+    QTest::newRow("git over plain http") << "git+http://host/path" << 11601 << "";
+    QTest::newRow("git with a password") << "git+https://me:secret@host/path" << 11601 << "";
+    QTest::newRow("git without a path") << "git+ssh://host" << 11601 << "";
+    QTest::newRow("git on another host's folder") << "git+file://server/path" << 11601 << "";
 }
 
 void TestServerAddress::refusesNonAddresses()

@@ -162,8 +162,8 @@ void MainWindow::buildWindow()
     m_picWindy->setGeometry(QRect(QPoint(24, MascotTop), kMascotSize));
     m_picWindy->hide();
 
-    // The stages' panels are made as they are first needed; the page view
-    // draws through OpenGL, and the window is ready for it from the start.
+    // The stages' panels are made as they are first needed; should the page
+    // view draw through OpenGL, the window is ready for it from the start.
     PageView::readyWindowFor(m_pnlMain);
     m_fileHost = std::make_unique<WindowFileHost>(*this);
     m_fileCommands = std::make_unique<FileCommands>(m_document, *m_fileHost);

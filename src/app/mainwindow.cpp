@@ -82,10 +82,10 @@ QString StageName(int stage)
 
 // Where a stage's keyboard button sits: around the stage's name on the
 // toolbar, or over its whole click zone when the picture shows no name.
-QRect StageButtonRect(int stage)
+QRect StageButtonRect(int stage, const QList<QRect> &inks)
 {
     constexpr int margin = 3;
-    const QRect ink = ToolbarLabelInk(ToolbarBitmap(false), stage);
+    const QRect ink = inks.value(stage);
     if (!ink.isEmpty())
         return ink.adjusted(-margin, -margin, margin, margin);
     const ToolbarZone zone = ToolbarZoneOf(stage);
@@ -149,11 +149,12 @@ void MainWindow::buildWindow()
     m_picRedPill->setAttribute(Qt::WA_TransparentForMouseEvents);
     // The stages' keyboard buttons, over their names: Tab reaches them and
     // Enter or Space goes there; the mouse still clicks the toolbar itself.
+    const QList<QRect> stageNames = ToolbarLabelInks(ToolbarBitmap(false));
     for (int stage = StageChoose; stage <= StageSend; ++stage) {
         auto *button = new ImageBox(QStringLiteral("btnStage%1").arg(stage), m_pnlTopDog);
         button->setKeyboardButton(StageName(stage));
         button->setAttribute(Qt::WA_TransparentForMouseEvents);
-        button->setGeometry(StageButtonRect(stage));
+        button->setGeometry(StageButtonRect(stage, stageNames));
         connect(button, &ImageBox::clicked, this, [this, stage] { goToStage(stage); });
         m_stageButtons[stage] = button;
     }

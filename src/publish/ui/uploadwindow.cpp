@@ -33,6 +33,7 @@ enum Text {
     TextTrustQuestion = 9629,
     TextClose = 10,
     TextWaiting = 11905,
+    TextNotSent = 11907,
 };
 
 // The bar counts in thousandths: half for the files sent, half for the
@@ -173,6 +174,7 @@ void TfrmUpload::makeServerRows()
     bvlFTP->setGeometry(96, statusTop, 292, 40);
     m_lblFTPStatus->setGeometry(3, 2, 286, 36);
     m_lblFTPStatus->setWordWrap(true);
+    m_lblFTPStatus->setMargin(2);
     m_lblFTPStatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const int buttonTop = statusTop + 40 + 12;
     m_butCancel->move(313, buttonTop);
@@ -293,7 +295,10 @@ void TfrmUpload::serverFinished(int index, bool succeeded)
         row.status->setText(m_publish->engine(index)->outcomeText());
         return;
     }
-    // The row says what went wrong; its tooltip has the whole of it.
+    // The row says what went wrong; its tooltip has the whole of it. A bar
+    // that never moved says so rather than stand empty.
+    if (row.progress->format().isEmpty())
+        row.progress->setFormat(LoadStr(TextNotSent));
     row.status->setText(LoadStr(TextFailed).arg(m_publish->failureReason(index)));
     row.status->setToolTip(failureLines(index).join(QStringLiteral("\n\n")));
 }
@@ -319,7 +324,8 @@ void TfrmUpload::uploadsFinished(bool succeeded)
         finish();
         return;
     }
-    ShowStatus(m_outcome);
+    // On its own and wrapped over two lines if need be: no leading blank.
+    m_lblFTPStatus->setText(m_outcome);
     if (m_uploadSucceeded) {
         finish();
         return;

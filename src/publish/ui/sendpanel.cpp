@@ -572,7 +572,8 @@ void SendPanel::timUploadTimer()
         // The hand goes to the page next.
         m_butOpenPage->setFocus();
         if (!m_reachedAll) {
-            // The page is back, flashing: the user may try the others again.
+            // The page is back: the user may try again (what a server has
+            // already is not sent twice).
             m_imgUpload->show();
             m_imgUpload->raise();
         }

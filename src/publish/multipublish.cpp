@@ -46,8 +46,9 @@ MultiPublish::MultiPublish(const QList<UploadJob> &jobs, const FtpSessionFactory
 
 MultiPublish::~MultiPublish()
 {
-    cancel();
-    // Each engine's own end waits for its worker.
+    // All stopped together; each engine's own end then waits for its worker.
+    for (Server &server : m_servers)
+        server.engine->cancel();
 }
 
 QString MultiPublish::serverName(int index) const

@@ -591,6 +591,43 @@ private slots:
         QVERIFY(QFile::exists(m_server->root() + "/site/OurClub.html"));
     }
 
+    // Of two ticked servers, one has a password that cannot be read: it is
+    // named on arrival and refused before logging in, while the other
+    // gets the page.
+    void severalServersOneUnreadablePassword()
+    {
+        QVERIFY2(startServer(), qPrintable(m_server->errorString()));
+        FtpServerFixture open;
+        open.allowAnonymous();
+        QVERIFY2(open.start(), qPrintable(open.errorString()));
+        tWWWServerType1 anonymous = serverRecord(QStringLiteral("Open"), open.address(), QString());
+        anonymous.UserName = QStringLiteral("anonymous");
+        anonymous.Password.clear();
+        QVERIFY(SaveServerList(SettingsStore::shared(), {loopback(), anonymous}).Saved);
+        QVERIFY(QFile::remove(PasswordProtector::keyFileFor(m_home->settingsFile())));
+        SetSendsToSeveralServers(SettingsStore::shared(), true);
+        SetTickedServers(SettingsStore::shared(), {QStringLiteral("Loopback"), QStringLiteral("Open")});
+        makeWindow(LoadServerList(SettingsStore::shared()));
+        QVERIFY(m_window->serverList().first().PasswordUnreadable);
+        QVERIFY(!m_window->serverList().last().PasswordUnreadable);
+        openAndSend(savedPage(QStringLiteral("My Page.qmp"), {}));
+        QTRY_COMPARE_WITH_TIMEOUT(m_prompt->questions.size(), 1, 2000);
+        QCOMPARE(m_prompt->questions.first().text,
+                 UnreadablePasswordsMessage({m_window->serverList().first()}));
+
+        TfrmUpload::setRunner([&](TfrmUpload &window) {
+            window.show();
+            QVERIFY(QTest::qWaitFor([&] { return window.uploadsEnded(); }, UploadWaitMs));
+            QTest::mouseClick(window.butCancel(), Qt::LeftButton);
+        });
+        QVERIFY(upload());
+        QCOMPARE(m_prompt->questions.size(), 1);
+        QCOMPARE(panel()->lastUploadOutcome(), QStringLiteral("Sent to Open; Loopback failed: ")
+                                                   + LoadStr(9325).arg(QStringLiteral("Loopback")));
+        QCOMPARE(m_server->loginCount(), 0);
+        QVERIFY(QFile::exists(open.root() + "/site/MyPage.html"));
+    }
+
     // A server added in the wizard opened from the stage is in the box at
     // once, chosen and remembered, and the page goes to it: from the edit
     // button, and from the button that stands in for an empty box.

@@ -432,17 +432,25 @@ void SendPanel::chkSeveralClick()
     SetSendsToSeveralServers(SettingsStore::shared(), m_chkSeveral->isChecked());
     layOutServerColumn();
     nameSendButton();
+    warnIfPasswordUnreadable();
     if (m_pnlSent->isVisible())
         m_txtPageAddress->setText(pageAddress());
 }
 
-void SendPanel::lstServersChange()
+void SendPanel::lstServersChange(QListWidgetItem *item)
 {
     QStringList ticked;
     for (const int index : serversToSendTo())
         ticked << m_servers.at(index).Name;
     SetTickedServers(SettingsStore::shared(), ticked);
     nameSendButton();
+    // A server just ticked whose password cannot be read is told at once.
+    bool ok = false;
+    const int index = item ? item->data(Qt::UserRole).toInt(&ok) : -1;
+    if (ok && index >= 0 && index < m_servers.size() && item->checkState() == Qt::Checked
+        && m_servers.at(index).PasswordUnreadable)
+        Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::Ok,
+                              UnreadablePasswordsMessage({m_servers.at(index)}));
 }
 
 const tWWWServerType1 *SendPanel::selectedServer() const
@@ -468,10 +476,15 @@ void SendPanel::cmbServersChange()
 
 void SendPanel::warnIfPasswordUnreadable()
 {
-    const tWWWServerType1 *server = selectedServer();
-    if (server && server->PasswordUnreadable)
+    // Every server the page would go to whose password cannot be read.
+    ServerList unreadable;
+    for (const int index : serversToSendTo()) {
+        if (m_servers.at(index).PasswordUnreadable)
+            unreadable << m_servers.at(index);
+    }
+    if (!unreadable.isEmpty())
         Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::Ok,
-                              UnreadablePasswordsMessage({*server}));
+                              UnreadablePasswordsMessage(unreadable));
 }
 
 void SendPanel::CollectResources()

@@ -26,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QListWidget;
+class QListWidgetItem;
 class QTimer;
 class QToolButton;
 
@@ -58,9 +59,10 @@ public:
     // The user chose a server: it is remembered as "LastServer".
     void cmbServersChange();
     // The user ticked or unticked "Send to several servers", or a server
-    // in the list: both are remembered.
+    // in the list: both are remembered, and a server to send to whose
+    // password cannot be read is told at once.
     void chkSeveralClick();
-    void lstServersChange();
+    void lstServersChange(QListWidgetItem *item);
     void CollectResources();
     void UpdateFileList();
     // Opens the server wizard; afterwards the box is filled again and a

@@ -7,6 +7,7 @@
 #include "publish/sendstage.h"
 #include "publish/ui/uploadwindow.h"
 #include "support/ftpserverfixture.h"
+#include "support/secureserverfixture.h"
 #include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
@@ -312,6 +313,42 @@ private slots:
                  qPrintable(window.serverStatus(1)->toolTip()));
         QCOMPARE(ReadTestFile(home.root() + "/site/MyPage.html"), PageText);
         QVERIFY(!QFile::exists(club.root() + "/site/MyPage.html"));
+    }
+
+    // A certificate not seen before on one of two servers: the other gets
+    // the page, and once both have ended the user is asked about it, with
+    // the server named; the answer is kept for that server alone.
+    void severalServersAskToTrustEach()
+    {
+        FtpServerFixture home;
+        QVERIFY2(home.start(), qPrintable(home.errorString()));
+        SecureServerFixture secure(SecureServerFixture::Kind::FtpTls);
+        if (!secure.start()) {
+            if (secure.cannotRun())
+                QSKIP(qPrintable("the TLS test server cannot run here: " + secure.errorString()));
+            QFAIL(qPrintable(secure.errorString()));
+        }
+        UploadJob secureJob = makeJob(home, "Secure");
+        secureJob.Server.Address = secure.address();
+        secureJob.Server.UserName = secure.user();
+        secureJob.Server.Password = secure.password();
+        m_prompt->answers.enqueue(PromptAnswer::Yes);
+        TfrmUpload window({makeJob(home, "Home"), secureJob});
+        TfrmUpload::setRunner([&](TfrmUpload &shown) {
+            shown.show();
+            QVERIFY(QTest::qWaitFor([&] { return shown.uploadsEnded(); }, 60000));
+            QTest::mouseClick(shown.butCancel(), Qt::LeftButton);
+        });
+        QVERIFY(!window.run());
+        QVERIFY(window.SentTo(0));
+        QCOMPARE(m_prompt->questions.size(), 1);
+        const auto &question = m_prompt->questions.first();
+        QCOMPARE(question.buttons, PromptButtons::YesNo);
+        QVERIFY2(question.text.startsWith("Secure\n\n") && question.text.endsWith(LoadStr(9629)),
+                 qPrintable(question.text));
+        QVERIFY(window.identityToTrust(0).isEmpty());
+        QCOMPARE(window.identityToTrust(1).Fingerprint, secure.fingerprint());
+        QCOMPARE(ReadTestFile(home.root() + "/site/MyPage.html"), PageText);
     }
 
     // Cancel stops both servers and closes the window at once.

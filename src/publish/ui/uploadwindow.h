@@ -26,7 +26,6 @@
 
 class QLabel;
 class QProgressBar;
-class QScrollArea;
 class QPushButton;
 class QTimer;
 

@@ -49,8 +49,8 @@ const CliCommand kCommands[] = {
      "add NAME (--address ADDRESS | --isp PRESET) [OPTIONS] | list | remove NAME | trust NAME FINGERPRINT",
      FULL_ONLY(ServerUsage), FULL_ONLY(RunServer)},
     {"publish",
-     "DOC.qmp --server NAME [--all] [--dry-run] [--no-logo] [--timeout SECONDS] [--progress] [--home DIR] "
-     "[--settings FILE]",
+     "DOC.qmp --server NAME [--server NAME2 ...] [--all] [--dry-run] [--no-logo] [--timeout SECONDS] "
+     "[--progress] [--home DIR] [--settings FILE]",
      FULL_ONLY(PublishUsage), FULL_ONLY(RunPublish)},
     {"html", "(--json PAGE.json | DOC.qmp) [--no-logo] [--style NAME] [--styles FILE] [--home DIR]",
      HtmlUsage, RunHtml},

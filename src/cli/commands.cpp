@@ -46,7 +46,8 @@ const CliCommand kCommands[] = {
     {"version", "", VersionUsage, runVersion},
     {"art-sheet", "OUT.png", FULL_ONLY(ArtSheetUsage), FULL_ONLY(RunArtSheet)},
     {"server",
-     "add NAME (--address ADDRESS | --isp PRESET) [OPTIONS] | list | remove NAME | trust NAME FINGERPRINT",
+     "add NAME (--address ADDRESS | --isp PRESET) [OPTIONS] | list | remove NAME | trust NAME FINGERPRINT | "
+     "secrets --to-keychain|--to-file",
      FULL_ONLY(ServerUsage), FULL_ONLY(RunServer)},
     {"publish",
      "DOC.qmp --server NAME [--all] [--dry-run] [--no-logo] [--timeout SECONDS] [--progress] [--home DIR] "

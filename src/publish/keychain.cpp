@@ -6,8 +6,8 @@
 #include <memory>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <qt6keychain/keychain.h>
+#include <QTimer>
 
 namespace velmora {
 
@@ -120,7 +120,7 @@ KeychainAnswer Keychain::write(const QString &serverName, const QString &passwor
 {
     if (keychainSilent)
         return silentAnswer();
-    auto *job = new QKeychain::WritePasswordJob(serviceName());
+    auto *job = new QKeychain::WritePasswordJob(entryLabel(serverName));
     job->setKey(serverName);
     job->setTextData(password);
     return run(job);
@@ -130,7 +130,7 @@ KeychainAnswer Keychain::read(const QString &serverName)
 {
     if (keychainSilent)
         return silentAnswer();
-    auto *job = new QKeychain::ReadPasswordJob(serviceName());
+    auto *job = new QKeychain::ReadPasswordJob(entryLabel(serverName));
     job->setKey(serverName);
     return run(job, [job](KeychainAnswer &answer) { answer.Password = job->textData(); });
 }
@@ -139,7 +139,7 @@ KeychainAnswer Keychain::remove(const QString &serverName)
 {
     if (keychainSilent)
         return silentAnswer();
-    auto *job = new QKeychain::DeletePasswordJob(serviceName());
+    auto *job = new QKeychain::DeletePasswordJob(entryLabel(serverName));
     job->setKey(serverName);
     return run(job);
 }

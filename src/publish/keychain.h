@@ -1,8 +1,8 @@
 #pragma once
 // Server passwords in the desktop's keychain (the Secret Service of GNOME
-// and KDE), one entry per server: service "Quomar Velmora", key the
-// server's name, so the keychain's own window lists it as
-// "Quomar Velmora: <server>". The keychain library's plain-text fallback is
+// and KDE), one entry per server. The keychain library names an entry by
+// its service, so the service is "Quomar Velmora: <server>" (what the
+// keychain's own window lists) and the key the server's name. The keychain library's plain-text fallback is
 // never used: where no keychain can take a password, the caller seals it in
 // the key file instead.
 //

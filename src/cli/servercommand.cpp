@@ -18,6 +18,7 @@
 #include "base/stringtable.h"
 #include "cli/clicommand.h"
 #include "cli/clifolders.h"
+#include "cli/secretinput.h"
 #include "cli/serversecrets.h"
 #include "publish/isppresets.h"
 #include "publish/serveraddress.h"
@@ -65,18 +66,6 @@ int usageError(QTextStream &err, const QString &why)
 {
     err << "velmora-cli server: " << why << '\n' << ServerUsage;
     return ExitUsage;
-}
-
-// The first line of the standard input, without its line end.
-QString readPasswordLine()
-{
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly))
-        return {};
-    QByteArray line = in.readLine();
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    return QString::fromUtf8(line);
 }
 
 // A server's name in double quotes, on one line.
@@ -213,7 +202,7 @@ int addServer(Addition add, QTextStream &out, QTextStream &err)
         server.KeyFile = key.absoluteFilePath();
     }
     if (add.PasswordFromStdin)
-        server.Password = readPasswordLine();
+        server.Password = ReadSecretLine();
     if (address.Protocol == ServerProtocol::Ftp && !server.Password.isEmpty())
         err << "velmora-cli server: " << LoadStr(TextPlainFtpNote) << '\n';
 

@@ -65,7 +65,8 @@ bool BackupArchive::write(QIODevice &out, const QList<BackupEntry> &entries, QSt
         || archive_write_open(a.get(), &out, nullptr, writeToDevice, nullptr) != ARCHIVE_OK)
         return fail();
     for (const BackupEntry &entry : entries) {
-        std::unique_ptr<archive_entry, void (*)(archive_entry *)> header(archive_entry_new(), archive_entry_free);
+        std::unique_ptr<archive_entry, void (*)(archive_entry *)> header(archive_entry_new(),
+                                                                         archive_entry_free);
         archive_entry_set_pathname_utf8(header.get(), entry.Path.toUtf8().constData());
         archive_entry_set_filetype(header.get(), AE_IFREG);
         archive_entry_set_perm(header.get(), 0600);
@@ -109,7 +110,8 @@ bool BackupArchive::read(const QString &path, QList<BackupEntry> &entries, QStri
         if (next != ARCHIVE_OK)
             return refuse(LoadStr(TextArchiveDamaged).arg(path, archiveError(a.get())));
         const char *utf8 = archive_entry_pathname_utf8(header);
-        const QString name = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(archive_entry_pathname(header));
+        const QString name
+            = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(archive_entry_pathname(header));
         const bool folder = archive_entry_filetype(header) == AE_IFDIR;
         const QString entryPath = folder && name.endsWith(u'/') ? name.chopped(1) : name;
         if (const QString problem = pathProblem(entryPath); !problem.isEmpty())

@@ -49,7 +49,8 @@ QByteArray ServersToJson(const ServerList &servers, const QString &lastServer)
     return QJsonDocument(root).toJson();
 }
 
-bool ServersFromJson(const QByteArray &json, ServerList &servers, QString &lastServer, QList<bool> &hadPassword)
+bool ServersFromJson(const QByteArray &json, ServerList &servers, QString &lastServer,
+                     QList<bool> &hadPassword)
 {
     QJsonParseError parsed;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parsed);

@@ -31,9 +31,9 @@ inline constexpr int Version = 1;
 
 // Where the things a backup holds live on this computer.
 struct BackupPlaces {
-    QString Home;            // the home folder
+    QString Home;             // the home folder
     SettingsStore *Settings;  // the server list
-    QString KnownHostsFile;  // the trusted SSH host keys
+    QString KnownHostsFile;   // the trusted SSH host keys
 };
 
 // The server list as servers.json holds it: every field but the password,

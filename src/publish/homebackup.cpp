@@ -1,7 +1,7 @@
 #include "publish/homebackup.h"
 
-#include "base/pathhelpers.h"
 #include "base/atomicfile.h"
+#include "base/pathhelpers.h"
 #include "base/settingsstore.h"
 #include "publish/backuparchive.h"
 #include "publish/passphraseseal.h"
@@ -62,7 +62,8 @@ bool addHomeFiles(const BackupPlaces &places, const QString &outPath, QList<Back
 
 }  // namespace
 
-HomeBackupResult WriteHomeBackup(const BackupPlaces &places, const QString &outPath, const QString &passphrase)
+HomeBackupResult WriteHomeBackup(const BackupPlaces &places, const QString &outPath,
+                                 const QString &passphrase)
 {
     HomeBackupResult result;
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -77,7 +78,8 @@ HomeBackupResult WriteHomeBackup(const BackupPlaces &places, const QString &outP
     if (QFileInfo(places.KnownHostsFile).isFile()) {
         QFile hosts(places.KnownHostsFile);
         if (hosts.open(QIODevice::ReadOnly))
-            entries << BackupEntry{BackupEntries::KnownHosts, hosts.readAll(), QFileInfo(hosts).lastModified()};
+            entries << BackupEntry{BackupEntries::KnownHosts, hosts.readAll(),
+                                   QFileInfo(hosts).lastModified()};
     }
 
     QJsonObject passwords;
@@ -101,8 +103,9 @@ HomeBackupResult WriteHomeBackup(const BackupPlaces &places, const QString &outP
         {QStringLiteral("format"), BackupEntries::Format},
         {QStringLiteral("version"), BackupEntries::Version},
         {QStringLiteral("created"), now.toString(Qt::ISODate)},
-        {QStringLiteral("passwords"), result.PasswordsIncluded ? QStringLiteral("sealed with the backup's passphrase")
-                                                               : QStringLiteral("left out")},
+        {QStringLiteral("passwords"), result.PasswordsIncluded
+                                          ? QStringLiteral("sealed with the backup's passphrase")
+                                          : QStringLiteral("left out")},
     };
     entries.prepend(BackupEntry{BackupEntries::Manifest, QJsonDocument(manifest).toJson(), now});
 

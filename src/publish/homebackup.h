@@ -27,6 +27,7 @@ struct HomeBackupResult {
     QStringList PasswordsLeftOut;
 };
 
-HomeBackupResult WriteHomeBackup(const BackupPlaces &places, const QString &outPath, const QString &passphrase);
+HomeBackupResult WriteHomeBackup(const BackupPlaces &places, const QString &outPath,
+                                 const QString &passphrase);
 
 }  // namespace velmora

@@ -71,7 +71,8 @@ HomeRestore::~HomeRestore()
 
 int RestorePlan::count(RestoreItem::Change kind) const
 {
-    return int(std::count_if(Items.begin(), Items.end(), [kind](const RestoreItem &item) { return item.Kind == kind; }));
+    return int(std::count_if(Items.begin(), Items.end(),
+                             [kind](const RestoreItem &item) { return item.Kind == kind; }));
 }
 
 bool HomeRestore::open(const QString &path, const QString &passphrase, QString *error)
@@ -152,8 +153,8 @@ QList<HomeRestore::Decision> HomeRestore::decide(const BackupPlaces &places) con
         } else {
             // A file still as the program shipped it is not the user's
             // work, however new: a fresh home's seed files are replaced.
-            const bool newerHere
-                = info.lastModified().toSecsSinceEpoch() > entry.Modified.toSecsSinceEpoch() + TimeSlackSeconds;
+            const bool newerHere = info.lastModified().toSecsSinceEpoch()
+                                   > entry.Modified.toSecsSinceEpoch() + TimeSlackSeconds;
             const bool asShipped = home && bytesHere == shippedFile(relative);
             decision.Item.Kind = newerHere && !asShipped ? RestoreItem::KeepLocal : RestoreItem::Replace;
         }
@@ -186,8 +187,8 @@ RestorePlan HomeRestore::plan(const BackupPlaces &places) const
     plan.PasswordsRestored = m_passwordsOpened;
     for (const Decision &decision : decide(places)) {
         plan.Items << decision.Item;
-        if (decision.Server >= 0 && decision.Item.Kind == RestoreItem::Add && m_hadPassword.at(decision.Server)
-            && !m_passwords.contains(m_servers.at(decision.Server).Name))
+        if (decision.Server >= 0 && decision.Item.Kind == RestoreItem::Add
+            && m_hadPassword.at(decision.Server) && !m_passwords.contains(m_servers.at(decision.Server).Name))
             plan.PasswordsToType << ServerNameForDisplay(m_servers.at(decision.Server).Name);
     }
     return plan;
@@ -206,7 +207,8 @@ RestoreResult HomeRestore::apply(const BackupPlaces &places, bool replaceLocalCh
     // home that is a link to elsewhere must not carry a file out of it.
     const QString home = QFileInfo(places.Home).canonicalFilePath();
     for (const Decision &decision : decisions) {
-        if (decision.File < 0 || !wanted(decision) || !decision.Item.What.startsWith(BackupEntries::HomePrefix))
+        if (decision.File < 0 || !wanted(decision)
+            || !decision.Item.What.startsWith(BackupEntries::HomePrefix))
             continue;
         QString folder = QFileInfo(decision.Target).absolutePath();
         while (!QFileInfo::exists(folder))

@@ -43,9 +43,9 @@ struct RestorePlan {
 
 struct RestoreResult {
     bool Restored = false;
-    QString Error;          // why the restore stopped, for the user
-    int Changed = 0;        // files and servers written
-    QStringList Notices;    // what the server list's save told
+    QString Error;        // why the restore stopped, for the user
+    int Changed = 0;      // files and servers written
+    QStringList Notices;  // what the server list's save told
     QStringList PasswordsToType;
 };
 

@@ -26,10 +26,10 @@ QByteArray keyFor(const QString &passphrase, const QByteArray &salt, qint64 pass
 {
     QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
     QByteArray secret = passphrase.toUtf8();
-    const int made = crypto_pwhash(reinterpret_cast<unsigned char *>(key.data()), size_t(key.size()),
-                                   secret.constData(), size_t(secret.size()),
-                                   reinterpret_cast<const unsigned char *>(salt.constData()),
-                                   (unsigned long long)passes, size_t(memory), crypto_pwhash_ALG_ARGON2ID13);
+    const int made
+        = crypto_pwhash(reinterpret_cast<unsigned char *>(key.data()), size_t(key.size()), secret.constData(),
+                        size_t(secret.size()), reinterpret_cast<const unsigned char *>(salt.constData()),
+                        (unsigned long long)passes, size_t(memory), crypto_pwhash_ALG_ARGON2ID13);
     sodium_memzero(secret.data(), size_t(secret.size()));
     if (made != 0)
         return {};
@@ -74,7 +74,8 @@ QByteArray PassphraseSeal::seal(const QByteArray &plain, const QString &passphra
     return QJsonDocument(sealed).toJson();
 }
 
-bool PassphraseSeal::open(const QByteArray &sealed, const QString &passphrase, QByteArray &plain, QString *error)
+bool PassphraseSeal::open(const QByteArray &sealed, const QString &passphrase, QByteArray &plain,
+                          QString *error)
 {
     const auto fail = [&](int text) {
         if (error)
@@ -84,9 +85,12 @@ bool PassphraseSeal::open(const QByteArray &sealed, const QString &passphrase, Q
     const QJsonObject object = QJsonDocument::fromJson(sealed).object();
     const qint64 passes = object.value(QStringLiteral("passes")).toInteger();
     const qint64 memory = object.value(QStringLiteral("memory")).toInteger();
-    const QByteArray salt = QByteArray::fromBase64(object.value(QStringLiteral("salt")).toString().toLatin1());
-    const QByteArray nonce = QByteArray::fromBase64(object.value(QStringLiteral("nonce")).toString().toLatin1());
-    const QByteArray box = QByteArray::fromBase64(object.value(QStringLiteral("sealed")).toString().toLatin1());
+    const QByteArray salt
+        = QByteArray::fromBase64(object.value(QStringLiteral("salt")).toString().toLatin1());
+    const QByteArray nonce
+        = QByteArray::fromBase64(object.value(QStringLiteral("nonce")).toString().toLatin1());
+    const QByteArray box
+        = QByteArray::fromBase64(object.value(QStringLiteral("sealed")).toString().toLatin1());
     if (sodium_init() < 0 || object.value(QStringLiteral("method")).toString() != Method
         || passes < qint64(crypto_pwhash_OPSLIMIT_MIN) || passes > MostPasses
         || memory < qint64(crypto_pwhash_MEMLIMIT_MIN) || memory > MostMemory
@@ -97,10 +101,11 @@ bool PassphraseSeal::open(const QByteArray &sealed, const QString &passphrase, Q
     if (key.isEmpty())
         return fail(TextSealFailed);
     plain.resize(box.size() - qsizetype(crypto_secretbox_MACBYTES));
-    const int opened = crypto_secretbox_open_easy(
-        reinterpret_cast<unsigned char *>(plain.data()), reinterpret_cast<const unsigned char *>(box.constData()),
-        size_t(box.size()), reinterpret_cast<const unsigned char *>(nonce.constData()),
-        reinterpret_cast<const unsigned char *>(key.constData()));
+    const int opened = crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()),
+                                                  reinterpret_cast<const unsigned char *>(box.constData()),
+                                                  size_t(box.size()),
+                                                  reinterpret_cast<const unsigned char *>(nonce.constData()),
+                                                  reinterpret_cast<const unsigned char *>(key.constData()));
     sodium_memzero(key.data(), size_t(key.size()));
     if (opened != 0) {
         plain.clear();

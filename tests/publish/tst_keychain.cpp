@@ -2,15 +2,13 @@
 // private session bus): unlocked, locked, and none at all.
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
-#include "documents/documentformat.h"
-#include "model/pagestate.h"
-#include "model/webchunk.h"
 #include "publish/keychain.h"
 #include "publish/passwordplace.h"
 #include "publish/passwordprotection.h"
 #include "publish/serverstore.h"
 #include "support/clirunner.h"
 #include "support/ftpserverfixture.h"
+#include "support/pagefixtures.h"
 #include "support/secretservicefixture.h"
 #include "support/testsupport.h"
 
@@ -171,14 +169,8 @@ void TestKeychain::lockedKeychainPasswordIsAskedForAndUploadStopsBeforeLogin()
                  .exitCode,
              0);
     QCOMPARE(storedPassword(settings, "Local"), KeychainMarker);
-    PageState page;
-    page.PageTitle = "Garden";
-    auto heading = NewChunk(TBlockKind(3));
-    heading->Heading()->Text = "My garden";
-    page.BlockList.push_back(std::move(heading));
     const QString document = home + "/save/Garden.qmp";
-    QDir().mkpath(home + "/save");
-    QVERIFY(WriteDocument(document, page, QString()).DocumentWritten);
+    QVERIFY(WriteGardenDocument(document));
 
     QVERIFY(m_keychain.lock());
     const ServerList servers = LoadServerList(SettingsStore(settings));

@@ -144,4 +144,15 @@ KeychainAnswer Keychain::remove(const QString &serverName)
     return run(job);
 }
 
+KeychainAnswer Keychain::probe()
+{
+    // A locked keychain answers a read of a missing entry as it answers
+    // one of an entry it cannot unlock; only a write tells them apart.
+    const QString name = QStringLiteral("(keychain check)");
+    KeychainAnswer answer = write(name, QStringLiteral("check"));
+    if (answer.State == KeychainAnswer::Done)
+        remove(name);
+    return answer;
+}
+
 }  // namespace velmora

@@ -49,6 +49,9 @@ public:
     static KeychainAnswer write(const QString &serverName, const QString &password);
     static KeychainAnswer read(const QString &serverName);
     static KeychainAnswer remove(const QString &serverName);
+    // Whether the keychain takes passwords now: an entry of its own is
+    // written and removed. Done when it does.
+    static KeychainAnswer probe();
 };
 
 }  // namespace velmora

@@ -89,8 +89,9 @@ tWWWServerType1 readServer(const SettingsStore &store, const QString &name,
         if (!opened) {
             server.PasswordUnreadable = true;
             server.StoredPassword = stored;
-            server.PasswordProblem = LoadStr(TextKeychainCannotGive)
-                                         .arg(Keychain::enabled() ? answer.Problem : LoadStr(TextKeychainOff));
+            server.PasswordProblem
+                = LoadStr(TextKeychainCannotGive)
+                      .arg(Keychain::enabled() ? answer.Problem : LoadStr(TextKeychainOff));
         }
         return server;
     }
@@ -131,9 +132,7 @@ QHash<QString, QString> storedPasswords(const SettingsStore &store)
 class PasswordKeeper
 {
 public:
-    explicit PasswordKeeper(const PasswordProtector &protector)
-        : m_protector(protector)
-    { }
+    explicit PasswordKeeper(const PasswordProtector &protector) : m_protector(protector) { }
 
     // The text to store for `server`, whose stored text was `before`.
     QString keep(const tWWWServerType1 &server, const QString &before, bool *ok)
@@ -146,6 +145,11 @@ public:
             bool opened = false;
             const QString unchanged = m_protector.unprotect(before, &opened);
             if (opened && unchanged == server.Password && place == PasswordPlace::SealedFile)
+                return before;
+        }
+        if (place == PasswordPlace::Keychain && Keychain::enabled()) {
+            const KeychainAnswer kept = Keychain::read(server.Name);
+            if (kept.State == KeychainAnswer::Done && kept.Password == server.Password)
                 return before;
         }
         if (Keychain::enabled() && m_keychainProblem.isEmpty()) {
@@ -166,10 +170,9 @@ public:
     void tell() const
     {
         if (!m_inKeychain.isEmpty())
-            TellPasswordPlace(PasswordPlace::Keychain,
-                              LoadStr(TextKeptInKeychain)
-                                  .arg(m_inKeychain.join(QStringLiteral(", ")),
-                                       Keychain::entryLabel(m_inKeychain.first())));
+            TellPasswordPlace(PasswordPlace::Keychain, LoadStr(TextKeptInKeychain)
+                                                           .arg(m_inKeychain.join(QStringLiteral(", ")),
+                                                                Keychain::entryLabel(m_inKeychain.first())));
         if (!m_sealedInstead.isEmpty())
             TellPasswordPlace(PasswordPlace::SealedFile,
                               LoadStr(TextSealedInstead)

@@ -33,6 +33,8 @@
 #include "model/ui/buildpanel.h"
 #include "publish/isppresets.h"
 #include "publish/serverstore.h"
+#include "publish/ui/homebackupcommands.h"
+#include "publish/ui/passwordplacemessages.h"
 #include "publish/ui/sendpanel.h"
 #include "styles/ui/stylepicker.h"
 #include "styles/ui/stylewizard.h"
@@ -208,6 +210,7 @@ void MainWindow::buildWindow()
     connect(f1, &QShortcut::activated, this, &MainWindow::showF1Help);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    PasswordPlaceMessages::install(this);
 }
 
 void MainWindow::buildMenus()
@@ -249,6 +252,8 @@ void MainWindow::buildMenus()
     m_sounds->setText(QStringLiteral("Sounds"));
     m_sounds->setCheckable(true);
     connect(m_sounds, &QAction::triggered, this, &MainWindow::SoundsClick);
+    m_menFile->addSeparator();
+    new HomeBackupCommands(m_menFile, this);
     m_menFile->addSeparator();
     connect(keys(action(m_menFile, "menFileExit"), Qt::CTRL | Qt::Key_Q), &QAction::triggered, this,
             &QWidget::close);

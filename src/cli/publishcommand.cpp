@@ -233,7 +233,8 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return ExitOk;
     }
     if (engine.uploadSucceeded())
-        out << "address: " << UploadedPageAddress(SiteAddress(*server), document) << '\n';
+        out << "address: " << UploadedPageAddress(SiteAddress(*server), document)
+            << MissingSiteAddressText(*server) << '\n';
     out << engine.outcomeText() << '\n';
     return engine.uploadSucceeded() ? ExitOk : ExitFailure;
 }

@@ -25,6 +25,7 @@ enum Text {
     TextNotConnected = 9312,
     TextFingerprintLine = 9606,
     TextKeyUnreadable = 9618,
+    TextNoIdentity = 9619,
     TextBadGitAddress = 11601,
     TextCannotReach = 11800,
     TextKeyRefused = 11801,
@@ -301,6 +302,20 @@ bool GitPagesSession::lookAtRemote(const QString &address, const QString &userNa
         branchThere = branchThere || branchReference(m_branch) == heads[i]->name;
     git_remote_disconnect(remote.get());
     return true;
+}
+
+bool GitPagesSession::fetchIdentity(const QString &address, ServerIdentity &identity)
+{
+    m_onlyIdentity = true;
+    bool branchThere = false;
+    lookAtRemote(address, {}, {}, branchThere);
+    m_onlyIdentity = false;
+    identity = m_refused;
+    if (!identity.isEmpty())
+        return true;
+    if (m_error == 0)
+        fail(BadAddress, LoadStr(TextNoIdentity).arg(address.trimmed()));
+    return false;
 }
 
 bool GitPagesSession::openClone()
@@ -732,13 +747,13 @@ int GitPagesSession::checkCertificate(git_cert *certificate, int valid, const ch
         const QString kind = sshKeyKind(key);
         const HostKeyStanding standing
             = LookUpHostKey(self->m_options.knownHostsFile, KnownHostsName(self->m_address), kind, key);
-        if (standing == HostKeyStanding::Trusted)
+        if (standing == HostKeyStanding::Trusted && !self->m_onlyIdentity)
             return 0;
         self->m_refused.IdentityKind = ServerIdentity::Kind::HostKey;
         self->m_refused.Fingerprint = Sha256Fingerprint(key);
         self->m_refused.Key = key;
         self->m_refused.KeyType = kind;
-        self->m_refused.Changed = standing == HostKeyStanding::Changed;
+        self->m_refused.Changed = standing == HostKeyStanding::Changed && !self->m_onlyIdentity;
         return GIT_ECERTIFICATE;
     }
     if (certificate->cert_type == GIT_CERT_X509) {

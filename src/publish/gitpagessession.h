@@ -83,6 +83,11 @@ public:
     bool lookAtRemote(const QString &address, const QString &userName, const QString &password,
                       bool &branchThere);
 
+    // Connects to `address` only to see its host key or certificate, which
+    // it never accepts; nothing is logged in. False, with errorText(), when
+    // the server showed none.
+    bool fetchIdentity(const QString &address, ServerIdentity &identity);
+
     // The branch published to ("gh-pages" unless the options name one).
     QString branch() const { return m_branch; }
     // Whether the last finishUpload() made a commit, and whether it had to
@@ -157,6 +162,7 @@ private:
     ProgressHandler m_progress;
 
     // What the callbacks of one exchange with the server found.
+    bool m_onlyIdentity = false;  // refuse whatever the server shows (fetchIdentity)
     bool m_loginOffered = false;
     bool m_loginRefused = false;
     QString m_pushRefusal;  // the server's words for a reference it refused

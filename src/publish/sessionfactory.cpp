@@ -33,6 +33,12 @@ bool FetchServerIdentity(const QString &address, const FtpOptions &options, Serv
         error = session.errorText();
         return shown;
     }
+    if (ParseServerAddress(address, parsed) && parsed.Protocol == ServerProtocol::GitPages) {
+        GitPagesSession session(options);
+        const bool shown = session.fetchIdentity(address, identity);
+        error = session.errorText();
+        return shown;
+    }
     CurlFtpSession session(options);
     const bool shown = session.fetchIdentity(address, identity);
     error = session.errorText();

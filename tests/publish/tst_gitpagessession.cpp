@@ -92,6 +92,7 @@ private slots:
     void publishCommitsThePageOnceAndNothingWhenUnchanged_data();
     void publishCommitsThePageOnceAndNothingWhenUnchanged();
     void branchMovedMeanwhileKeepsTheOtherCommit();
+    void everyServerNameMakesOneFolderOfItsOwn();
     void namesLeadingOutOrIntoGitAreRefused_data();
     void namesLeadingOutOrIntoGitAreRefused();
     void overSshTheHostKeyIsTrustedFirstAndTheKeyChecked();
@@ -267,6 +268,20 @@ void TestGitPagesSession::branchMovedMeanwhileKeepsTheOtherCommit()
     QCOMPARE(commitSubjects("gh-pages").size(), 3);
 }
 
+void TestGitPagesSession::everyServerNameMakesOneFolderOfItsOwn()
+{
+    const QStringList names{"..",   ".", "Family / pages",  "Family _ pages",
+                            "a\\b", "",  QString(300, 'x'), QString(300, 'x') + 'y'};
+    QSet<QString> folders;
+    for (const QString &name : names) {
+        const QString folder = GitCloneFolder(name);
+        QCOMPARE(QFileInfo(folder).absolutePath(), AppFolder() + "/git-clones");
+        QVERIFY2(QFileInfo(folder).fileName().size() < 200, qPrintable(folder));
+        folders.insert(folder);
+    }
+    QCOMPARE(folders.size(), names.size());
+}
+
 void TestGitPagesSession::namesLeadingOutOrIntoGitAreRefused_data()
 {
     QTest::addColumn<QString>("name");
@@ -321,6 +336,11 @@ void TestGitPagesSession::overSshTheHostKeyIsTrustedFirstAndTheKeyChecked()
     QVERIFY2(refused.messages.join('\n').contains("fingerprint: " + server.fingerprint()),
              qPrintable(refused.messages.join('\n')));
 
+    // What `server trust` asks the server shows the same key.
+    ServerIdentity shown;
+    QString why;
+    QVERIFY2(FetchServerIdentity(address, job.Options, shown, why), qPrintable(why));
+    QCOMPARE(shown.Fingerprint, server.fingerprint());
     ServerAddress parsed;
     QVERIFY(ParseServerAddress(address, parsed));
     QVERIFY(TrustHostKey(KnownHostsFileFor(SettingsStore::shared().filePath()), KnownHostsName(parsed),

@@ -419,15 +419,24 @@ bool GitPagesSession::resetTo(bool there, const git_oid &tip)
     return true;
 }
 
-bool GitPagesSession::insideWorkTree(const QString &path)
+bool GitPagesSession::insideWorkTree(const QString &path, bool nameMayBeLink)
 {
     QString relative = path;
     relative.replace(u'\\', u'/');
     const QString full = relative.startsWith(u'/') ? relative : m_currentDirectory + u'/' + relative;
     const QStringList pieces = full.split(u'/', Qt::SkipEmptyParts);
-    for (const QString &piece : pieces)
+    QString reached = m_options.cloneFolder;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QString &piece = pieces.at(i);
         if (piece == QLatin1String("..") || piece.compare(QLatin1String(".git"), Qt::CaseInsensitive) == 0)
             return fail(BadRemoteName, LoadStr(TextBadName).arg(path));
+        // The branch is outside input: a link in it could lead anywhere. A
+        // file put in place replaces a link of its name, not what it leads to.
+        reached += u'/' + piece;
+        const bool last = i == pieces.size() - 1;
+        if ((!last || !nameMayBeLink) && QFileInfo(reached).isSymLink())
+            return fail(BadRemoteName, LoadStr(TextBadName).arg(path));
+    }
     return true;
 }
 
@@ -462,21 +471,22 @@ bool GitPagesSession::sendFile(const QString &localFile, const QString &remoteNa
 {
     if (!m_connected)
         return fail(NotConnected, LoadStr(TextNotConnected));
-    return insideWorkTree(remoteName) && fromFolder(m_folder->sendFile(localFile, remoteName, binary));
+    return insideWorkTree(remoteName, true) && fromFolder(m_folder->sendFile(localFile, remoteName, binary));
 }
 
 bool GitPagesSession::renameFile(const QString &from, const QString &to)
 {
     if (!m_connected)
         return fail(NotConnected, LoadStr(TextNotConnected));
-    return insideWorkTree(from) && insideWorkTree(to) && fromFolder(m_folder->renameFile(from, to));
+    return insideWorkTree(from, true) && insideWorkTree(to, true)
+           && fromFolder(m_folder->renameFile(from, to));
 }
 
 bool GitPagesSession::removeFile(const QString &remoteName)
 {
     if (!m_connected)
         return fail(NotConnected, LoadStr(TextNotConnected));
-    return insideWorkTree(remoteName) && fromFolder(m_folder->removeFile(remoteName));
+    return insideWorkTree(remoteName, true) && fromFolder(m_folder->removeFile(remoteName));
 }
 
 bool GitPagesSession::listDirectory(const QString &path, QList<RemoteEntry> &entries)

@@ -133,8 +133,10 @@ private:
     bool reapplyOntoNewTip(bool &madeCommit);
     // `path` (relative to the current directory, or to the work tree when
     // it begins with "/") as a path inside the work tree that never climbs
-    // out and never reaches ".git"; false, with the error set, otherwise.
-    bool insideWorkTree(const QString &path);
+    // out, never reaches ".git" and never passes a symbolic link (its own
+    // name may be one when `nameMayBeLink`); false, with the error set,
+    // otherwise.
+    bool insideWorkTree(const QString &path, bool nameMayBeLink = false);
     // The folder session's error taken over as this session's.
     bool fromFolder(bool done);
 

@@ -290,6 +290,7 @@ void TestGitPagesSession::namesLeadingOutOrIntoGitAreRefused_data()
     QTest::newRow("climbing out") << "../outside.html";
     QTest::newRow("climbing back into git's folder") << "site/../.git/HEAD";
     QTest::newRow("from the top") << "/.git/description";
+    QTest::newRow("through a link the branch holds") << "linked/outside.html";
 }
 
 void TestGitPagesSession::namesLeadingOutOrIntoGitAreRefused()
@@ -299,6 +300,7 @@ void TestGitPagesSession::namesLeadingOutOrIntoGitAreRefused()
     options.cloneFolder = m_work->filePath("clone");
     GitPagesSession session(options);
     QVERIFY2(session.connectToHost("git+file://" + m_bare, {}, {}), qPrintable(session.errorText()));
+    QVERIFY(QFile::link(m_work->path(), options.cloneFolder + "/linked"));
     const QString page = HTMLFolder() + "/Family Page.html";
     QVERIFY(!session.sendFile(page, name, false));
     QCOMPARE(session.error(), int(GitPagesSession::BadRemoteName));

@@ -206,8 +206,8 @@ int addServer(Addition add, QTextStream &out, QTextStream &err)
         return ExitFailure;
     }
     if (!server.KeyFile.isEmpty()) {
-        const bool gitOverSsh
-            = address.Protocol == ServerProtocol::GitPages && address.GitRemote.startsWith(QLatin1String("ssh:"));
+        const bool gitOverSsh = address.Protocol == ServerProtocol::GitPages
+                                && address.GitRemote.startsWith(QLatin1String("ssh:"));
         if (address.Protocol != ServerProtocol::Sftp && !gitOverSsh) {
             err << "velmora-cli server: " << LoadStr(TextKeyOnlyForSftp) << '\n';
             return ExitFailure;

@@ -130,8 +130,9 @@ ConnectionTestResult TestConnection(FtpSession &session, const tWWWServerType1 &
     // nothing.
     auto *git = dynamic_cast<GitPagesSession *>(&session);
     bool branchThere = false;
-    const bool answered = git ? git->lookAtRemote(server.Address, server.UserName, server.Password, branchThere)
-                             : session.connectToHost(server.Address, server.UserName, server.Password);
+    const bool answered
+        = git ? git->lookAtRemote(server.Address, server.UserName, server.Password, branchThere)
+              : session.connectToHost(server.Address, server.UserName, server.Password);
     if (!answered) {
         QStringList lines{LoadStr(TextFailed).arg(session.errorText())};
         if (const ServerIdentity refused = session.refusedIdentity(); !refused.isEmpty())

@@ -250,8 +250,8 @@ void TestServerCommands::publishToAGitBranch()
 {
     const QString bare = m_dir->filePath("site.git");
     QCOMPARE(QProcess::execute("git", {"init", "-q", "--bare", bare}), 0);
-    Run run = cli({"server", "add", "Pages", "--address", "git+file://" + bare, "--branch", "live", "--directory",
-                   "garden"});
+    Run run = cli({"server", "add", "Pages", "--address", "git+file://" + bare, "--branch", "live",
+                   "--directory", "garden"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(cli({"server", "list"}).out, "Pages\tgit+file://" + bare + "\tbranch live\n");
 

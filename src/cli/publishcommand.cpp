@@ -273,7 +273,7 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
         }
         if (publish.succeeded(index))
             line(index) << "address: " << UploadedPageAddress(SiteAddress(chosen.at(index)), document)
-                        << '\n';
+                        << MissingSiteAddressText(chosen.at(index)) << '\n';
         line(index) << engine->outcomeText() << '\n';
     }
     if (several && !dryRun)

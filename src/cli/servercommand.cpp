@@ -1,5 +1,6 @@
 // velmora-cli server add NAME --address A [--directory D] [--user U] [--key FILE]
 //                        [--password-stdin] [--url U] [--flat] [--isp PRESET]
+//                        [--branch BRANCH]
 // velmora-cli server list
 // velmora-cli server remove NAME
 // velmora-cli server secrets --to-keychain | --to-file
@@ -35,13 +36,16 @@ namespace velmora::cli {
 extern const char ServerUsage[]
     = "usage: velmora-cli server add NAME [--address ADDRESS] [--directory DIR] [--user USER]\n"
       "                          [--key FILE] [--password-stdin] [--url URL] [--flat] [--isp PRESET]\n"
+      "                          [--branch BRANCH]\n"
       "       velmora-cli server list\n"
       "       velmora-cli server remove NAME\n"
       "       velmora-cli server secrets --to-keychain | --to-file\n"
       "       velmora-cli server trust NAME FINGERPRINT\n"
       "       (each with [--home DIR] [--settings FILE])\n"
       "ADDRESS: HOST[:PORT], ftp://, ftpes:// (FTP with TLS), ftps:// (implicit TLS) or\n"
-      "sftp:// followed by HOST[:PORT], or file:///FOLDER\n"
+      "sftp:// followed by HOST[:PORT], or file:///FOLDER, or a Git repository whose branch\n"
+      "(--branch, default gh-pages) a host serves as pages: git+ssh://HOST/PATH,\n"
+      "git+https://HOST/PATH (the token on standard input) or git+file:///PATH/REPO.git\n"
       "list shows where each password is kept: keychain, sealed file or none.\n"
       "secrets moves every stored password into the desktop's keychain or into\n"
       "the key file beside the settings.\n";
@@ -60,6 +64,7 @@ enum Text {
     TextOtherFingerprint = 9625,
     TextTrusted = 9626,
     TextTrustNotStored = 9627,
+    TextBranchOnlyForGit = 11819,
 };
 
 int usageError(QTextStream &err, const QString &why)
@@ -130,6 +135,8 @@ bool parseAddition(QStringList args, Addition &add, QString &why)
             ok = value(add.Isp);
         else if (arg == QLatin1String("--key"))
             ok = value(server.KeyFile);
+        else if (arg == QLatin1String("--branch"))
+            ok = value(server.Branch);
         else if (arg == QLatin1String("--flat"))
             add.Flat = true;
         else if (arg == QLatin1String("--password-stdin"))
@@ -189,8 +196,14 @@ int addServer(Addition add, QTextStream &out, QTextStream &err)
         err << "velmora-cli server: " << problem << '\n';
         return ExitFailure;
     }
+    if (!server.Branch.isEmpty() && address.Protocol != ServerProtocol::GitPages) {
+        err << "velmora-cli server: " << LoadStr(TextBranchOnlyForGit) << '\n';
+        return ExitFailure;
+    }
     if (!server.KeyFile.isEmpty()) {
-        if (address.Protocol != ServerProtocol::Sftp) {
+        const bool gitOverSsh = address.Protocol == ServerProtocol::GitPages
+                                && address.GitRemote.startsWith(QLatin1String("ssh:"));
+        if (address.Protocol != ServerProtocol::Sftp && !gitOverSsh) {
             err << "velmora-cli server: " << LoadStr(TextKeyOnlyForSftp) << '\n';
             return ExitFailure;
         }
@@ -225,9 +238,15 @@ int addServer(Addition add, QTextStream &out, QTextStream &err)
 int listServers(QTextStream &out, QTextStream &err)
 {
     const ServerList servers = LoadServerList(SettingsStore::shared());
-    for (const tWWWServerType1 &server : servers)
+    for (const tWWWServerType1 &server : servers) {
         out << ServerNameForDisplay(server.Name) << '\t' << server.Address << '\t'
-            << PasswordPlaceName(ServerPasswordPlace(SettingsStore::shared(), server.Name)) << '\n';
+            << PasswordPlaceName(ServerPasswordPlace(SettingsStore::shared(), server.Name));
+        // A Git host's pages: the branch published to.
+        ServerAddress address;
+        if (ParseServerAddress(server.Address, address) && address.Protocol == ServerProtocol::GitPages)
+            out << "\tbranch " << (server.Branch.isEmpty() ? QStringLiteral("gh-pages") : server.Branch);
+        out << '\n';
+    }
     if (const QString unreadable = UnreadablePasswordsMessage(servers); !unreadable.isEmpty())
         err << unreadable << '\n';
     return ExitOk;

@@ -1,6 +1,7 @@
 #include "publish/connectiontest.h"
 
 #include "base/stringtable.h"
+#include "publish/gitpagessession.h"
 #include "publish/knownhosts.h"
 #include "publish/serveraddress.h"
 #include "publish/sessionfactory.h"
@@ -32,6 +33,8 @@ enum Text {
     TextFolders = 10174,
     TextBoth = 10175,
     TextTrustWhenSending = 10176,
+    TextBranchThere = 11816,
+    TextBranchNotYet = 11817,
 };
 
 // A person waits for the answer: a server that says nothing is given up on
@@ -106,6 +109,7 @@ FtpOptions ConnectionTestOptions(const tWWWServerType1 &server, const QString &s
     options.knownHostsFile = KnownHostsFileFor(settingsFile);
     options.trustedCertificate = server.TrustedCertificate;
     options.privateKeyFile = server.KeyFile;
+    options.branch = server.Branch;
     return options;
 }
 
@@ -122,7 +126,14 @@ ConnectionTestResult TestConnection(FtpSession &session, const tWWWServerType1 &
         result.Text = LoadStr(TextFailed).arg(problem);
         return result;
     }
-    if (!session.connectToHost(server.Address, server.UserName, server.Password)) {
+    // A Git server is only asked which branches it has: a test fetches
+    // nothing.
+    auto *git = dynamic_cast<GitPagesSession *>(&session);
+    bool branchThere = false;
+    const bool answered
+        = git ? git->lookAtRemote(server.Address, server.UserName, server.Password, branchThere)
+              : session.connectToHost(server.Address, server.UserName, server.Password);
+    if (!answered) {
         QStringList lines{LoadStr(TextFailed).arg(session.errorText())};
         if (const ServerIdentity refused = session.refusedIdentity(); !refused.isEmpty())
             lines << LoadStr(TextFingerprint).arg(refused.Fingerprint) << LoadStr(TextTrustWhenSending);
@@ -131,6 +142,12 @@ ConnectionTestResult TestConnection(FtpSession &session, const tWWWServerType1 &
         return result;
     }
     result.LoggedIn = true;
+    if (git) {
+        const QString where = address.Host.isEmpty() ? address.Folder : address.hostAndPort();
+        result.FolderFound = branchThere;
+        result.Text = LoadStr(branchThere ? TextBranchThere : TextBranchNotYet).arg(where, git->branch());
+        return result;
+    }
     const bool toFolder = address.Protocol == ServerProtocol::Folder;
     const QString login = server.UserName.isEmpty() ? QStringLiteral("anonymous") : server.UserName;
     const QString reached = toFolder ? LoadStr(TextFolderThere).arg(address.Folder)

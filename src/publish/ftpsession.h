@@ -36,7 +36,14 @@ struct FtpOptions {
     // the login. The upload fills these from the server and the settings.
     QString knownHostsFile;      // SFTP host keys the user trusts
     QString trustedCertificate;  // fingerprint of the TLS certificate trusted for this server
-    QString privateKeyFile;      // SFTP: log in with this key; the password is its passphrase
+    QString privateKeyFile;      // SFTP, Git: log in with this key; the password is its passphrase
+
+    // A Git host's pages: the branch the host serves ("" = "gh-pages"), the
+    // folder the program keeps its clone of it in, and the page a commit
+    // names ("Publish Family Page").
+    QString branch;
+    QString cloneFolder;
+    QString publishedName;
 };
 
 // Errors every session may report, beside its own numbers: the message then
@@ -92,6 +99,10 @@ public:
     // A small remote file read whole; fails when it is missing or larger
     // than `maxBytes`.
     virtual bool receiveFile(const QString &remoteName, QByteArray &data, qint64 maxBytes) = 0;
+    // Called once every file and the manifest are in place: a session that
+    // gathers the upload first (a Git clone) sends it now. False, with the
+    // error set, when it could not; the upload then failed.
+    virtual bool finishUpload() { return true; }
     virtual void disconnect() = 0;
     virtual void cancel() = 0;
 

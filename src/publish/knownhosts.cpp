@@ -24,6 +24,44 @@ QString KnownHostsName(const ServerAddress &address)
     return QStringLiteral("[%1]:%2").arg(host).arg(address.port());
 }
 
+namespace {
+
+// The names a line lists (its first field may name several, separated by
+// commas), and its key's kind and bytes.
+struct KnownHostLine {
+    QList<QByteArray> names;
+    QByteArray keyType;
+    QByteArray key;
+};
+
+KnownHostLine readLine(const QByteArray &line)
+{
+    const QList<QByteArray> fields = line.simplified().split(' ');
+    if (fields.size() < 3 || fields.first().startsWith('#'))
+        return {};
+    return {fields.at(0).split(','), fields.at(1), QByteArray::fromBase64(fields.at(2))};
+}
+
+}  // namespace
+
+HostKeyStanding LookUpHostKey(const QString &file, const QString &name, const QString &keyType,
+                              const QByteArray &key)
+{
+    QFile in(file);
+    if (!QFileInfo(file).isFile() || !in.open(QIODevice::ReadOnly))
+        return HostKeyStanding::Unknown;
+    bool named = false;
+    while (!in.atEnd()) {
+        const KnownHostLine line = readLine(in.readLine());
+        if (!line.names.contains(name.toUtf8()))
+            continue;
+        if (line.keyType == keyType.toUtf8() && line.key == key)
+            return HostKeyStanding::Trusted;
+        named = true;
+    }
+    return named ? HostKeyStanding::Changed : HostKeyStanding::Unknown;
+}
+
 bool TrustHostKey(const QString &file, const QString &name, const QString &keyType, const QByteArray &key,
                   QString *error)
 {

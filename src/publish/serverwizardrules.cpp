@@ -53,9 +53,8 @@ struct ProtocolScheme {
 
 // The scheme each protocol is stored with; plain FTP is stored bare.
 const ProtocolScheme Schemes[] = {
-    {WizardProtocol::FtpTls, QLatin1String("ftpes://")},
-    {WizardProtocol::Sftp, QLatin1String("sftp://")},
-    {WizardProtocol::Folder, QLatin1String("file://")},
+    {WizardProtocol::FtpTls, QLatin1String("ftpes://")}, {WizardProtocol::Sftp, QLatin1String("sftp://")},
+    {WizardProtocol::Folder, QLatin1String("file://")},  {WizardProtocol::GitPages, QLatin1String("git+")},
     {WizardProtocol::Ftp, QLatin1String("ftp://")},
 };
 
@@ -63,6 +62,10 @@ const ProtocolScheme Schemes[] = {
 
 QString AddressWithProtocol(WizardProtocol protocol, const QString &typed)
 {
+    if (protocol == WizardProtocol::GitPages)
+        return typed.isEmpty() || typed.startsWith(QLatin1String("git+"), Qt::CaseInsensitive)
+                   ? typed
+                   : QStringLiteral("git+") + typed;
     if (typed.isEmpty() || typed.contains(QLatin1String("://")) || protocol == WizardProtocol::Ftp)
         return typed;
     for (const ProtocolScheme &each : Schemes) {

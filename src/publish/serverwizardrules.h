@@ -37,11 +37,13 @@ void CompleteGeoCities(tWWWServerType1 &server, const ISPDetails &preset, const 
 void SetTypedPassword(tWWWServerType1 &server, const QString &password);
 
 // The protocols the details page offers, in the order of its box.
-enum class WizardProtocol { Ftp, FtpTls, Sftp, Folder };
+enum class WizardProtocol { Ftp, FtpTls, Sftp, Folder, GitPages };
 
 // The address as stored for `typed` in the address box with `protocol`
 // chosen: the protocol's scheme in front ("ftpes://", "sftp://", "file://",
-// none for plain FTP). Text that already names a scheme is stored as typed.
+// none for plain FTP). Text that already names a scheme is stored as typed,
+// but for a Git host's pages, where the box holds the repository's address
+// as Git reads it ("ssh://host/path") and "git+" goes in front.
 QString AddressWithProtocol(WizardProtocol protocol, const QString &typed);
 // A stored address split for the page: its protocol, and in `shown` the
 // address without the scheme. An address the box cannot name (ftps://,

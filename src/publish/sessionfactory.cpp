@@ -2,6 +2,7 @@
 
 #include "publish/curlftpsession.h"
 #include "publish/foldersession.h"
+#include "publish/gitpagessession.h"
 #include "publish/libsshsftpsession.h"
 #include "publish/serveraddress.h"
 
@@ -15,6 +16,8 @@ std::unique_ptr<FtpSession> MakeSession(const QString &address, const FtpOptions
         return std::make_unique<FolderSession>(options);
     if (readable && parsed.Protocol == ServerProtocol::Sftp)
         return std::make_unique<LibsshSftpSession>(options);
+    if (readable && parsed.Protocol == ServerProtocol::GitPages)
+        return std::make_unique<GitPagesSession>(options);
     // An address that is no address goes to the curl session too, which
     // says what is wrong with it.
     return std::make_unique<CurlFtpSession>(options);
@@ -26,6 +29,12 @@ bool FetchServerIdentity(const QString &address, const FtpOptions &options, Serv
     ServerAddress parsed;
     if (ParseServerAddress(address, parsed) && parsed.Protocol == ServerProtocol::Sftp) {
         LibsshSftpSession session(options);
+        const bool shown = session.fetchIdentity(address, identity);
+        error = session.errorText();
+        return shown;
+    }
+    if (ParseServerAddress(address, parsed) && parsed.Protocol == ServerProtocol::GitPages) {
+        GitPagesSession session(options);
         const bool shown = session.fetchIdentity(address, identity);
         error = session.errorText();
         return shown;

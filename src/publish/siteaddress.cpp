@@ -1,11 +1,18 @@
 #include "publish/siteaddress.h"
 
 #include "base/pathhelpers.h"
+#include "base/stringtable.h"
 #include "publish/serveraddress.h"
 
 #include <QUrl>
 
 namespace velmora {
+
+namespace {
+
+constexpr int TextNoGitPagesAddress = 11818;
+
+}  // namespace
 
 QString ServerHost(const QString &serverAddress)
 {
@@ -25,8 +32,20 @@ QString DefaultSiteAddress(const QString &serverAddress, const QString &director
         const QString folder = directory.isEmpty() ? parsed.Folder : JoinPath(parsed.Folder, directory);
         return JoinURL(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded), QString());
     }
+    // A Git host serves the branch at an address of its own choosing.
+    if (parsed.Protocol == ServerProtocol::GitPages)
+        return {};
     const QString site = QStringLiteral("http://") + parsed.Host + u'/';
     return login.isEmpty() ? site : site + u'~' + login + u'/';
+}
+
+QString MissingSiteAddressText(const tWWWServerType1 &server)
+{
+    ServerAddress parsed;
+    if (!SiteAddress(server).isEmpty() || !ParseServerAddress(server.Address, parsed)
+        || parsed.Protocol != ServerProtocol::GitPages)
+        return {};
+    return LoadStr(TextNoGitPagesAddress);
 }
 
 QString SiteAddress(const tWWWServerType1 &server)

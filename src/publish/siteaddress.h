@@ -7,6 +7,8 @@
 //
 //   ftp.example.com:2121, ftpes://, sftp://   http://HOST/~LOGIN/  (http://HOST/ without a login)
 //   file:///media/stick/site                  file:///media/stick/site/DIRECTORY/
+//   git+ssh://, git+https://, git+file://     none: where a Git host shows a branch
+//                                             cannot be told from the repository
 
 #include "publish/serverrecords.h"
 
@@ -20,6 +22,10 @@ QString ServerHost(const QString &serverAddress);
 // The site's address made from the server: see above. "" for text that is
 // no address.
 QString DefaultSiteAddress(const QString &serverAddress, const QString &directory, const QString &login);
+
+// Why `server` has no site address, for where the address would be shown:
+// "" when it has one (or its address is no address).
+QString MissingSiteAddressText(const tWWWServerType1 &server);
 
 // The site's address of `server`: its URL, else DefaultSiteAddress. A URL
 // that is "http://" + the whole server address + "/~" + login + "/", as

@@ -7,9 +7,11 @@
 #include "base/settingsstore.h"
 #include "base/stringhelpers.h"
 #include "base/stringtable.h"
+#include "publish/gitpagessession.h"
 #include "publish/isppresets.h"
 #include "publish/knownhosts.h"
 #include "publish/publishmanifest.h"
+#include "publish/serveraddress.h"
 #include "publish/sessionfactory.h"
 
 #include <algorithm>
@@ -110,6 +112,15 @@ FtpOptions sessionOptions(const UploadJob &job)
         options.trustedCertificate = job.Server.TrustedCertificate;
     if (options.privateKeyFile.isEmpty())
         options.privateKeyFile = job.Server.KeyFile;
+    ServerAddress address;
+    if (!ParseServerAddress(job.Server.Address, address) || address.Protocol != ServerProtocol::GitPages)
+        return options;
+    if (options.branch.isEmpty())
+        options.branch = job.Server.Branch;
+    if (options.cloneFolder.isEmpty())
+        options.cloneFolder = GitCloneFolder(job.Server.Name);
+    if (options.publishedName.isEmpty())
+        options.publishedName = PublishedPageName(job.PageFile);
     return options;
 }
 
@@ -661,10 +672,18 @@ bool UploadEngine::SendFiles()
     }
     if (anyPutInPlace && !cancelled())
         WriteManifest(manifest, textFilesSent);
+    // A session that gathered the files sends them now (a Git push).
+    QString finishError;
+    if (!cancelled() && !m_session->finishUpload() && !cancelled()) {
+        finishError = m_session->errorText();
+        ShowMessage(finishError);
+        anyFailed = true;
+    }
+    m_session->clearError();
 
     const bool result = !anyFailed && !cancelled();
     if (!result)
-        setFailure(Failure::Transfer);
+        setFailure(Failure::Transfer, finishError.section(u'\n', 0, 0));
     ShowStatus(TextDisconnecting);
     const bool wasConnected = m_session->isConnected();
     m_session->disconnect();

@@ -22,8 +22,9 @@
 // will not rename over it), so that the server always holds a whole old or
 // a whole new page; a page whose picture did not arrive is held back.
 // Folders a file needs are made, every level. The manifest follows the
-// page. After a cancel or a lost connection a session of its own removes
-// the file that was on its way.
+// page; then the session finishes the upload (a Git session commits what
+// changed and pushes it), and the upload fails when it cannot. After a cancel or a lost connection a session
+// of its own removes the file that was on its way.
 //
 // A JPEG goes without its personal metadata (picturemetadata.h) unless the
 // job keeps it: a copy made for the upload is sent in its place.

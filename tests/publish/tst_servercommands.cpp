@@ -40,6 +40,7 @@ private slots:
     void refusals();
     void publishUploadsThePage();
     void publishFailsOnWrongPassword();
+    void publishToAGitBranch();
 
 private:
     Run cli(const QStringList &args, const QByteArray &input = QByteArray());
@@ -167,6 +168,8 @@ void TestServerCommands::refusals_data()
     QTest::newRow("password on the command line")
         << QStringList{"server", "add", "X", "--address", "h", "--password", "pw"} << 2;
     QTest::newRow("unknown preset") << QStringList{"server", "add", "X", "--isp", "Nobody"} << 1;
+    QTest::newRow("branch of no Git address")
+        << QStringList{"server", "add", "X", "--address", "h", "--branch", "gh-pages"} << 1;
     QTest::newRow("publish without server") << QStringList{"publish", "doc.qmp"} << 2;
     QTest::newRow("publish to unknown server") << QStringList{"publish", "doc.qmp", "--server", "None"} << 1;
 }
@@ -242,6 +245,29 @@ void TestServerCommands::publishFailsOnWrongPassword()
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.contains("message: " + LoadStr(9306)));
     QVERIFY(run.out.contains("Upload failed."));
+}
+
+void TestServerCommands::publishToAGitBranch()
+{
+    const QString bare = m_dir->filePath("site.git");
+    QCOMPARE(QProcess::execute("git", {"init", "-q", "--bare", bare}), 0);
+    Run run = cli({"server", "add", "Pages", "--address", "git+file://" + bare, "--branch", "live",
+                   "--directory", "garden"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(cli({"server", "list"}).out, "Pages\tgit+file://" + bare + "\tbranch live\n");
+
+    const QString document = writeDocument();
+    run = cli({"publish", document, "--server", "Pages"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    // Where the host shows the branch is for the user to say.
+    QVERIFY2(run.out.contains("address: " + LoadStr(11818)), qPrintable(run.out));
+    QProcess git;
+    git.start("git", {"--git-dir", bare, "log", "--format=%s", "live"});
+    QVERIFY(git.waitForFinished(10000));
+    QCOMPARE(git.readAllStandardOutput(), QByteArray("Publish Garden\n"));
+    git.start("git", {"--git-dir", bare, "show", "live:garden/MyGarden.html"});
+    QVERIFY(git.waitForFinished(10000));
+    QVERIFY(git.readAllStandardOutput().contains("My garden"));
 }
 
 QTEST_GUILESS_MAIN(TestServerCommands)

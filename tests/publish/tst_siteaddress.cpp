@@ -52,6 +52,16 @@ private slots:
                                              << "u"
                                              << ""
                                              << "";
+        // Where a Git host shows a branch is the user's to say.
+        QTest::newRow("none, a Git host's pages") << "git+ssh://git.example.org/me/site.git"
+                                                  << "git"
+                                                  << ""
+                                                  << "";
+        QTest::newRow("a Git host's pages with the user's address")
+            << "git+https://git.example.org/me/site.git"
+            << "me"
+            << "https://me.pages.example.org/site"
+            << "https://me.pages.example.org/site/MyPage.html";
     }
     void pageAddressOfAServer()
     {
@@ -66,6 +76,8 @@ private slots:
         server.UserName = login;
         server.URL = url;
         QCOMPARE(UploadedPageAddress(SiteAddress(server), "/home/me/save/My Page.qmp"), expected);
+        // Only a Git host's pages without an address of the user's say why.
+        QCOMPARE(MissingSiteAddressText(server).isEmpty(), !address.startsWith("git+") || !url.isEmpty());
     }
 };
 

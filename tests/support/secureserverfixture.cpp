@@ -62,6 +62,8 @@ bool SecureServerFixture::start()
         arguments << QStringLiteral("--tls-only");
     if (m_passwordLogins)
         arguments << QStringLiteral("--password-login");
+    if (m_commands)
+        arguments << QStringLiteral("--commands");
     if (!m_hostKeyKind.isEmpty())
         arguments << QStringLiteral("--host-key") << m_hostKeyKind;
     for (const QString &line : std::as_const(m_serverOptions))

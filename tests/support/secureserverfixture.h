@@ -25,6 +25,9 @@ public:
     // SFTP: the server takes the user's password as well as keys (before
     // start()).
     void allowPasswordLogins() { m_passwordLogins = true; }
+    // SFTP: the user may run commands too, as Git over SSH does (before
+    // start()).
+    void allowCommands() { m_commands = true; }
     // SFTP: the kind of the server's only host key, "ed25519" (the
     // default), "ecdsa" or "rsa" (before start()).
     void setHostKeyKind(const QString &kind) { m_hostKeyKind = kind; }
@@ -66,6 +69,7 @@ private:
     Kind m_kind;
     bool m_tlsOnly;
     bool m_passwordLogins = false;
+    bool m_commands = false;
     QString m_hostKeyKind;
     QStringList m_serverOptions;
     QTemporaryDir m_work;

@@ -13,6 +13,8 @@
   --lifetime S    stop after S seconds at the latest (default 600)
   --option LINE   (sftp) add LINE to the server's configuration, as often
                   as needed
+  --commands      (sftp) let the user run commands too (Git over SSH), not
+                  only the SFTP server
 
 Makes a throwaway local user with a random password, whose home is ROOT,
 and a certificate or host key of its own; for sftp also the user's keys:
@@ -105,8 +107,8 @@ def sshd_config(args, port, user):
         "PasswordAuthentication " + ("yes" if args.password_login else "no"),
         "KbdInteractiveAuthentication no", "PubkeyAuthentication yes", "AuthorizedKeysFile " + keys,
         "PermitRootLogin no", "AllowUsers " + user, "Subsystem sftp internal-sftp",
-        "ForceCommand internal-sftp", "LogLevel ERROR",
-    ] + args.option
+        "LogLevel ERROR",
+    ] + ([] if args.commands else ["ForceCommand internal-sftp"]) + args.option
     path = os.path.join(args.work, "sshd_config")
     with open(path, "w") as config:
         config.write("\n".join(lines) + "\n")
@@ -129,6 +131,7 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--tls-only", action="store_true")
     parser.add_argument("--password-login", action="store_true")
+    parser.add_argument("--commands", action="store_true")
     parser.add_argument("--host-key", choices=["ed25519", "ecdsa", "rsa"], default="ed25519")
     parser.add_argument("--lifetime", type=float, default=600)
     parser.add_argument("--option", action="append", default=[],

@@ -735,6 +735,8 @@ void SendPanel::showPageAddress()
     // The instruction to click the flashing page has done its work.
     m_lblUpDesc->hide();
     m_txtPageAddress->setText(pageAddress());
+    m_txtPageAddress->setPlaceholderText(selectedServer() ? MissingSiteAddressText(*selectedServer())
+                                                          : QString());
     m_txtPageAddress->setCursorPosition(0);
     m_pnlSent->show();
     m_pnlSent->raise();

@@ -8,6 +8,7 @@
 #include "publish/isppresets.h"
 #include "publish/serverstore.h"
 #include "publish/serverwizardrules.h"
+#include "publish/ui/gitdetailspage.h"
 
 #include <algorithm>
 #include <QCheckBox>
@@ -43,6 +44,11 @@ constexpr int PlainFtpText = 9633;
 constexpr int FtpTlsText = 9634;
 constexpr int SftpText = 9635;
 constexpr int FolderText = 9636;
+constexpr int GitPagesText = 11820;
+constexpr int GitFolderText = 11826;
+constexpr int GitAddressText = 11827;
+constexpr int GitLoginText = 11828;
+constexpr int GitSecretText = 11829;
 constexpr int ProtocolHintText = 9637;
 constexpr int PlainFtpNoteText = 9638;
 constexpr int ProtocolText = 9639;
@@ -193,7 +199,7 @@ void TfrmServerWizard::buildDetailsPage()
     lblProtocol = wrappedLabel(ProtocolText, tab2, "lblProtocol");
     cmbProtocol = new QComboBox(tab2);
     cmbProtocol->setObjectName(QStringLiteral("cmbProtocol"));
-    for (int text : {PlainFtpText, FtpTlsText, SftpText, FolderText})
+    for (int text : {PlainFtpText, FtpTlsText, SftpText, FolderText, GitPagesText})
         cmbProtocol->addItem(LoadStr(text));
     lblProtocol->setBuddy(cmbProtocol);
     lblProtocolHint = wrappedLabel(ProtocolHintText, tab2, "lblProtocolHint");
@@ -275,6 +281,14 @@ void TfrmServerWizard::buildAdvancedPage()
     group->addSpacing(6);
     group->addWidget(chkDir);
     layout->addWidget(grpAdvanced);
+    // A Git host's pages: the branch and the key, shown for that kind only.
+    gitDetails = new GitDetailsPage(tab3);
+    gitDetails->hide();
+    layout->addWidget(gitDetails);
+    connect(gitDetails, &GitDetailsPage::branchChanged, this,
+            [this](const QString &text) { changeField(CurrentServer->server.Branch, text); });
+    connect(gitDetails, &GitDetailsPage::keyFileChanged, this,
+            [this](const QString &text) { changeField(CurrentServer->server.KeyFile, text); });
     layout->addStretch(1);
     connect(txtDirectory, &QLineEdit::textChanged, this, &TfrmServerWizard::txtDirectoryChange);
     connect(txtURL, &QLineEdit::textChanged, this, &TfrmServerWizard::txtURLChange);
@@ -566,7 +580,9 @@ void TfrmServerWizard::butAdvancedClick()
         if (txtURL->text().isEmpty() && mode() == Mode::Add)
             txtURL->setText(BuildURL());
         const bool keepOwn = !server.Directory.isEmpty() || mode() != Mode::Add;
-        txtDirectory->setText(keepOwn ? server.Directory : DefaultDirectory);
+        // A branch's pages usually stand at its top.
+        const bool git = WizardProtocol(cmbProtocol->currentIndex()) == WizardProtocol::GitPages;
+        txtDirectory->setText(keepOwn ? server.Directory : git ? QString() : DefaultDirectory);
         setFlatDirBox(server.FlatDir);
     } else if (IsGeoCities(preset->Name)) {
         // Copies first: each box writes itself through as it is set.
@@ -592,6 +608,11 @@ void TfrmServerWizard::butAdvancedClick()
         txtURL->setText(BuildURL());
         setFlatDirBox(!preset->CreateDir);
     }
+    const bool git = WizardProtocol(cmbProtocol->currentIndex()) == WizardProtocol::GitPages;
+    gitDetails->setVisible(git);
+    chkDir->setVisible(!git);  // a branch always holds folders
+    lblDir->setText(LoadStr(git ? GitFolderText : geoCitiesChosen() ? 625 : 612));
+    gitDetails->showServer(server);
     showPage(Tab3);
     AdvancedVisited = true;
 }
@@ -616,9 +637,10 @@ bool TfrmServerWizard::CheckFields()
         problem = 621;
         box = txtAddress;
     } else if (txtLogin->isEnabled() && txtLogin->text().isEmpty()
-               && WizardProtocol(cmbProtocol->currentIndex()) != WizardProtocol::Folder) {
+               && WizardProtocol(cmbProtocol->currentIndex()) != WizardProtocol::Folder
+               && WizardProtocol(cmbProtocol->currentIndex()) != WizardProtocol::GitPages) {
         // A provider that takes no login has its login box switched off; a
-        // folder needs none.
+        // folder needs none, nor a Git host (the address may name the user).
         problem = 622;
         box = txtLogin;
     } else if (nameTaken(txtName->text())) {
@@ -830,8 +852,20 @@ void TfrmServerWizard::txtAddressChange(const QString &)
 void TfrmServerWizard::cmbProtocolChange()
 {
     lblPlainFtpNote->setVisible(WizardProtocol(cmbProtocol->currentIndex()) == WizardProtocol::Ftp);
+    // A Git host's pages are reached by a repository's address, with a
+    // token or a key's passphrase.
+    const bool git = WizardProtocol(cmbProtocol->currentIndex()) == WizardProtocol::GitPages;
+    setProviderLabels(geoCitiesChosen());
+    lblServer->setText(LoadStr(git ? GitAddressText : 606));
+    if (git) {
+        lblLogin->setText(LoadStr(GitLoginText));
+        lblPassword->setText(LoadStr(GitSecretText));
+    }
     if (WizardFilling)
         return;
+    // A branch's pages usually stand at its top, not in a web server's folder.
+    if (git && CurrentServer == m_newServer.get() && CurrentServer->server.Directory == DefaultDirectory)
+        txtDirectory->setText(QString());
     // The host typed stays; a scheme typed in front of it gives way to the
     // protocol just chosen.
     QString host;

@@ -30,6 +30,7 @@ class QPushButton;
 namespace velmora {
 
 class ConnectionTest;
+class GitDetailsPage;
 class SettingsStore;
 enum class WizardProtocol;
 
@@ -219,6 +220,7 @@ private:
     QLabel *lblURL;
     QLineEdit *txtURL;
     QCheckBox *chkDir;
+    GitDetailsPage *gitDetails;
 
     QListWidget *lstServers;
     QLabel *lblModDesc;

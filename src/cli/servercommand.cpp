@@ -1,5 +1,6 @@
 // velmora-cli server add NAME --address A [--directory D] [--user U] [--key FILE]
 //                        [--password-stdin] [--url U] [--flat] [--isp PRESET]
+//                        [--endpoint URL] [--region REGION]
 // velmora-cli server list
 // velmora-cli server remove NAME
 // velmora-cli server trust NAME FINGERPRINT
@@ -7,7 +8,8 @@
 //
 // Keeps the server list the send stage offers. Passwords (and the
 // passphrase of a --key) are read from the standard input only, never from
-// the command line, and never printed.
+// the command line, and never printed. For object storage (s3://) the user
+// is the access key id and the password its secret key.
 //
 // "trust" is the user's decision on a key or certificate the upload
 // refused: the server is asked which one it shows now, and only when that
@@ -18,6 +20,7 @@
 #include "cli/clicommand.h"
 #include "cli/clifolders.h"
 #include "publish/isppresets.h"
+#include "publish/s3protocol.h"
 #include "publish/serveraddress.h"
 #include "publish/serverstore.h"
 #include "publish/servertrust.h"
@@ -26,18 +29,21 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace velmora::cli {
 
 extern const char ServerUsage[]
     = "usage: velmora-cli server add NAME [--address ADDRESS] [--directory DIR] [--user USER]\n"
       "                          [--key FILE] [--password-stdin] [--url URL] [--flat] [--isp PRESET]\n"
+      "                          [--endpoint URL] [--region REGION]\n"
       "       velmora-cli server list\n"
       "       velmora-cli server remove NAME\n"
       "       velmora-cli server trust NAME FINGERPRINT\n"
       "       (each with [--home DIR] [--settings FILE])\n"
       "ADDRESS: HOST[:PORT], ftp://, ftpes:// (FTP with TLS), ftps:// (implicit TLS) or\n"
-      "sftp:// followed by HOST[:PORT], or file:///FOLDER\n";
+      "sftp:// followed by HOST[:PORT], file:///FOLDER, or s3://BUCKET[/PREFIX] (object storage:\n"
+      "--user is the access key id, the secret key comes with --password-stdin)\n";
 
 namespace {
 
@@ -53,6 +59,8 @@ enum Text {
     TextOtherFingerprint = 9625,
     TextTrusted = 9626,
     TextTrustNotStored = 9627,
+    TextStorageOnly = 11711,
+    TextBadEndpoint = 11712,
 };
 
 int usageError(QTextStream &err, const QString &why)
@@ -135,6 +143,10 @@ bool parseAddition(QStringList args, Addition &add, QString &why)
             ok = value(add.Isp);
         else if (arg == QLatin1String("--key"))
             ok = value(server.KeyFile);
+        else if (arg == QLatin1String("--endpoint"))
+            ok = value(server.Endpoint);
+        else if (arg == QLatin1String("--region"))
+            ok = value(server.Region);
         else if (arg == QLatin1String("--flat"))
             add.Flat = true;
         else if (arg == QLatin1String("--password-stdin"))
@@ -206,6 +218,19 @@ int addServer(Addition add, QTextStream &out, QTextStream &err)
         }
         server.KeyFile = key.absoluteFilePath();
     }
+    if (!server.Endpoint.isEmpty() || !server.Region.isEmpty()) {
+        if (address.Protocol != ServerProtocol::S3) {
+            err << "velmora-cli server: " << LoadStr(TextStorageOnly) << '\n';
+            return ExitFailure;
+        }
+        const QUrl endpoint(server.Endpoint, QUrl::StrictMode);
+        const bool web
+            = endpoint.scheme() == QLatin1String("https") || endpoint.scheme() == QLatin1String("http");
+        if (!server.Endpoint.isEmpty() && (!endpoint.isValid() || !web || endpoint.host().isEmpty())) {
+            err << "velmora-cli server: " << LoadStr(TextBadEndpoint).arg(server.Endpoint) << '\n';
+            return ExitFailure;
+        }
+    }
     if (add.PasswordFromStdin)
         server.Password = readPasswordLine();
     if (address.Protocol == ServerProtocol::Ftp && !server.Password.isEmpty())
@@ -230,8 +255,14 @@ int addServer(Addition add, QTextStream &out, QTextStream &err)
 int listServers(QTextStream &out, QTextStream &err)
 {
     const ServerList servers = LoadServerList(SettingsStore::shared());
-    for (const tWWWServerType1 &server : servers)
-        out << ServerNameForDisplay(server.Name) << '\t' << server.Address << '\n';
+    for (const tWWWServerType1 &server : servers) {
+        out << ServerNameForDisplay(server.Name) << '\t' << server.Address;
+        // Object storage: where the bucket is, as the upload will reach it.
+        if (server.Address.startsWith(QLatin1String("s3://"), Qt::CaseInsensitive))
+            out << "\tendpoint " << S3EndpointOrDefault(server.Endpoint, server.Region) << "\tregion "
+                << S3RegionOrDefault(server.Region);
+        out << '\n';
+    }
     if (const QString unreadable = UnreadablePasswordsMessage(servers); !unreadable.isEmpty())
         err << unreadable << '\n';
     return ExitOk;

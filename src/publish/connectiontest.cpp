@@ -2,6 +2,7 @@
 
 #include "base/stringtable.h"
 #include "publish/knownhosts.h"
+#include "publish/s3protocol.h"
 #include "publish/serveraddress.h"
 #include "publish/sessionfactory.h"
 
@@ -32,6 +33,7 @@ enum Text {
     TextFolders = 10174,
     TextBoth = 10175,
     TextTrustWhenSending = 10176,
+    TextStorageHolds = 11710,
 };
 
 // A person waits for the answer: a server that says nothing is given up on
@@ -106,6 +108,8 @@ FtpOptions ConnectionTestOptions(const tWWWServerType1 &server, const QString &s
     options.knownHostsFile = KnownHostsFileFor(settingsFile);
     options.trustedCertificate = server.TrustedCertificate;
     options.privateKeyFile = server.KeyFile;
+    options.endpoint = server.Endpoint;
+    options.region = server.Region;
     return options;
 }
 
@@ -131,6 +135,20 @@ ConnectionTestResult TestConnection(FtpSession &session, const tWWWServerType1 &
         return result;
     }
     result.LoggedIn = true;
+    if (address.Protocol == ServerProtocol::S3) {
+        // The session listed the prefix to connect; what it holds is all
+        // there is to say, a prefix being no folder to enter.
+        QList<RemoteEntry> entries;
+        const QString endpoint = S3EndpointOrDefault(server.Endpoint, server.Region);
+        result.Text = LoadStr(TextLoggedIn).arg(endpoint, server.UserName);
+        result.FolderFound = session.listDirectory(QString(), entries);
+        result.Text
+            += u' '
+               + (result.FolderFound ? LoadStr(TextStorageHolds).arg(server.Address, contents(entries))
+                                     : session.errorText());
+        session.disconnect();
+        return result;
+    }
     const bool toFolder = address.Protocol == ServerProtocol::Folder;
     const QString login = server.UserName.isEmpty() ? QStringLiteral("anonymous") : server.UserName;
     const QString reached = toFolder ? LoadStr(TextFolderThere).arg(address.Folder)

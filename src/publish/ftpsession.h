@@ -37,6 +37,9 @@ struct FtpOptions {
     QString knownHostsFile;      // SFTP host keys the user trusts
     QString trustedCertificate;  // fingerprint of the TLS certificate trusted for this server
     QString privateKeyFile;      // SFTP: log in with this key; the password is its passphrase
+    // Object storage: the service's endpoint ("" = the public one) and region.
+    QString endpoint;
+    QString region;
 };
 
 // Errors every session may report, beside its own numbers: the message then
@@ -61,6 +64,7 @@ struct RemoteEntry {
     QString name;      // without any folder
     qint64 size = -1;  // -1 when the server did not say
     bool isDirectory = false;
+    QByteArray md5;  // hex MD5 of the content where the server lists it; else empty
 };
 
 class FtpSession

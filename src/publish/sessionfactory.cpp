@@ -3,6 +3,7 @@
 #include "publish/curlftpsession.h"
 #include "publish/foldersession.h"
 #include "publish/libsshsftpsession.h"
+#include "publish/s3session.h"
 #include "publish/serveraddress.h"
 
 namespace velmora {
@@ -15,6 +16,8 @@ std::unique_ptr<FtpSession> MakeSession(const QString &address, const FtpOptions
         return std::make_unique<FolderSession>(options);
     if (readable && parsed.Protocol == ServerProtocol::Sftp)
         return std::make_unique<LibsshSftpSession>(options);
+    if (readable && parsed.Protocol == ServerProtocol::S3)
+        return std::make_unique<S3Session>(options);
     // An address that is no address goes to the curl session too, which
     // says what is wrong with it.
     return std::make_unique<CurlFtpSession>(options);

@@ -1,6 +1,7 @@
 #include "publish/siteaddress.h"
 
 #include "base/pathhelpers.h"
+#include "publish/s3protocol.h"
 #include "publish/serveraddress.h"
 
 #include <QUrl>
@@ -25,6 +26,8 @@ QString DefaultSiteAddress(const QString &serverAddress, const QString &director
         const QString folder = directory.isEmpty() ? parsed.Folder : JoinPath(parsed.Folder, directory);
         return JoinURL(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded), QString());
     }
+    if (parsed.Protocol == ServerProtocol::S3)
+        return S3SiteAddress(parsed.Bucket, parsed.Prefix, QString(), QString());
     const QString site = QStringLiteral("http://") + parsed.Host + u'/';
     return login.isEmpty() ? site : site + u'~' + login + u'/';
 }
@@ -33,6 +36,10 @@ QString SiteAddress(const tWWWServerType1 &server)
 {
     const QString madeFromWholeAddress
         = QStringLiteral("http://") + server.Address + QStringLiteral("/~") + server.UserName + u'/';
+    ServerAddress parsed;
+    if (server.URL.isEmpty() && ParseServerAddress(server.Address, parsed)
+        && parsed.Protocol == ServerProtocol::S3)
+        return S3SiteAddress(parsed.Bucket, parsed.Prefix, server.Endpoint, server.Region);
     if (server.URL.isEmpty() || server.URL == madeFromWholeAddress)
         return DefaultSiteAddress(server.Address, server.Directory, server.UserName);
     return server.URL;

@@ -7,6 +7,9 @@
 //
 //   ftp.example.com:2121, ftpes://, sftp://   http://HOST/~LOGIN/  (http://HOST/ without a login)
 //   file:///media/stick/site                  file:///media/stick/site/DIRECTORY/
+//   s3://BUCKET/PREFIX                        the bucket's website address (see
+//                                             S3SiteAddress), with the server's
+//                                             endpoint and region where it has them
 
 #include "publish/serverrecords.h"
 

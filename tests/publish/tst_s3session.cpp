@@ -3,11 +3,15 @@
 // and permission (see s3serverfixture.h); and what the protocol helpers
 // make of the service's answers.
 #include "base/appfolders.h"
+#include "documents/documentformat.h"
+#include "model/pagestate.h"
+#include "model/webchunk.h"
 #include "publish/connectiontest.h"
 #include "publish/s3protocol.h"
 #include "publish/s3session.h"
 #include "publish/siteaddress.h"
 #include "publish/uploadengine.h"
+#include "support/clirunner.h"
 #include "support/s3serverfixture.h"
 #include "support/testsupport.h"
 
@@ -65,6 +69,9 @@ private slots:
     void refusalsSayWhy_data();
     void refusalsSayWhy();
     void connectionTestListsThePrefix();
+    void commandLineAddsAndPublishes();
+    void commandLineRefusesStrayStorageOptions_data();
+    void commandLineRefusesStrayStorageOptions();
 
     void answersAreRead();
     void requestsAreWrittenToBeSigned();
@@ -290,6 +297,64 @@ void TestS3Session::connectionTestListsThePrefix()
     const ConnectionTestResult failed = TestConnection(refused, wrong);
     QVERIFY(!failed.LoggedIn);
     QVERIFY2(failed.Text.contains("SignatureDoesNotMatch"), qPrintable(failed.Text));
+}
+
+void TestS3Session::commandLineAddsAndPublishes()
+{
+    const QString home = m_home->home();
+    const CliRun added = RunCli({"server", "add", "Bucket", "--address", "s3://" + m_server.bucket() + "/cli",
+                                 "--endpoint", m_server.endpoint(), "--region", m_server.region(), "--user",
+                                 m_server.keyId(), "--password-stdin"},
+                                home, m_server.secret().toUtf8() + "\n");
+    QVERIFY2(added.exitCode == 0, added.err.constData());
+    const CliRun listed = RunCli({"server", "list"}, home);
+    QCOMPARE(listed.out, "Bucket\ts3://velmora-site/cli\tendpoint " + m_server.endpoint().toUtf8()
+                             + "\tregion us-east-1\n");
+    QVERIFY(!listed.out.contains(m_server.secret().toUtf8()));
+
+    PageState page;
+    page.PageTitle = "Garden";
+    auto image = NewChunk(TBlockKind(2));
+    image->Image()->FileName = "graphics\\rose.gif";
+    page.BlockList.push_back(std::move(image));
+    QDir().mkpath(home + "/save");
+    WriteDocument(home + "/save/Garden.qmp", page, QString());
+    WriteTestFile(home + "/HTMLFiles/graphics/rose.gif", "GIF89a rose");
+
+    const CliRun published
+        = RunCli({"publish", home + "/save/Garden.qmp", "--server", "Bucket", "--no-logo"}, home);
+    QVERIFY2(published.exitCode == 0, published.out + published.err);
+    // Another service than the public one: the bucket on its own endpoint.
+    const QByteArray address = "address: " + m_server.endpoint().toUtf8() + "/velmora-site/cli/Garden.html\n";
+    QVERIFY2(published.out.contains(address), published.out.constData());
+    QByteArray rose;
+    QVERIFY(m_server.getObject("cli/graphics/rose.gif", rose));
+    QCOMPARE(rose, "GIF89a rose");
+    QVERIFY(m_server.keys().contains("cli/Garden.html"));
+}
+
+void TestS3Session::commandLineRefusesStrayStorageOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("endpoint for FTP")
+        << QStringList{"--address", "ftp.example.com", "--endpoint", "https://s3.example"}
+        << "go with s3:// addresses only";
+    QTest::newRow("region for a folder")
+        << QStringList{"--address", "file:///srv/www", "--region", "eu-west-1"}
+        << "go with s3:// addresses only";
+    QTest::newRow("endpoint that is no web address")
+        << QStringList{"--address", "s3://my-site", "--endpoint", "ftp://s3.example"} << "is not an endpoint";
+}
+
+void TestS3Session::commandLineRefusesStrayStorageOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    const CliRun run = RunCli(QStringList{"server", "add", "Stray"} + arguments, m_home->home());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(reason.toUtf8()), run.err.constData());
+    QCOMPARE(RunCli({"server", "list"}, m_home->home()).out, QByteArray());
 }
 
 void TestS3Session::answersAreRead()

@@ -56,6 +56,7 @@ const ProtocolScheme Schemes[] = {
     {WizardProtocol::FtpTls, QLatin1String("ftpes://")},
     {WizardProtocol::Sftp, QLatin1String("sftp://")},
     {WizardProtocol::Folder, QLatin1String("file://")},
+    {WizardProtocol::S3, QLatin1String("s3://")},
     {WizardProtocol::Ftp, QLatin1String("ftp://")},
 };
 

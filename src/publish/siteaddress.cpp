@@ -26,8 +26,10 @@ QString DefaultSiteAddress(const QString &serverAddress, const QString &director
         const QString folder = directory.isEmpty() ? parsed.Folder : JoinPath(parsed.Folder, directory);
         return JoinURL(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded), QString());
     }
+    // Object storage: made from the server's endpoint and region when it
+    // is asked for (SiteAddress), so that a later change of either holds.
     if (parsed.Protocol == ServerProtocol::S3)
-        return S3SiteAddress(parsed.Bucket, parsed.Prefix, QString(), QString());
+        return {};
     const QString site = QStringLiteral("http://") + parsed.Host + u'/';
     return login.isEmpty() ? site : site + u'~' + login + u'/';
 }

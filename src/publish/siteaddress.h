@@ -21,7 +21,8 @@ namespace velmora {
 QString ServerHost(const QString &serverAddress);
 
 // The site's address made from the server: see above. "" for text that is
-// no address.
+// no address, and for object storage, whose address needs the endpoint and
+// region (SiteAddress).
 QString DefaultSiteAddress(const QString &serverAddress, const QString &directory, const QString &login);
 
 // The site's address of `server`: its URL, else DefaultSiteAddress. A URL

@@ -1,5 +1,7 @@
 #include "publish/ui/serverwizard.h"
 
+#include "publish/ui/s3detailspage.h"
+
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "base/ui/imagebox.h"
@@ -43,6 +45,7 @@ constexpr int PlainFtpText = 9633;
 constexpr int FtpTlsText = 9634;
 constexpr int SftpText = 9635;
 constexpr int FolderText = 9636;
+constexpr int StorageText = 11714;
 constexpr int ProtocolHintText = 9637;
 constexpr int PlainFtpNoteText = 9638;
 constexpr int ProtocolText = 9639;
@@ -193,7 +196,7 @@ void TfrmServerWizard::buildDetailsPage()
     lblProtocol = wrappedLabel(ProtocolText, tab2, "lblProtocol");
     cmbProtocol = new QComboBox(tab2);
     cmbProtocol->setObjectName(QStringLiteral("cmbProtocol"));
-    for (int text : {PlainFtpText, FtpTlsText, SftpText, FolderText})
+    for (int text : {PlainFtpText, FtpTlsText, SftpText, FolderText, StorageText})
         cmbProtocol->addItem(LoadStr(text));
     lblProtocol->setBuddy(cmbProtocol);
     lblProtocolHint = wrappedLabel(ProtocolHintText, tab2, "lblProtocolHint");
@@ -215,6 +218,21 @@ void TfrmServerWizard::buildDetailsPage()
     setTabOrder(txtName, cmbProtocol);
     setTabOrder(cmbProtocol, txtAddress);
     connect(cmbProtocol, &QComboBox::currentIndexChanged, this, &TfrmServerWizard::cmbProtocolChange);
+
+    // Object storage's own details, under the bucket's box.
+    m_s3Details = new S3DetailsPage(tab2);
+    m_s3Details->hide();
+    layout->insertWidget(layout->indexOf(txtAddress) + 1, m_s3Details);
+    setTabOrder(txtAddress, m_s3Details->endpointBox());
+    setTabOrder(m_s3Details->endpointBox(), m_s3Details->regionBox());
+    connect(m_s3Details, &S3DetailsPage::endpointEdited, this, [this](const QString &text) {
+        changeField(CurrentServer->server.Endpoint, text.trimmed());
+        forgetTestResult();
+    });
+    connect(m_s3Details, &S3DetailsPage::regionEdited, this, [this](const QString &text) {
+        changeField(CurrentServer->server.Region, text.trimmed());
+        forgetTestResult();
+    });
 
     lblPasswordUnreadable = new QLabel(tab2);
     lblPasswordUnreadable->setObjectName(QStringLiteral("lblPasswordUnreadable"));
@@ -565,7 +583,8 @@ void TfrmServerWizard::butAdvancedClick()
     if (!preset) {
         if (txtURL->text().isEmpty() && mode() == Mode::Add)
             txtURL->setText(BuildURL());
-        const bool keepOwn = !server.Directory.isEmpty() || mode() != Mode::Add;
+        const bool keepOwn = !server.Directory.isEmpty() || mode() != Mode::Add
+                             || WizardProtocol(cmbProtocol->currentIndex()) == WizardProtocol::S3;
         txtDirectory->setText(keepOwn ? server.Directory : DefaultDirectory);
         setFlatDirBox(server.FlatDir);
     } else if (IsGeoCities(preset->Name)) {
@@ -830,8 +849,20 @@ void TfrmServerWizard::txtAddressChange(const QString &)
 void TfrmServerWizard::cmbProtocolChange()
 {
     lblPlainFtpNote->setVisible(WizardProtocol(cmbProtocol->currentIndex()) == WizardProtocol::Ftp);
+    const bool storage = WizardProtocol(cmbProtocol->currentIndex()) == WizardProtocol::S3;
+    m_s3Details->setVisible(storage);
+    // Its boxes take the room of the notes on choosing an FTP protocol.
+    lblProtocolHint->setVisible(!storage);
+    QSizePolicy noteRoom = lblPlainFtpNote->sizePolicy();
+    noteRoom.setRetainSizeWhenHidden(!storage);
+    lblPlainFtpNote->setSizePolicy(noteRoom);
+    m_s3Details->relabel(storage, lblServer, lblLogin, lblPassword);
+    m_s3Details->showValues(CurrentServer->server.Endpoint, CurrentServer->server.Region);
     if (WizardFilling)
         return;
+    // Object storage has its folder in the address, not the FTP one.
+    if (storage && CurrentServer->server.Directory == DefaultDirectory)
+        txtDirectory->clear();
     // The host typed stays; a scheme typed in front of it gives way to the
     // protocol just chosen.
     QString host;

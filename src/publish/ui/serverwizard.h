@@ -30,6 +30,7 @@ class QPushButton;
 namespace velmora {
 
 class ConnectionTest;
+class S3DetailsPage;
 class SettingsStore;
 enum class WizardProtocol;
 
@@ -212,6 +213,7 @@ private:
     QLabel *lblTestResult;
     QPushButton *butTest;
     QPushButton *butAdvanced;
+    S3DetailsPage *m_s3Details;  // object storage's endpoint and region
 
     QGroupBox *grpAdvanced;
     QLabel *lblDir;

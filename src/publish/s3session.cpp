@@ -3,6 +3,7 @@
 #include "base/stringtable.h"
 #include "publish/serveraddress.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <QCryptographicHash>
 #include <QFile>
@@ -35,8 +36,6 @@ enum Text {
     TextNotS3 = 11709,
 };
 
-// A listing asks for this many keys a page (the most a service gives).
-constexpr int ListPage = 1000;
 // A folder's listing is read whole; one larger than this is no web folder.
 constexpr qint64 ListingLimit = 16 * 1024 * 1024;
 // What is read of a refusal's XML.
@@ -160,7 +159,7 @@ bool S3Session::connectToHost(const QString &address, const QString &userName, c
     // permission and the region are right.
     m_connected = true;
     QList<RemoteEntry> entries;
-    if (!list(m_prefix, 1, entries)) {
+    if (!list(m_prefix, false, entries)) {
         m_connected = false;
         return false;
     }
@@ -258,15 +257,17 @@ bool S3Session::listDirectory(const QString &path, QList<RemoteEntry> &entries)
         return fail(BadRemoteName, LoadStr(TextBadName).arg(path));
     if (!key.isEmpty() && !key.endsWith(u'/'))
         key += u'/';
-    return list(key, ListPage, entries);
+    return list(key, true, entries);
 }
 
-bool S3Session::list(const QString &prefix, int maxKeys, QList<RemoteEntry> &entries)
+bool S3Session::list(const QString &prefix, bool wholeListing, QList<RemoteEntry> &entries)
 {
+    // Pages of the service's own size (1000 keys): a smaller one would be
+    // no quicker, and some servers fail to continue after one.
     QString token;
     do {
         Request request;
-        request.query = {{"list-type", "2"}, {"delimiter", "/"}, {"max-keys", QString::number(maxKeys)}};
+        request.query = {{"list-type", "2"}, {"delimiter", "/"}};
         if (!prefix.isEmpty())
             request.query.append({"prefix", prefix});
         if (!token.isEmpty())
@@ -279,7 +280,7 @@ bool S3Session::list(const QString &prefix, int maxKeys, QList<RemoteEntry> &ent
                         LoadStr(TextNotS3).arg(m_endpoint, QString::fromUtf8(request.answer.left(200))));
         entries += listing.entries;
         token = listing.nextToken;
-    } while (!token.isEmpty() && maxKeys == ListPage);
+    } while (!token.isEmpty() && wholeListing);
     return true;
 }
 

@@ -78,7 +78,8 @@ private:
     bool performOnce(Request &request);
     bool describeTransportFailure(CURLcode code);
     bool describeRefusal(long status, const QByteArray &body);
-    bool list(const QString &prefix, int maxKeys, QList<RemoteEntry> &entries);
+    // The objects and folders under `prefix`: every page, or only the first.
+    bool list(const QString &prefix, bool wholeListing, QList<RemoteEntry> &entries);
 
     FtpOptions m_options;
     CURL *m_curl = nullptr;

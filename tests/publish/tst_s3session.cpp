@@ -256,6 +256,8 @@ void TestS3Session::refusalsSayWhy()
     QFETCH(QString, secret);
     QFETCH(QString, cause);
     QFETCH(QString, code);
+    if (!m_server.checksSignatures() && (code == "SignatureDoesNotMatch" || code == "AccessDenied"))
+        QSKIP("this server takes any secret and allows everything");
     UploadJob job = makeJob("refused");
     if (!bucket.isEmpty())
         job.Server.Address = "s3://" + bucket + "/refused";
@@ -291,6 +293,8 @@ void TestS3Session::connectionTestListsThePrefix()
     QVERIFY2(result.Text.contains("s3://velmora-site/tested, which holds 2 files and 2 folders"),
              qPrintable(result.Text));
 
+    if (!m_server.checksSignatures())
+        return;  // this server takes any secret
     tWWWServerType1 wrong = job.Server;
     wrong.Password = "wrong";
     S3Session refused(ConnectionTestOptions(wrong, m_home->settingsFile()));

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -55,26 +56,49 @@ QString S3ServerFixture::endpoint() const
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
 }
 
+QString S3ServerFixture::s3rverProgram()
+{
+    return QStringLiteral(VELMORA_BINARY_DIR "/test-tools/s3rver/node_modules/.bin/s3rver");
+}
+
 bool S3ServerFixture::start()
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("moto_server"));
-    if (program.isEmpty()) {
-        m_skip = m_error
-            = QStringLiteral("no S3-compatible server here: moto_server (Python moto) is not on PATH");
-        return false;
-    }
     if (QStandardPaths::findExecutable(QStringLiteral("curl")).isEmpty()) {
         m_skip = m_error = QStringLiteral("the curl program is missing");
         return false;
     }
-    m_serverName = QStringLiteral("moto_server (%1)").arg(program);
+    // VELMORA_TEST_S3_SERVER=s3rver tries the second choice where both are there.
+    const QString moto = QStandardPaths::findExecutable(QStringLiteral("moto_server"));
+    const bool s3rver
+        = moto.isEmpty() || qEnvironmentVariable("VELMORA_TEST_S3_SERVER") == QLatin1String("s3rver");
+    if (s3rver && !QFileInfo(s3rverProgram()).isExecutable()) {
+        m_skip = m_error
+            = QStringLiteral("no S3-compatible server here: neither moto_server (Python moto) on "
+                             "PATH nor s3rver in %1 (scripts/setup.sh installs it with npm)")
+                  .arg(s3rverProgram());
+        return false;
+    }
     m_port = freePort();
     m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(program, {QStringLiteral("-H"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
-                              QString::number(m_port)});
+    if (s3rver) {
+        // Its own account, a bucket made at the start; it checks the key
+        // id, not the signature nor any permission.
+        m_serverName
+            = QStringLiteral("s3rver (%1), which checks key ids but not signatures").arg(s3rverProgram());
+        m_keyId = m_secret = QStringLiteral("S3RVER");
+        m_checksSignatures = false;
+        m_process.start(s3rverProgram(),
+                        {QStringLiteral("-d"), m_data.path(), QStringLiteral("-a"),
+                         QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(m_port),
+                         QStringLiteral("--configure-bucket"), bucket(), QStringLiteral("-s")});
+    } else {
+        m_serverName = QStringLiteral("moto_server (%1), which checks signatures and permissions").arg(moto);
+        m_process.start(moto, {QStringLiteral("-H"), QStringLiteral("127.0.0.1"), QStringLiteral("-p"),
+                               QString::number(m_port)});
+    }
     if (!m_process.waitForStarted(5000)) {
-        m_error = QStringLiteral("moto_server did not start: ") + m_process.errorString();
+        m_error = m_serverName + QStringLiteral(" did not start: ") + m_process.errorString();
         return false;
     }
     const QDeadlineTimer deadline(30000);
@@ -87,12 +111,16 @@ bool S3ServerFixture::start()
             QThread::msleep(100);
     }
     if (!up) {
-        m_error
-            = QStringLiteral("moto_server did not come up: ") + QString::fromLocal8Bit(m_process.readAll());
+        m_error = m_serverName + QStringLiteral(" did not come up: ")
+                  + QString::fromLocal8Bit(m_process.readAll());
         stop();
         return false;
     }
+    return s3rver || setUpMoto();
+}
 
+bool S3ServerFixture::setUpMoto()
+{
     // Set up while nothing is checked, then every request is.
     QByteArray answer;
     if (!makeUser(QStringLiteral("publisher"), true, m_keyId, m_secret)

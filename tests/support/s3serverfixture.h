@@ -1,9 +1,11 @@
 #pragma once
-// A real S3-compatible server for the object storage tests: moto_server on
-// 127.0.0.1 at a free port, in its own process group, killed when the
-// fixture goes. Before it takes requests from the tests it is given a
-// bucket, a user allowed everything in S3 and one allowed nothing, and is
-// then made to check every signature and permission.
+// A real S3-compatible server for the object storage tests on 127.0.0.1 at
+// a free port, in its own process group, killed when the fixture goes:
+// moto_server (Python's moto) where it is on PATH, else s3rver (from npm,
+// which scripts/setup.sh installs into the build folder when moto_server is
+// missing). moto is given a bucket, a user allowed everything in S3 and one
+// allowed nothing, and is then made to check every signature and
+// permission; s3rver checks only the key id (checksSignatures() says so).
 //
 // The fixture talks to the server with the curl program, signing as the
 // user, so that what it reads back does not depend on the session tested.
@@ -12,6 +14,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace velmora::test {
 
@@ -37,6 +40,10 @@ public:
     QString outsiderSecret() const { return m_outsiderSecret; }
     // Which server runs, for the test's output.
     QString serverName() const { return m_serverName; }
+    // False for a server that takes any secret and allows everything.
+    bool checksSignatures() const { return m_checksSignatures; }
+    // Where scripts/setup.sh installs s3rver.
+    static QString s3rverProgram();
     QString errorString() const { return m_error; }
     QString skipReason() const { return m_skip; }
 
@@ -53,11 +60,14 @@ private:
     bool curl(const QString &service, const QStringList &arguments, QByteArray &body,
               QByteArray *headers = nullptr, const QString &keyId = QString(),
               const QString &secret = QString()) const;
+    bool setUpMoto();
     bool iam(const QString &query, QByteArray &answer) const;
     bool makeUser(const QString &name, bool allowed, QString &keyId, QString &secret);
 
     QProcess m_process;
+    QTemporaryDir m_data;  // s3rver's objects
     int m_port = 0;
+    bool m_checksSignatures = true;
     QString m_keyId;
     QString m_secret;
     QString m_outsiderKeyId;

@@ -53,10 +53,8 @@ struct ProtocolScheme {
 
 // The scheme each protocol is stored with; plain FTP is stored bare.
 const ProtocolScheme Schemes[] = {
-    {WizardProtocol::FtpTls, QLatin1String("ftpes://")},
-    {WizardProtocol::Sftp, QLatin1String("sftp://")},
-    {WizardProtocol::Folder, QLatin1String("file://")},
-    {WizardProtocol::S3, QLatin1String("s3://")},
+    {WizardProtocol::FtpTls, QLatin1String("ftpes://")}, {WizardProtocol::Sftp, QLatin1String("sftp://")},
+    {WizardProtocol::Folder, QLatin1String("file://")},  {WizardProtocol::S3, QLatin1String("s3://")},
     {WizardProtocol::Ftp, QLatin1String("ftp://")},
 };
 

@@ -5,6 +5,7 @@
 //   FTP + TLS   vsftpd                   lftp (mirror -R), curl -T --ssl-reqd
 //   SFTP        OpenSSH's sshd           sftp -b (put), curl -T
 //   folder      a folder on this disk    cp -r && sync
+//   S3          moto_server              s3cmd put --recursive
 //
 //   bench_upload [RUNS] [CASES] [ONLY]   (defaults: 3, "200,1000,big", all)
 //
@@ -19,7 +20,9 @@
 // runs (gaps of more than half a second with nothing reported), and the
 // ratio of the engine's time to the best tool's. The vsftpd and sshd servers
 // need root (they log in a throwaway user); without it those rows are left
-// out.
+// out, as the S3 row is without moto_server or s3cmd. moto_server runs
+// without checking signatures here (both sides sign all the same), so that
+// its own checks do not weigh on the figures.
 #include "publish/uploadengine.h"
 
 #include <cstdio>
@@ -33,7 +36,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -277,6 +284,68 @@ Timing runCopy(const Server &server, const Upload &upload, const QString &direct
                    upload.html);
 }
 
+// s3cmd: the HTML folder put into the bucket under the folder's prefix, as it is.
+Timing runS3cmd(const Server &server, const Upload &upload, const QString &directory)
+{
+    return runTool(QStringLiteral("s3cmd"),
+                   {QStringLiteral("-c"), server.work, QStringLiteral("--no-progress"),
+                    QStringLiteral("--quiet"), QStringLiteral("put"), QStringLiteral("--recursive"),
+                    QStringLiteral("./"), server.address + u'/' + directory + u'/'},
+                   upload.html);
+}
+
+// moto_server on a free port with a bucket, and s3cmd's settings for it
+// (path style, in `work`); false when either program is missing.
+bool startObjectStorage(Server &server, const QString &scratch)
+{
+    const QString moto = QStandardPaths::findExecutable(QStringLiteral("moto_server"));
+    if (moto.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("s3cmd")).isEmpty())
+        return false;
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        fail(QStringLiteral("no free port"));
+    server.port = probe.serverPort();
+    probe.close();
+    auto *process = new QProcess;  // lives as long as the run
+    process->setChildProcessModifier([] { ::setpgid(0, 0); });
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start(moto,
+                   {QStringLiteral("-H"), server.host, QStringLiteral("-p"), QString::number(server.port)});
+    if (!process->waitForStarted(15000))
+        fail(QStringLiteral("moto_server did not start"));
+    serverGroups << process->processId();
+    QElapsedTimer waited;
+    waited.start();
+    for (bool up = false; !up; QThread::msleep(100)) {
+        QTcpSocket socket;
+        socket.connectToHost(server.host, quint16(server.port));
+        up = socket.waitForConnected(200);
+        if (!up && waited.elapsed() > 30000)
+            fail(QStringLiteral("moto_server did not come up"));
+    }
+    server.name = QStringLiteral("S3, moto_server");
+    server.user = QStringLiteral("AKIABENCHBENCHBENCH0");
+    server.password = QStringLiteral("bench-secret");
+    server.address = QStringLiteral("s3://velmora-bench");
+    server.options.endpoint = QStringLiteral("http://%1:%2").arg(server.host).arg(server.port);
+    server.options.region = QStringLiteral("us-east-1");
+    server.work = scratch + QStringLiteral("/s3cmd.conf");
+    QFile config(server.work);
+    if (!config.open(QIODevice::WriteOnly))
+        fail(QStringLiteral("cannot write s3cmd's settings"));
+    const QString hostAndPort = QStringLiteral("%1:%2").arg(server.host).arg(server.port);
+    config.write(
+        QStringLiteral("[default]\naccess_key = %1\nsecret_key = %2\nhost_base = %3\nhost_bucket = %3\n"
+                       "use_https = False\nsignature_v2 = False\nbucket_location = us-east-1\n")
+            .arg(server.user, server.password, hostAndPort)
+            .toUtf8());
+    config.close();
+    runTool(QStringLiteral("s3cmd"),
+            {QStringLiteral("-c"), server.work, QStringLiteral("mb"), server.address}, scratch);
+    return true;
+}
+
 // Starts a test server script; its "KEY value" lines until PORT, USER (and
 // PASSWORD for the secure ones) are known.
 QHash<QString, QString> startServer(const QStringList &arguments, int lines)
@@ -433,6 +502,12 @@ int main(int argc, char *argv[])
     folder.address = QStringLiteral("file://") + folder.root;
     servers << folder;
 
+    Server storage;
+    if (startObjectStorage(storage, local.path()))
+        servers << storage;
+    else
+        std::fprintf(stderr, "bench_upload: no moto_server or no s3cmd, so S3 is left out\n");
+
     QList<Row> rows;
     QList<Row> againRows;  // tools: the first publish, then the second
     for (const QString &what : cases) {
@@ -471,7 +546,12 @@ int main(int argc, char *argv[])
             row.engine = best(runs, [&](int run) {
                 return runEngine(server, upload, directory(QStringLiteral("engine"), run));
             });
-            if (server.name == QLatin1String("folder")) {
+            if (server.name.startsWith(QLatin1String("S3"))) {
+                row.tools << qMakePair(QStringLiteral("s3cmd put"), best(runs, [&](int run) {
+                                           return runS3cmd(server, upload,
+                                                           directory(QStringLiteral("s3cmd"), run));
+                                       }));
+            } else if (server.name == QLatin1String("folder")) {
                 row.tools << qMakePair(QStringLiteral("cp -r && sync"), best(runs, [&](int run) {
                                            return runCopy(server, upload,
                                                           directory(QStringLiteral("cp"), run));

@@ -40,6 +40,19 @@ fi
 if [[ ! -f build/build.ninja ]]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}" >/dev/null
 fi
+# The object storage tests run against moto_server (Python's moto) where it
+# is on PATH; elsewhere against s3rver from npm, installed into the build
+# folder where they look for it (tests/support/s3serverfixture.h).
+s3rver_dir=build/test-tools/s3rver
+if ! command -v moto_server >/dev/null && [[ ! -x $s3rver_dir/node_modules/.bin/s3rver ]]; then
+  if command -v npm >/dev/null; then
+    echo "Installing s3rver for the object storage tests into $s3rver_dir"
+    npm install --silent --no-audit --no-fund --prefix "$s3rver_dir" s3rver@3.7.1 >/dev/null ||
+      echo "s3rver could not be installed: the object storage tests will be skipped" >&2
+  else
+    echo "Neither moto_server nor npm: the object storage tests will be skipped" >&2
+  fi
+fi
 echo "Building (log in build/build.log)..."
 if ! cmake --build build --parallel "$(nproc)" >build/build.log 2>&1; then
   grep -E "error|Error" -A3 build/build.log | head -60 >&2

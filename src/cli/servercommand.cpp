@@ -1,6 +1,7 @@
 // velmora-cli server add NAME --address A [--directory D] [--user U] [--key FILE]
 //                        [--password-stdin] [--url U] [--flat] [--isp PRESET]
 //                        [--branch BRANCH]
+//                        [--endpoint URL] [--region REGION]
 // velmora-cli server list
 // velmora-cli server remove NAME
 // velmora-cli server secrets --to-keychain | --to-file
@@ -9,7 +10,8 @@
 //
 // Keeps the server list the send stage offers. Passwords (and the
 // passphrase of a --key) are read from the standard input only, never from
-// the command line, and never printed.
+// the command line, and never printed. For object storage (s3://) the user
+// is the access key id and the password its secret key.
 //
 // "trust" is the user's decision on a key or certificate the upload
 // refused: the server is asked which one it shows now, and only when that
@@ -22,6 +24,7 @@
 #include "cli/secretinput.h"
 #include "cli/serversecrets.h"
 #include "publish/isppresets.h"
+#include "publish/s3protocol.h"
 #include "publish/serveraddress.h"
 #include "publish/serverstore.h"
 #include "publish/servertrust.h"
@@ -30,6 +33,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace velmora::cli {
 
@@ -37,15 +41,18 @@ extern const char ServerUsage[]
     = "usage: velmora-cli server add NAME [--address ADDRESS] [--directory DIR] [--user USER]\n"
       "                          [--key FILE] [--password-stdin] [--url URL] [--flat] [--isp PRESET]\n"
       "                          [--branch BRANCH]\n"
+      "                          [--endpoint URL] [--region REGION]\n"
       "       velmora-cli server list\n"
       "       velmora-cli server remove NAME\n"
       "       velmora-cli server secrets --to-keychain | --to-file\n"
       "       velmora-cli server trust NAME FINGERPRINT\n"
       "       (each with [--home DIR] [--settings FILE])\n"
       "ADDRESS: HOST[:PORT], ftp://, ftpes:// (FTP with TLS), ftps:// (implicit TLS) or\n"
-      "sftp:// followed by HOST[:PORT], or file:///FOLDER, or a Git repository whose branch\n"
-      "(--branch, default gh-pages) a host serves as pages: git+ssh://HOST/PATH,\n"
-      "git+https://HOST/PATH (the token on standard input) or git+file:///PATH/REPO.git\n"
+      "sftp:// followed by HOST[:PORT], file:///FOLDER, or s3://BUCKET[/PREFIX] (object storage:\n"
+      "--user is the access key id, the secret key comes with --password-stdin), or a Git\n"
+      "repository whose branch (--branch, default gh-pages) a host serves as pages:\n"
+      "git+ssh://HOST/PATH, git+https://HOST/PATH (the token on standard input) or\n"
+      "git+file:///PATH/REPO.git\n"
       "list shows where each password is kept: keychain, sealed file or none.\n"
       "secrets moves every stored password into the desktop's keychain or into\n"
       "the key file beside the settings.\n";
@@ -65,6 +72,8 @@ enum Text {
     TextTrusted = 9626,
     TextTrustNotStored = 9627,
     TextBranchOnlyForGit = 11819,
+    TextStorageOnly = 11711,
+    TextBadEndpoint = 11712,
 };
 
 int usageError(QTextStream &err, const QString &why)
@@ -137,6 +146,10 @@ bool parseAddition(QStringList args, Addition &add, QString &why)
             ok = value(server.KeyFile);
         else if (arg == QLatin1String("--branch"))
             ok = value(server.Branch);
+        else if (arg == QLatin1String("--endpoint"))
+            ok = value(server.Endpoint);
+        else if (arg == QLatin1String("--region"))
+            ok = value(server.Region);
         else if (arg == QLatin1String("--flat"))
             add.Flat = true;
         else if (arg == QLatin1String("--password-stdin"))
@@ -214,6 +227,19 @@ int addServer(Addition add, QTextStream &out, QTextStream &err)
         }
         server.KeyFile = key.absoluteFilePath();
     }
+    if (!server.Endpoint.isEmpty() || !server.Region.isEmpty()) {
+        if (address.Protocol != ServerProtocol::S3) {
+            err << "velmora-cli server: " << LoadStr(TextStorageOnly) << '\n';
+            return ExitFailure;
+        }
+        const QUrl endpoint(server.Endpoint, QUrl::StrictMode);
+        const bool web
+            = endpoint.scheme() == QLatin1String("https") || endpoint.scheme() == QLatin1String("http");
+        if (!server.Endpoint.isEmpty() && (!endpoint.isValid() || !web || endpoint.host().isEmpty())) {
+            err << "velmora-cli server: " << LoadStr(TextBadEndpoint).arg(server.Endpoint) << '\n';
+            return ExitFailure;
+        }
+    }
     if (add.PasswordFromStdin)
         server.Password = ReadSecretLine();
     if (address.Protocol == ServerProtocol::Ftp && !server.Password.isEmpty())
@@ -245,6 +271,10 @@ int listServers(QTextStream &out, QTextStream &err)
         ServerAddress address;
         if (ParseServerAddress(server.Address, address) && address.Protocol == ServerProtocol::GitPages)
             out << "\tbranch " << (server.Branch.isEmpty() ? QStringLiteral("gh-pages") : server.Branch);
+        // Object storage: where the bucket is, as the upload will reach it.
+        if (ParseServerAddress(server.Address, address) && address.Protocol == ServerProtocol::S3)
+            out << "\tendpoint " << S3EndpointOrDefault(server.Endpoint, server.Region) << "\tregion "
+                << S3RegionOrDefault(server.Region);
         out << '\n';
     }
     if (const QString unreadable = UnreadablePasswordsMessage(servers); !unreadable.isEmpty())

@@ -3,6 +3,7 @@
 #include "base/stringtable.h"
 #include "publish/gitpagessession.h"
 #include "publish/knownhosts.h"
+#include "publish/s3protocol.h"
 #include "publish/serveraddress.h"
 #include "publish/sessionfactory.h"
 
@@ -35,6 +36,7 @@ enum Text {
     TextTrustWhenSending = 10176,
     TextBranchThere = 11816,
     TextBranchNotYet = 11817,
+    TextStorageHolds = 11710,
 };
 
 // A person waits for the answer: a server that says nothing is given up on
@@ -110,6 +112,8 @@ FtpOptions ConnectionTestOptions(const tWWWServerType1 &server, const QString &s
     options.trustedCertificate = server.TrustedCertificate;
     options.privateKeyFile = server.KeyFile;
     options.branch = server.Branch;
+    options.endpoint = server.Endpoint;
+    options.region = server.Region;
     return options;
 }
 
@@ -146,6 +150,20 @@ ConnectionTestResult TestConnection(FtpSession &session, const tWWWServerType1 &
         const QString where = address.Host.isEmpty() ? address.Folder : address.hostAndPort();
         result.FolderFound = branchThere;
         result.Text = LoadStr(branchThere ? TextBranchThere : TextBranchNotYet).arg(where, git->branch());
+        return result;
+    }
+    if (address.Protocol == ServerProtocol::S3) {
+        // The session listed the prefix to connect; what it holds is all
+        // there is to say, a prefix being no folder to enter.
+        QList<RemoteEntry> entries;
+        const QString endpoint = S3EndpointOrDefault(server.Endpoint, server.Region);
+        result.Text = LoadStr(TextLoggedIn).arg(endpoint, server.UserName);
+        result.FolderFound = session.listDirectory(QString(), entries);
+        result.Text
+            += u' '
+               + (result.FolderFound ? LoadStr(TextStorageHolds).arg(server.Address, contents(entries))
+                                     : session.errorText());
+        session.disconnect();
         return result;
     }
     const bool toFolder = address.Protocol == ServerProtocol::Folder;

@@ -243,7 +243,7 @@ bool FolderSession::listDirectory(const QString &path, QList<RemoteEntry> &entri
     const QFileInfoList found
         = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &info : found)
-        entries << RemoteEntry{info.fileName(), info.isFile() ? info.size() : -1, info.isDir()};
+        entries << RemoteEntry{info.fileName(), info.isFile() ? info.size() : -1, info.isDir(), {}};
     return true;
 }
 

@@ -44,6 +44,9 @@ struct FtpOptions {
     QString branch;
     QString cloneFolder;
     QString publishedName;
+    // Object storage: the service's endpoint ("" = the public one) and region.
+    QString endpoint;
+    QString region;
 };
 
 // Errors every session may report, beside its own numbers: the message then
@@ -68,6 +71,7 @@ struct RemoteEntry {
     QString name;      // without any folder
     qint64 size = -1;  // -1 when the server did not say
     bool isDirectory = false;
+    QByteArray md5;  // hex MD5 of the content where the server lists it; else empty
 };
 
 class FtpSession

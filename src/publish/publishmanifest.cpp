@@ -18,6 +18,7 @@ enum Text {
     TextOtherSize = 10504,
     TextEveryFile = 10505,
     TextUnchanged = 10506,
+    TextOtherContent = 11713,
 };
 
 constexpr int ManifestVersion = 1;
@@ -57,6 +58,15 @@ QByteArray ManifestJson(const PublishManifest &manifest)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
+QByteArray FileMd5(const QString &localFile)
+{
+    QFile file(localFile);
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result().toHex();
+}
+
 QByteArray FileSha256(const QString &localFile)
 {
     QFile file(localFile);
@@ -66,7 +76,8 @@ QByteArray FileSha256(const QString &localFile)
     return hash.result().toHex();
 }
 
-SendReason DecideSend(const LocalFile &file, const PublishManifest &manifest, qint64 listedSize, bool sendAll)
+SendReason DecideSend(const LocalFile &file, const PublishManifest &manifest, qint64 listedSize, bool sendAll,
+                      const QByteArray &listedMd5)
 {
     if (sendAll)
         return SendReason::EveryFile;
@@ -82,6 +93,9 @@ SendReason DecideSend(const LocalFile &file, const PublishManifest &manifest, qi
     const qint64 expected = known->remoteSize >= 0 ? known->remoteSize : known->size;
     if (listedSize >= 0 && listedSize != expected)
         return SendReason::OtherSize;
+    // Replaced on the server by a file of the same size.
+    if (!listedMd5.isEmpty() && !file.md5.isEmpty() && listedMd5 != file.md5)
+        return SendReason::OtherContent;
     return SendReason::Unchanged;
 }
 
@@ -96,6 +110,8 @@ QString SendReasonText(SendReason reason)
         return LoadStr(TextMissing);
     case SendReason::OtherSize:
         return LoadStr(TextOtherSize);
+    case SendReason::OtherContent:
+        return LoadStr(TextOtherContent);
     case SendReason::EveryFile:
         return LoadStr(TextEveryFile);
     case SendReason::Unchanged:

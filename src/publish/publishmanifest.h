@@ -29,31 +29,35 @@ using PublishManifest = QHash<QString, ManifestEntry>;
 PublishManifest ParseManifest(const QByteArray &json);
 QByteArray ManifestJson(const PublishManifest &manifest);
 
-// The hex SHA-256 of a local file; empty when it cannot be read.
+// The hex SHA-256 (MD5) of a local file; empty when it cannot be read.
 QByteArray FileSha256(const QString &localFile);
+QByteArray FileMd5(const QString &localFile);
 
 // Why a file is or is not sent.
 enum class SendReason {
-    New,        // the manifest does not know it
-    Changed,    // its content differs from what was sent
-    Missing,    // the server does not have it
-    OtherSize,  // the server's copy has another size
-    EveryFile,  // the user asked for every file
-    Unchanged,  // on the server as it was sent: not sent
+    New,           // the manifest does not know it
+    Changed,       // its content differs from what was sent
+    Missing,       // the server does not have it
+    OtherSize,     // the server's copy has another size
+    OtherContent,  // the server's copy has another MD5
+    EveryFile,     // the user asked for every file
+    Unchanged,     // on the server as it was sent: not sent
 };
 
 struct LocalFile {
     QString remoteName;
     qint64 size = -1;
     QByteArray sha256;
+    QByteArray md5;  // hex; only worked out where the server lists its files' MD5
 };
 
 // What the server's listing says of a file: -2 not listed, -1 listed
-// without a size, else its size.
+// without a size, else its size; and the hex MD5 it lists (object storage
+// lists that of an object sent in one piece), empty where it lists none.
 inline constexpr qint64 NotListed = -2;
 
-SendReason DecideSend(const LocalFile &file, const PublishManifest &manifest, qint64 listedSize,
-                      bool sendAll);
+SendReason DecideSend(const LocalFile &file, const PublishManifest &manifest, qint64 listedSize, bool sendAll,
+                      const QByteArray &listedMd5 = QByteArray());
 inline bool WillSend(SendReason reason)
 {
     return reason != SendReason::Unchanged;

@@ -54,7 +54,8 @@ struct ProtocolScheme {
 // The scheme each protocol is stored with; plain FTP is stored bare.
 const ProtocolScheme Schemes[] = {
     {WizardProtocol::FtpTls, QLatin1String("ftpes://")}, {WizardProtocol::Sftp, QLatin1String("sftp://")},
-    {WizardProtocol::Folder, QLatin1String("file://")},  {WizardProtocol::GitPages, QLatin1String("git+")},
+    {WizardProtocol::Folder, QLatin1String("file://")},  {WizardProtocol::S3, QLatin1String("s3://")},
+    {WizardProtocol::GitPages, QLatin1String("git+")},
     {WizardProtocol::Ftp, QLatin1String("ftp://")},
 };
 

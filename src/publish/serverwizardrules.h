@@ -37,7 +37,7 @@ void CompleteGeoCities(tWWWServerType1 &server, const ISPDetails &preset, const 
 void SetTypedPassword(tWWWServerType1 &server, const QString &password);
 
 // The protocols the details page offers, in the order of its box.
-enum class WizardProtocol { Ftp, FtpTls, Sftp, Folder, GitPages };
+enum class WizardProtocol { Ftp, FtpTls, Sftp, Folder, S3, GitPages };
 
 // The address as stored for `typed` in the address box with `protocol`
 // chosen: the protocol's scheme in front ("ftpes://", "sftp://", "file://",

@@ -4,6 +4,7 @@
 #include "publish/foldersession.h"
 #include "publish/gitpagessession.h"
 #include "publish/libsshsftpsession.h"
+#include "publish/s3session.h"
 #include "publish/serveraddress.h"
 
 namespace velmora {
@@ -18,6 +19,8 @@ std::unique_ptr<FtpSession> MakeSession(const QString &address, const FtpOptions
         return std::make_unique<LibsshSftpSession>(options);
     if (readable && parsed.Protocol == ServerProtocol::GitPages)
         return std::make_unique<GitPagesSession>(options);
+    if (readable && parsed.Protocol == ServerProtocol::S3)
+        return std::make_unique<S3Session>(options);
     // An address that is no address goes to the curl session too, which
     // says what is wrong with it.
     return std::make_unique<CurlFtpSession>(options);

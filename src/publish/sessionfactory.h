@@ -1,7 +1,7 @@
 #pragma once
 // The session that reaches a server's address: a folder session for
-// "file:///...", the libssh session for SFTP, the curl session for every
-// kind of FTP.
+// "file:///...", the libssh session for SFTP, the S3 session for
+// "s3://...", the curl session for every kind of FTP.
 
 #include "publish/ftpsession.h"
 

@@ -2,6 +2,7 @@
 
 #include "base/pathhelpers.h"
 #include "base/stringtable.h"
+#include "publish/s3protocol.h"
 #include "publish/serveraddress.h"
 
 #include <QUrl>
@@ -32,8 +33,10 @@ QString DefaultSiteAddress(const QString &serverAddress, const QString &director
         const QString folder = directory.isEmpty() ? parsed.Folder : JoinPath(parsed.Folder, directory);
         return JoinURL(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded), QString());
     }
-    // A Git host serves the branch at an address of its own choosing.
-    if (parsed.Protocol == ServerProtocol::GitPages)
+    // A Git host serves the branch at an address of its own choosing; object
+    // storage's is made from the server's endpoint and region when it is
+    // asked for (SiteAddress), so that a later change of either holds.
+    if (parsed.Protocol == ServerProtocol::GitPages || parsed.Protocol == ServerProtocol::S3)
         return {};
     const QString site = QStringLiteral("http://") + parsed.Host + u'/';
     return login.isEmpty() ? site : site + u'~' + login + u'/';
@@ -52,6 +55,10 @@ QString SiteAddress(const tWWWServerType1 &server)
 {
     const QString madeFromWholeAddress
         = QStringLiteral("http://") + server.Address + QStringLiteral("/~") + server.UserName + u'/';
+    ServerAddress parsed;
+    if (server.URL.isEmpty() && ParseServerAddress(server.Address, parsed)
+        && parsed.Protocol == ServerProtocol::S3)
+        return S3SiteAddress(parsed.Bucket, parsed.Prefix, server.Endpoint, server.Region);
     if (server.URL.isEmpty() || server.URL == madeFromWholeAddress)
         return DefaultSiteAddress(server.Address, server.Directory, server.UserName);
     return server.URL;

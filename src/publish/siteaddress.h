@@ -9,6 +9,9 @@
 //   file:///media/stick/site                  file:///media/stick/site/DIRECTORY/
 //   git+ssh://, git+https://, git+file://     none: where a Git host shows a branch
 //                                             cannot be told from the repository
+//   s3://BUCKET/PREFIX                        the bucket's website address (see
+//                                             S3SiteAddress), with the server's
+//                                             endpoint and region where it has them
 
 #include "publish/serverrecords.h"
 
@@ -20,7 +23,8 @@ namespace velmora {
 QString ServerHost(const QString &serverAddress);
 
 // The site's address made from the server: see above. "" for text that is
-// no address.
+// no address, and for object storage, whose address needs the endpoint and
+// region (SiteAddress).
 QString DefaultSiteAddress(const QString &serverAddress, const QString &directory, const QString &login);
 
 // Why `server` has no site address, for where the address would be shown:

@@ -112,6 +112,10 @@ FtpOptions sessionOptions(const UploadJob &job)
         options.trustedCertificate = job.Server.TrustedCertificate;
     if (options.privateKeyFile.isEmpty())
         options.privateKeyFile = job.Server.KeyFile;
+    if (options.endpoint.isEmpty())
+        options.endpoint = job.Server.Endpoint;
+    if (options.region.isEmpty())
+        options.region = job.Server.Region;
     ServerAddress address;
     if (!ParseServerAddress(job.Server.Address, address) || address.Protocol != ServerProtocol::GitPages)
         return options;
@@ -582,14 +586,16 @@ bool UploadEngine::SendFiles()
     QList<LocalFile> locals;
     for (qsizetype i = 0; i < order.size(); ++i) {
         const FileResult &file = order.at(i);
-        LocalFile local{file.RemoteName, -1, {}};
+        LocalFile local{file.RemoteName, -1, {}, {}};
         if (file.Result == Outcome::Sent) {
             local.size = QFileInfo(sources.at(i)).size();
             local.sha256 = FileSha256(sources.at(i));
+            if (survey.listedMd5.contains(file.RemoteName))
+                local.md5 = FileMd5(sources.at(i));
         }
         locals << local;
         reasons << DecideSend(local, survey.manifest, survey.listed.value(file.RemoteName, NotListed),
-                              m_job.SendEveryFile);
+                              m_job.SendEveryFile, survey.listedMd5.value(file.RemoteName));
         if (file.Result == Outcome::Sent && WillSend(reasons.last()))
             m_bytesTotal += local.size;
     }
@@ -759,6 +765,8 @@ UploadEngine::ServerSurvey UploadEngine::SurveyServer(const QList<FileResult> &f
                 continue;
             }
             survey.listed.insert(prefix + entry.name, entry.size);
+            if (!entry.md5.isEmpty())
+                survey.listedMd5.insert(prefix + entry.name, entry.md5);
         }
     }
     return survey;

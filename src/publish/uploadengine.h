@@ -16,15 +16,16 @@
 // the manifest of what was sent before (publishmanifest.h) and list the
 // folders the files go to, removing what an upload stopped half-way left
 // there; and send what is new, changed, missing on the server or of another
-// size there, unless the job asks for every file. The pictures go first and
-// the page last, each under a temporary name beside its own and renamed
-// into place only once whole (removing the old file first where a server
-// will not rename over it), so that the server always holds a whole old or
-// a whole new page; a page whose picture did not arrive is held back.
-// Folders a file needs are made, every level. The manifest follows the
-// page; then the session finishes the upload (a Git session commits what
-// changed and pushes it), and the upload fails when it cannot. After a cancel or a lost connection a session
-// of its own removes the file that was on its way.
+// size (or, where the server lists it, another MD5) there, unless the job
+// asks for every file. The pictures go first and the page last, each under a
+// temporary name beside its own and renamed into place only once whole
+// (removing the old file first where a server will not rename over it), so
+// that the server always holds a whole old or a whole new page; a page whose
+// picture did not arrive is held back. Folders a file needs are made, every
+// level. The manifest follows the page; then the session finishes the upload
+// (a Git session commits what changed and pushes it), and the upload fails
+// when it cannot. After a cancel or a lost connection a session of its own
+// removes the file that was on its way.
 //
 // A JPEG goes without its personal metadata (picturemetadata.h) unless the
 // job keeps it: a copy made for the upload is sent in its place.
@@ -177,10 +178,12 @@ signals:
 private:
     // What the server holds before the upload: the manifest of what was
     // sent before, the files listed in the folders the upload writes to
-    // (remote name -> size) and those folders that exist.
+    // (remote name -> size, and the MD5 where the server lists one) and
+    // those folders that exist.
     struct ServerSurvey {
         PublishManifest manifest;
         QHash<QString, qint64> listed;
+        QHash<QString, QByteArray> listedMd5;  // where the server lists an MD5
         QSet<QString> folders;
     };
 

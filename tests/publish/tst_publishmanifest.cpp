@@ -108,7 +108,7 @@ void TestPublishManifest::whatIsSent()
     if (known)
         manifest.insert("graphics/a.gif", {100, Digest, remoteSize});
     const SendReason decided
-        = DecideSend({"graphics/a.gif", localSize, localDigest}, manifest, listed, sendAll);
+        = DecideSend({"graphics/a.gif", localSize, localDigest, {}}, manifest, listed, sendAll);
     QCOMPARE(decided, reason);
     QVERIFY(!SendReasonText(decided).isEmpty());
 }

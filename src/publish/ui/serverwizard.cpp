@@ -1,5 +1,7 @@
 #include "publish/ui/serverwizard.h"
 
+#include "publish/ui/s3detailspage.h"
+
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "base/ui/imagebox.h"
@@ -49,6 +51,7 @@ constexpr int GitFolderText = 11826;
 constexpr int GitAddressText = 11827;
 constexpr int GitLoginText = 11828;
 constexpr int GitSecretText = 11829;
+constexpr int StorageText = 11714;
 constexpr int ProtocolHintText = 9637;
 constexpr int PlainFtpNoteText = 9638;
 constexpr int ProtocolText = 9639;
@@ -199,7 +202,7 @@ void TfrmServerWizard::buildDetailsPage()
     lblProtocol = wrappedLabel(ProtocolText, tab2, "lblProtocol");
     cmbProtocol = new QComboBox(tab2);
     cmbProtocol->setObjectName(QStringLiteral("cmbProtocol"));
-    for (int text : {PlainFtpText, FtpTlsText, SftpText, FolderText, GitPagesText})
+    for (int text : {PlainFtpText, FtpTlsText, SftpText, FolderText, StorageText, GitPagesText})
         cmbProtocol->addItem(LoadStr(text));
     lblProtocol->setBuddy(cmbProtocol);
     lblProtocolHint = wrappedLabel(ProtocolHintText, tab2, "lblProtocolHint");
@@ -221,6 +224,21 @@ void TfrmServerWizard::buildDetailsPage()
     setTabOrder(txtName, cmbProtocol);
     setTabOrder(cmbProtocol, txtAddress);
     connect(cmbProtocol, &QComboBox::currentIndexChanged, this, &TfrmServerWizard::cmbProtocolChange);
+
+    // Object storage's own details, under the bucket's box.
+    m_s3Details = new S3DetailsPage(tab2);
+    m_s3Details->hide();
+    layout->insertWidget(layout->indexOf(txtAddress) + 1, m_s3Details);
+    setTabOrder(txtAddress, m_s3Details->endpointBox());
+    setTabOrder(m_s3Details->endpointBox(), m_s3Details->regionBox());
+    connect(m_s3Details, &S3DetailsPage::endpointEdited, this, [this](const QString &text) {
+        changeField(CurrentServer->server.Endpoint, text.trimmed());
+        forgetTestResult();
+    });
+    connect(m_s3Details, &S3DetailsPage::regionEdited, this, [this](const QString &text) {
+        changeField(CurrentServer->server.Region, text.trimmed());
+        forgetTestResult();
+    });
 
     lblPasswordUnreadable = new QLabel(tab2);
     lblPasswordUnreadable->setObjectName(QStringLiteral("lblPasswordUnreadable"));
@@ -579,9 +597,11 @@ void TfrmServerWizard::butAdvancedClick()
     if (!preset) {
         if (txtURL->text().isEmpty() && mode() == Mode::Add)
             txtURL->setText(BuildURL());
-        const bool keepOwn = !server.Directory.isEmpty() || mode() != Mode::Add;
-        // A branch's pages usually stand at its top.
-        const bool git = WizardProtocol(cmbProtocol->currentIndex()) == WizardProtocol::GitPages;
+        const WizardProtocol protocol = WizardProtocol(cmbProtocol->currentIndex());
+        // Object storage has its folder in the address; a branch's pages
+        // usually stand at its top.
+        const bool keepOwn = !server.Directory.isEmpty() || mode() != Mode::Add || protocol == WizardProtocol::S3;
+        const bool git = protocol == WizardProtocol::GitPages;
         txtDirectory->setText(keepOwn ? server.Directory : git ? QString() : DefaultDirectory);
         setFlatDirBox(server.FlatDir);
     } else if (IsGeoCities(preset->Name)) {
@@ -852,20 +872,33 @@ void TfrmServerWizard::txtAddressChange(const QString &)
 void TfrmServerWizard::cmbProtocolChange()
 {
     lblPlainFtpNote->setVisible(WizardProtocol(cmbProtocol->currentIndex()) == WizardProtocol::Ftp);
+    const bool storage = WizardProtocol(cmbProtocol->currentIndex()) == WizardProtocol::S3;
+    m_s3Details->setVisible(storage);
+    // Its boxes take the room of the notes on choosing an FTP protocol.
+    lblProtocolHint->setVisible(!storage);
+    QSizePolicy noteRoom = lblPlainFtpNote->sizePolicy();
+    noteRoom.setRetainSizeWhenHidden(!storage);
+    lblPlainFtpNote->setSizePolicy(noteRoom);
+    m_s3Details->relabel(storage, lblServer, lblLogin, lblPassword);
+    m_s3Details->showValues(CurrentServer->server.Endpoint, CurrentServer->server.Region);
     // A Git host's pages are reached by a repository's address, with a
     // token or a key's passphrase.
     const bool git = WizardProtocol(cmbProtocol->currentIndex()) == WizardProtocol::GitPages;
-    setProviderLabels(geoCitiesChosen());
-    lblServer->setText(LoadStr(git ? GitAddressText : 606));
-    if (git) {
-        lblLogin->setText(LoadStr(GitLoginText));
-        lblPassword->setText(LoadStr(GitSecretText));
+    if (!storage) {
+        setProviderLabels(geoCitiesChosen());
+        lblServer->setText(LoadStr(git ? GitAddressText : 606));
+        if (git) {
+            lblLogin->setText(LoadStr(GitLoginText));
+            lblPassword->setText(LoadStr(GitSecretText));
+        }
     }
     if (WizardFilling)
         return;
-    // A branch's pages usually stand at its top, not in a web server's folder.
-    if (git && CurrentServer == m_newServer.get() && CurrentServer->server.Directory == DefaultDirectory)
-        txtDirectory->setText(QString());
+    // Object storage has its folder in the address, not the FTP one, and a
+    // branch's pages usually stand at its top.
+    if ((storage || (git && CurrentServer == m_newServer.get()))
+        && CurrentServer->server.Directory == DefaultDirectory)
+        txtDirectory->clear();
     // The host typed stays; a scheme typed in front of it gives way to the
     // protocol just chosen.
     QString host;

@@ -31,6 +31,7 @@ namespace velmora {
 
 class ConnectionTest;
 class GitDetailsPage;
+class S3DetailsPage;
 class SettingsStore;
 enum class WizardProtocol;
 
@@ -213,6 +214,7 @@ private:
     QLabel *lblTestResult;
     QPushButton *butTest;
     QPushButton *butAdvanced;
+    S3DetailsPage *m_s3Details;  // object storage's endpoint and region
 
     QGroupBox *grpAdvanced;
     QLabel *lblDir;

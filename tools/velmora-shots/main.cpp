@@ -2,6 +2,7 @@
 // for the README, the tests and the benchmarks. The program hands its
 // screenshot and measuring options over to this one.
 #include "app/aboutwindow.h"
+#include "app/interfacesizestart.h"
 #include "app/mainwindow.h"
 #include "app/programstart.h"
 #include "app/splashwindow.h"
@@ -94,7 +95,16 @@ int main(int argc, char *argv[])
     TerminationWatch::installSignalHandlers();
     chooseHeadlessPlatform(argc, argv);
 
+    // The size photographed is drawn by Qt: asked for before the
+    // application object is made (a command line with faults draws the
+    // stored size, and is reported below).
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const ShotOptions early = ParseShotOptions(arguments);
+    const InterfaceSizeStart size = ApplyInterfaceSize(argc, argv, early.settings, early.scale);
     VelmoraApplication app(argc, argv);
+    ForgetInterfaceSizeRequest();
     if (TerminationWatch::requested())
         return 0;
     if (QApplication::arguments().contains(QStringLiteral("--help"))) {
@@ -131,6 +141,12 @@ int main(int argc, char *argv[])
         std::printf("main window shown after %lld ms (splash wait %lld ms)\n",
                     static_cast<long long>(sinceStart.elapsed()),
                     static_cast<long long>(splash.lastWaitMs()));
+        if (size.chosenNow)
+            std::printf("interface size %d %% chosen for a screen %d px high (device pixel ratio %.2f)\n",
+                        size.size, size.screenHeight, window->devicePixelRatioF());
+        else
+            std::printf("interface size %d %% (device pixel ratio %.2f)\n", size.size,
+                        window->devicePixelRatioF());
         return 0;
     }
     return photographMainWindow(options, *window, prompt);

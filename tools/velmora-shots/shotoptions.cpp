@@ -1,5 +1,7 @@
 #include "shotoptions.h"
 
+#include "base/preferences.h"
+
 namespace velmora {
 
 namespace {
@@ -62,6 +64,13 @@ ShotOptions ParseShotOptions(const QStringList &arguments)
                 return fail(QStringLiteral("--page needs a page number from 0 to 4"));
             options.screenshotPage = page;
             pageGiven = true;
+        } else if (arg == QLatin1String("--scale")) {
+            QString value;
+            bool ok = false;
+            const int scale = takeValue(value) ? value.toInt(&ok) : -1;
+            if (!ok || !InterfaceSizes().contains(scale))
+                return fail(QStringLiteral("--scale needs an interface size: 100, 125, 150, 175 or 200"));
+            options.scale = scale;
         } else if (arg == QLatin1String("--stage")) {
             QString value;
             bool ok = false;
@@ -122,6 +131,8 @@ QString ShotOptionsUsage()
                           "         --screenshot-server-wizard OUT.png [--page N]\n"
                           "         --measure-startup\n"
                           "         --measure-preview DOCUMENT.qmp\n"
+                          "       any of them with --scale PERCENT (100, 125, 150, 175, 200):\n"
+                          "         the interface size drawn, in place of the stored one\n"
                           "(velmora hands these options over to velmora-shots.)\n");
 }
 

@@ -12,6 +12,8 @@
 //           --screenshot-upload OUT.png --server NAME DOCUMENT
 //           --screenshot-joy OUT.png
 //           --screenshot-server-wizard OUT.png [--page N]
+//   and with any of them --scale PERCENT: the interface size photographed
+//   (100, 125, 150, 175 or 200; the stored one otherwise)
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +31,7 @@ struct ShotOptions {
     QString screenshotStyleWizard;   // write the style wizard to this PNG, then quit
     QString screenshotServerWizard;  // write the server wizard to this PNG, then quit
     int screenshotPage = 0;          // --page N: the wizard's page (0 = the first)
+    int scale = 0;                   // --scale PERCENT: the interface size drawn (0 = the stored one)
     QString server;                  // --server NAME: the page is uploaded there first
     QString screenshotUpload;        // write the upload window to this PNG during an upload, then quit
     QString screenshotJoy;           // write the fireworks window to this PNG, then quit

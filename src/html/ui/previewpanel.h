@@ -147,6 +147,11 @@ public:
     void fitFullWindow();
     void setBottomBarHeight(int height) { m_bottomBarHeight = height; }
 
+    // The "Phone" toggle: the page is shown a second time beside the normal
+    // view, as a phone lays it out (390 pixels wide).
+    QPushButton *btnPhone() const { return m_btnPhone; }
+    bool isPhoneShown() const;
+
     // The HTML text, with CR LF line breaks.
     QString HTMLText() const;
 
@@ -155,6 +160,8 @@ public:
     QTabWidget *pagePreview() const { return m_pagePreview; }
     // The view, or null before the first page was shown.
     PageView *ctlHTML() const { return m_ctlHTML; }
+    // The phone's view, or null before the Phone toggle was first pressed.
+    PageView *ctlPhone() const { return m_ctlPhone; }
 
 signals:
     // The page's HTML file was written because the logo went on or off.
@@ -178,6 +185,13 @@ private:
     void refresh(bool render);
     void render(const QString &html);
     PageView *ensureView();
+    PageView *ensurePhoneView();
+    void showPhone(bool shown);
+    // Where the views go: the Web tab, or the main panel above its bottom
+    // bar while enlarged.
+    QRect viewArea() const;
+    // The normal view fills the area, or shares it with the phone's.
+    void placeViews();
     void pagePreviewChange(int index);
     // The page document's title or style changed.
     void titleChanged(const QString &title);
@@ -197,6 +211,8 @@ private:
     QLabel *m_pnlTitle;
     QLineEdit *m_txtTitle;
     PageView *m_ctlHTML = nullptr;
+    PageView *m_ctlPhone = nullptr;
+    QPushButton *m_btnPhone = nullptr;
     StyleWizard m_styleWizard;
     bool m_enlarged = false;
     bool m_settingTab = false;

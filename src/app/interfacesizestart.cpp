@@ -67,6 +67,7 @@ InterfaceSizeStart ApplyInterfaceSize(int argc, char **argv, const QString &sett
 
     bool isNumber = false;
     const double existing = qEnvironmentVariable(ScaleVariable).toDouble(&isNumber);
+    userScaleRequest.reset();
     if (qEnvironmentVariableIsSet(ScaleVariable))
         userScaleRequest = qgetenv(ScaleVariable);
     start.factor = InterfaceScaleFactor(start.size, isNumber ? existing : 1.0);

@@ -25,7 +25,7 @@ namespace {
 bool isToolOption(std::string_view arg)
 {
     return arg.starts_with("--screenshot") || arg.starts_with("--measure-") || arg == "--stage"
-           || arg == "--page" || arg == "--server";
+           || arg == "--scale" || arg == "--phone" || arg == "--page" || arg == "--server";
 }
 
 bool wantsTools(int argc, char **argv)

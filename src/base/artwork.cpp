@@ -159,10 +159,10 @@ QByteArray ResourceBitmapSource(const QString &name, QString *error)
     return file.readAll();
 }
 
-QImage RenderArtSource(const QByteArray &svg)
+QImage RenderArtSource(const QByteArray &svg, qreal ratio)
 {
     QSvgRenderer renderer(svg);
-    return render(renderer, 1.0);
+    return render(renderer, ratio > 1.0 ? ratio : 1.0);
 }
 
 QStringList ResourceBitmapNames()

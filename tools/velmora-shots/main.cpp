@@ -22,6 +22,7 @@
 #include <cstring>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPushButton>
 
 using namespace velmora;
 
@@ -80,9 +81,13 @@ int photographMainWindow(const ShotOptions &options, MainWindow &window, const U
     // for is entered the usual way, animations and all.
     if (options.screenshotStage >= 0)
         window.ShowRedPill(options.screenshotStage);
+    if (options.phone)
+        window.previewPanel()->btnPhone()->setChecked(true);
     // A rendered page is part of the picture only once it has painted.
-    if (PageView *view = window.previewPanel()->ctlHTML(); view && view->isVisible())
-        view->waitForPaint(5000);
+    for (PageView *view : {window.previewPanel()->ctlHTML(), window.previewPanel()->ctlPhone()}) {
+        if (view && view->isVisible())
+            view->waitForPaint(5000);
+    }
     return SaveWindowPicture(window, options.screenshot) ? 0 : 1;
 }
 

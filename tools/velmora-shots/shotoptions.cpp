@@ -78,6 +78,8 @@ ShotOptions ParseShotOptions(const QStringList &arguments)
             if (!ok || stage < 0 || stage > 4)
                 return fail(QStringLiteral("--stage needs a stage number from 0 to 4"));
             options.screenshotStage = stage;
+        } else if (arg == QLatin1String("--phone")) {
+            options.phone = true;
         } else if (arg == QLatin1String("--measure-startup")) {
             options.measureStartup = true;
         } else if (arg == QLatin1String("--measure-preview")) {
@@ -101,6 +103,8 @@ ShotOptions ParseShotOptions(const QStringList &arguments)
     }
     if (options.screenshotStage >= 0 && options.screenshot.isEmpty())
         return fail(QStringLiteral("--stage goes with --screenshot"));
+    if (options.phone && (options.screenshot.isEmpty() || options.screenshotStage != 2))
+        return fail(QStringLiteral("--phone goes with --screenshot and --stage 2"));
     if (pageGiven && options.screenshotStyleWizard.isEmpty() && options.screenshotServerWizard.isEmpty())
         return fail(
             QStringLiteral("--page goes with --screenshot-style-wizard or --screenshot-server-wizard"));
@@ -123,6 +127,7 @@ QString ShotOptionsUsage()
 {
     return QStringLiteral("Usage: velmora-shots [--home DIR] [--settings FILE] and one of\n"
                           "         --screenshot OUT.png [--stage N] [DOCUMENT.qmp]\n"
+                          "         --screenshot OUT.png --stage 2 --phone [DOCUMENT.qmp]\n"
                           "         --screenshot-splash OUT.png | --screenshot-about OUT.png\n"
                           "         --screenshot-style-wizard OUT.png [--page N]\n"
                           "         --screenshot OUT.png --stage 4 --server NAME DOCUMENT.qmp\n"

@@ -5,6 +5,7 @@
 //
 //   velmora-shots [--home DIR] [--settings FILE] [DOCUMENT] and one of
 //           --screenshot OUT.png [--stage N]     --screenshot-splash OUT.png
+//           --screenshot OUT.png --stage 2 --phone  (the page beside as a phone shows it)
 //           --screenshot-about OUT.png            --measure-startup
 //           --measure-preview DOCUMENT
 //           --screenshot-style-wizard OUT.png [--page N]
@@ -31,6 +32,7 @@ struct ShotOptions {
     QString screenshotStyleWizard;   // write the style wizard to this PNG, then quit
     QString screenshotServerWizard;  // write the server wizard to this PNG, then quit
     int screenshotPage = 0;          // --page N: the wizard's page (0 = the first)
+    bool phone = false;              // --phone: the preview's Phone toggle pressed
     int scale = 0;                   // --scale PERCENT: the interface size drawn (0 = the stored one)
     QString server;                  // --server NAME: the page is uploaded there first
     QString screenshotUpload;        // write the upload window to this PNG during an upload, then quit

@@ -21,13 +21,13 @@
 #include "styles/stylecatalog.h"
 
 #include <QFile>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QHBoxLayout>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -373,8 +373,10 @@ PageView *PreviewPanel::ensurePhoneView()
         m_ctlPhone->setAccessibleName(LoadStr(TextPhoneView));
         if (QWidget *surface = m_ctlPhone->focusProxy())
             surface->setAccessibleName(LoadStr(TextPhoneView));
-        // A phone scrolls without bars taking from the page's width.
+        // A phone scrolls without bars taking from the page's width. It is
+        // a second look at the page: the keyboard stays with the first.
         m_ctlPhone->setPlain(true);
+        m_ctlPhone->setLookOnly(true);
     }
     return m_ctlPhone;
 }
@@ -427,7 +429,8 @@ void PreviewPanel::placeViews()
         m_ctlPhone->setParent(m_ctlHTML->parentWidget());
     const int phoneWidth = qMin(PhoneWidth, area.width());
     m_ctlPhone->setGeometry(area.right() - phoneWidth + 1, area.top(), phoneWidth, area.height());
-    m_ctlHTML->setGeometry(area.left(), area.top(), qMax(0, area.width() - phoneWidth - PhoneGap), area.height());
+    m_ctlHTML->setGeometry(area.left(), area.top(), qMax(0, area.width() - phoneWidth - PhoneGap),
+                           area.height());
     m_ctlPhone->show();
     m_ctlPhone->raise();
 }

@@ -34,6 +34,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -151,7 +152,7 @@ private slots:
         }
         // The phone's view of the page too.
         window->ShowRedPill(2);
-        window->previewPanel()->btnPhone()->click();
+        window->previewPanel()->chkPhone()->click();
         QVERIFY(window->previewPanel()->ctlPhone());
         // Every stage's panel has been made: all of their controls are walked.
         const QStringList unnamed = unnamedControls(window.get());

@@ -191,7 +191,7 @@ private slots:
         startWithServer();
         press(Qt::Key_3, Qt::ControlModifier);
         QCOMPARE(m_window->CurrentStage(), 2);
-        tabTo(QStringLiteral("btnPhone"));
+        tabTo(QStringLiteral("chkPhone"));
         press(Qt::Key_Space);
         QVERIFY(m_window->previewPanel()->ctlPhone() && m_window->previewPanel()->ctlPhone()->isVisible());
         // Back past the tabs: the rendered page keeps a Tab that enters it.

@@ -586,7 +586,7 @@ private slots:
         QVERIFY(waitForPage());
         QVERIFY(!panel()->ctlPhone());
         panel()->pagePreview()->setCurrentIndex(1);  // from the HTML tab
-        QPushButton *phone = panel()->btnPhone();
+        QCheckBox *phone = panel()->chkPhone();
         phone->setFocus();
         QTest::keyClick(phone, Qt::Key_Space);
         QVERIFY(phone->isChecked());
@@ -595,9 +595,13 @@ private slots:
         PageView *onPhone = panel()->ctlPhone();
         QVERIFY(onPhone && onPhone->isVisible());
         QCOMPARE(onPhone->parentWidget(), view->parentWidget());
+        // At most two fifths of the tab, the page drawn smaller; the normal
+        // view keeps the rest.
         const QRect tab = view->parentWidget()->rect();
-        QCOMPARE(onPhone->geometry(), QRect(tab.right() - 389, 0, 390, tab.height()));
+        const int width = qRound(tab.width() * 0.4);
+        QCOMPARE(onPhone->geometry(), QRect(tab.right() - width + 1, 0, width, tab.height()));
         QVERIFY(view->geometry().right() < onPhone->geometry().left());
+        QVERIFY(view->width() > width);
         QVERIFY(onPhone->waitForLoad(15000) && onPhone->lastLoadSucceeded());
         // The page lays out at the phone's width.
         QCOMPARE(evaluate(*onPhone, QStringLiteral("window.innerWidth")).toInt(), 390);
@@ -615,6 +619,10 @@ private slots:
         QCOMPARE(onPhone->parentWidget(), view->parentWidget());
         QTRY_COMPARE(onPhone->geometry().right(), view->parentWidget()->width() - 3);
         QVERIFY(onPhone->isVisible());
+        // Up to a whole phone's width when the window fills the screen; laid
+        // out 390 pixels wide whatever it is drawn at.
+        QCOMPARE(onPhone->width(), qMin(390, qRound((view->parentWidget()->width() - 4) * 0.4)));
+        QTRY_COMPARE(evaluate(*onPhone, QStringLiteral("window.innerWidth")).toInt(), 390);
         clickImgView();
 
         QTest::keyClick(phone, Qt::Key_Space);

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QPushButton>
 
 using namespace velmora;
@@ -82,7 +83,7 @@ int photographMainWindow(const ShotOptions &options, MainWindow &window, const U
     if (options.screenshotStage >= 0)
         window.ShowRedPill(options.screenshotStage);
     if (options.phone)
-        window.previewPanel()->btnPhone()->setChecked(true);
+        window.previewPanel()->chkPhone()->setChecked(true);
     // A rendered page is part of the picture only once it has painted.
     for (PageView *view : {window.previewPanel()->ctlHTML(), window.previewPanel()->ctlPhone()}) {
         if (view && view->isVisible())

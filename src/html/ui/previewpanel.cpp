@@ -20,6 +20,7 @@
 #include "model/pagehistory.h"
 #include "styles/stylecatalog.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -45,6 +46,10 @@ constexpr int TextPhoneView = 12010;
 constexpr int PhoneWidth = 390;
 // Between the normal view and the phone's.
 constexpr int PhoneGap = 4;
+// The most of the views' width the phone takes: beyond it the phone's page
+// is drawn smaller (still laid out 390 pixels wide), so that the normal view
+// stays the wider one.
+constexpr double PhoneShare = 0.4;
 
 // Whether a key typed into the HTML text would change it: a character, a
 // line break, a deletion, a cut or a paste. Moving about, selecting and
@@ -139,19 +144,18 @@ PreviewPanel::PreviewPanel(PageDocument &document, const StyleCatalog &styles, Q
     m_txtTitle->setFixedSize(300, 21);
     connect(m_txtTitle, &QLineEdit::textChanged, this, &PreviewPanel::txtTitleChange);
 
-    m_btnPhone = new QPushButton(LoadStr(TextPhone), tabsRow);
-    m_btnPhone->setObjectName(QStringLiteral("btnPhone"));
-    m_btnPhone->setCheckable(true);
-    m_btnPhone->setToolTip(LoadStr(TextPhoneHint));
-    m_btnPhone->setFixedHeight(21);
-    connect(m_btnPhone, &QPushButton::toggled, this, &PreviewPanel::showPhone);
+    // A check box: whether the phone's view is shown reads at a glance.
+    m_chkPhone = new QCheckBox(LoadStr(TextPhone), tabsRow);
+    m_chkPhone->setObjectName(QStringLiteral("chkPhone"));
+    m_chkPhone->setToolTip(LoadStr(TextPhoneHint));
+    connect(m_chkPhone, &QCheckBox::toggled, this, &PreviewPanel::showPhone);
 
     auto *row = new QHBoxLayout(tabsRow);
     row->setContentsMargins(0, 0, 0, 2);
     row->setSpacing(6);
     row->addWidget(m_pnlTitle);
     row->addWidget(m_txtTitle);
-    row->addWidget(m_btnPhone);
+    row->addWidget(m_chkPhone);
     m_pagePreview->setCornerWidget(tabsRow, Qt::TopRightCorner);
 
     connect(&document, &PageDocument::titleChanged, this, &PreviewPanel::titleChanged);
@@ -340,7 +344,7 @@ void PreviewPanel::refresh(bool renderPage)
 void PreviewPanel::render(const QString &html)
 {
     ensureView()->showHtml(html, PreviewCopyPath());
-    if (m_ctlPhone && m_btnPhone->isChecked())
+    if (m_ctlPhone && m_chkPhone->isChecked())
         m_ctlPhone->showHtml(html, PreviewCopyPath());
 }
 
@@ -398,7 +402,7 @@ void PreviewPanel::showPhone(bool shown)
 
 bool PreviewPanel::isPhoneShown() const
 {
-    return m_btnPhone->isChecked();
+    return m_chkPhone->isChecked();
 }
 
 QRect PreviewPanel::viewArea() const
@@ -416,7 +420,7 @@ void PreviewPanel::placeViews()
     if (!m_ctlHTML)
         return;
     const QRect area = viewArea();
-    const bool phone = m_btnPhone->isChecked() && m_ctlPhone;
+    const bool phone = m_chkPhone->isChecked() && m_ctlPhone;
     if (!phone) {
         m_ctlHTML->setGeometry(area);
         if (m_ctlPhone)
@@ -427,7 +431,8 @@ void PreviewPanel::placeViews()
     // keeps the rest.
     if (m_ctlPhone->parentWidget() != m_ctlHTML->parentWidget())
         m_ctlPhone->setParent(m_ctlHTML->parentWidget());
-    const int phoneWidth = qMin(PhoneWidth, area.width());
+    const int phoneWidth = qBound(1, qRound(area.width() * PhoneShare), PhoneWidth);
+    m_ctlPhone->setZoomFactor(double(phoneWidth) / PhoneWidth);
     m_ctlPhone->setGeometry(area.right() - phoneWidth + 1, area.top(), phoneWidth, area.height());
     m_ctlHTML->setGeometry(area.left(), area.top(), qMax(0, area.width() - phoneWidth - PhoneGap),
                            area.height());

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -149,7 +150,7 @@ public:
 
     // The "Phone" toggle: the page is shown a second time beside the normal
     // view, as a phone lays it out (390 pixels wide).
-    QPushButton *btnPhone() const { return m_btnPhone; }
+    QCheckBox *chkPhone() const { return m_chkPhone; }
     bool isPhoneShown() const;
 
     // The HTML text, with CR LF line breaks.
@@ -212,7 +213,7 @@ private:
     QLineEdit *m_txtTitle;
     PageView *m_ctlHTML = nullptr;
     PageView *m_ctlPhone = nullptr;
-    QPushButton *m_btnPhone = nullptr;
+    QCheckBox *m_chkPhone = nullptr;
     StyleWizard m_styleWizard;
     bool m_enlarged = false;
     bool m_settingTab = false;

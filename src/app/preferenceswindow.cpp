@@ -2,6 +2,7 @@
 
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
+#include "base/ui/controltable.h"
 #include "base/ui/labelname.h"
 #include "base/ui/prompt.h"
 
@@ -35,6 +36,13 @@ PreferencesWindow::PreferencesWindow(SettingsStore &store, QWidget *parent) : QD
 {
     setObjectName(QStringLiteral("frmPreferences"));
     setWindowTitle(LoadStr(TextCaption));
+    // Dressed as the program's other small windows.
+    QFont windowFont(InterfaceFontName());
+    windowFont.setPixelSize(12);
+    setFont(windowFont);
+    QPalette silver = palette();
+    silver.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    setPalette(silver);
     const Preferences stored = ReadPreferences(store);
 
     m_cmbInterfaceSize = new QComboBox(this);

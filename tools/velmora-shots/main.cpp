@@ -4,11 +4,13 @@
 #include "app/aboutwindow.h"
 #include "app/interfacesizestart.h"
 #include "app/mainwindow.h"
+#include "app/preferenceswindow.h"
 #include "app/programstart.h"
 #include "app/splashwindow.h"
 #include "app/terminationwatch.h"
 #include "app/velmoraapplication.h"
 #include "base/appfolders.h"
+#include "base/settingsstore.h"
 #include "base/ui/pageview.h"
 #include "html/ui/previewpanel.h"
 #include "previewmeasure.h"
@@ -20,9 +22,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QCheckBox>
 #include <QPushButton>
 
 using namespace velmora;
@@ -56,6 +58,11 @@ int photographAlone(const ShotOptions &options, const QString &home)
         return RunJoyScreenshot(options.screenshotJoy);
     if (!options.screenshotServerWizard.isEmpty())
         return ScreenshotServerWizard(home, options.screenshotPage, options.screenshotServerWizard);
+    if (!options.screenshotPreferences.isEmpty()) {
+        PreferencesWindow preferences(SettingsStore::shared());
+        preferences.show();
+        return SaveWindowPicture(preferences, options.screenshotPreferences) ? 0 : 1;
+    }
     SplashWindow splash;
     splash.showPictures();
     splash.show();
@@ -136,7 +143,7 @@ int main(int argc, char *argv[])
 
     if (!options.screenshotAbout.isEmpty() || !options.screenshotStyleWizard.isEmpty()
         || !options.screenshotJoy.isEmpty() || !options.screenshotServerWizard.isEmpty()
-        || !options.screenshotSplash.isEmpty())
+        || !options.screenshotSplash.isEmpty() || !options.screenshotPreferences.isEmpty())
         return photographAlone(options, home);
 
     SplashWindow splash;

@@ -23,6 +23,7 @@ const TextOption TextOptions[] = {
     {"--screenshot-upload", &ShotOptions::screenshotUpload, "a PNG file"},
     {"--screenshot-joy", &ShotOptions::screenshotJoy, "a PNG file"},
     {"--screenshot-server-wizard", &ShotOptions::screenshotServerWizard, "a PNG file"},
+    {"--screenshot-preferences", &ShotOptions::screenshotPreferences, "a PNG file"},
     {"--server", &ShotOptions::server, "the name of a Web Server"},
 };
 
@@ -134,6 +135,7 @@ QString ShotOptionsUsage()
                           "         --screenshot-upload OUT.png --server NAME DOCUMENT.qmp\n"
                           "         --screenshot-joy OUT.png\n"
                           "         --screenshot-server-wizard OUT.png [--page N]\n"
+                          "         --screenshot-preferences OUT.png\n"
                           "         --measure-startup\n"
                           "         --measure-preview DOCUMENT.qmp\n"
                           "       any of them with --scale PERCENT (100, 125, 150, 175, 200):\n"

@@ -13,6 +13,7 @@
 //           --screenshot-upload OUT.png --server NAME DOCUMENT
 //           --screenshot-joy OUT.png
 //           --screenshot-server-wizard OUT.png [--page N]
+//           --screenshot-preferences OUT.png
 //   and with any of them --scale PERCENT: the interface size photographed
 //   (100, 125, 150, 175 or 200; the stored one otherwise)
 
@@ -37,6 +38,7 @@ struct ShotOptions {
     QString server;                  // --server NAME: the page is uploaded there first
     QString screenshotUpload;        // write the upload window to this PNG during an upload, then quit
     QString screenshotJoy;           // write the fireworks window to this PNG, then quit
+    QString screenshotPreferences;   // write the Preferences window to this PNG, then quit
     bool measureStartup = false;     // print the start-up time once the main window shows, then quit
     bool measurePreview
         = false;    // open `document`, idle, click preview, print the time to its painting, quit
@@ -47,7 +49,7 @@ struct ShotOptions {
     {
         return !screenshot.isEmpty() || !screenshotSplash.isEmpty() || !screenshotAbout.isEmpty()
                || !screenshotStyleWizard.isEmpty() || !screenshotServerWizard.isEmpty()
-               || !screenshotUpload.isEmpty() || !screenshotJoy.isEmpty();
+               || !screenshotUpload.isEmpty() || !screenshotJoy.isEmpty() || !screenshotPreferences.isEmpty();
     }
 };
 

@@ -400,11 +400,6 @@ void PreviewPanel::showPhone(bool shown)
     placeViews();
 }
 
-bool PreviewPanel::isPhoneShown() const
-{
-    return m_chkPhone->isChecked();
-}
-
 QRect PreviewPanel::viewArea() const
 {
     if (!m_enlarged)
@@ -427,8 +422,8 @@ void PreviewPanel::placeViews()
             m_ctlPhone->hide();
         return;
     }
-    // The phone's page on the right, at a phone's width; the normal view
-    // keeps the rest.
+    // The phone's page on the right, laid out at a phone's width and drawn
+    // smaller where the area is narrow; the normal view keeps the rest.
     if (m_ctlPhone->parentWidget() != m_ctlHTML->parentWidget())
         m_ctlPhone->setParent(m_ctlHTML->parentWidget());
     const int phoneWidth = qBound(1, qRound(area.width() * PhoneShare), PhoneWidth);

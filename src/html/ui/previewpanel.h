@@ -1,8 +1,9 @@
 #pragma once
 // The preview stage (`pnlView`): the page rendered on the Web tab
-// (`ctlHTML`), its HTML text on the HTML tab (`memHTML`, the page's working
-// HTML), the style list (the main window's, showing the same styles) and
-// the page title.
+// (`ctlHTML`, with `ctlPhone` beside it showing the page as a phone does
+// while "Phone" is ticked), its HTML text on the HTML tab (`memHTML`, the
+// page's working HTML), the style list (the main window's, showing the same
+// styles) and the page title.
 //
 // The text in memHTML is made from the page document on entering the stage;
 // the title, style and logo are put into it in place as they change in the
@@ -151,7 +152,6 @@ public:
     // The "Phone" toggle: the page is shown a second time beside the normal
     // view, as a phone lays it out (390 pixels wide).
     QCheckBox *chkPhone() const { return m_chkPhone; }
-    bool isPhoneShown() const;
 
     // The HTML text, with CR LF line breaks.
     QString HTMLText() const;

@@ -33,8 +33,8 @@
 #include <memory>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
 

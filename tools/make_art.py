@@ -383,7 +383,9 @@ def chip_width(title):
     """The width of a stage name with its badge."""
     if isinstance(title, tuple):
         first, second = title
-        return max(14 + 3 + text_width(first, 10, True), text_width(second, second_line_size(second), True)) + 6
+        # Narrow padding: the lit pill's outline and shadow must stay inside
+        # the send zone at every interface size, where they are drawn finer.
+        return max(14 + 3 + text_width(first, 10, True), text_width(second, second_line_size(second), True)) + 4
     return text_width(title, 12.5, True) + 16 + 17
 
 

@@ -1,4 +1,5 @@
 // Quomar Velmora: the desktop program.
+#include "app/interfacesizestart.h"
 #include "app/mainwindow.h"
 #include "app/programstart.h"
 #include "app/splashwindow.h"
@@ -24,7 +25,7 @@ namespace {
 bool isToolOption(std::string_view arg)
 {
     return arg.starts_with("--screenshot") || arg.starts_with("--measure-") || arg == "--stage"
-           || arg == "--page" || arg == "--server";
+           || arg == "--scale" || arg == "--phone" || arg == "--page" || arg == "--server";
 }
 
 bool wantsTools(int argc, char **argv)
@@ -70,7 +71,11 @@ int main(int argc, char *argv[])
         return handOverToTools(argv);
     TerminationWatch::installSignalHandlers();
 
+    // The interface size is Qt's to draw: asked for before the application
+    // object is made.
+    ApplyInterfaceSize(argc, argv, SettingsFileArgument(argc, argv));
     VelmoraApplication app(argc, argv);
+    ForgetInterfaceSizeRequest();
     if (TerminationWatch::requested())
         return 0;
 

@@ -6,6 +6,7 @@
 #include "app/helpwindow.h"
 #include "app/idleaction.h"
 #include "app/mascotwalk.h"
+#include "app/preferenceswindow.h"
 #include "app/stagetable.h"
 #include "app/terminationwatch.h"
 #include "app/topicpopup.h"
@@ -74,6 +75,7 @@ enum Text {
     TextSendToWeb = 11405,
     TextFullWindow = 11406,
     TextExit = 11407,
+    TextPreferences = 12001,
 };
 
 // A stage's name without its menu mnemonic, for the toolbar's buttons.
@@ -208,6 +210,15 @@ void MainWindow::buildWindow()
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setContext(Qt::WindowShortcut);
     connect(f1, &QShortcut::activated, this, &MainWindow::showF1Help);
+    // Escape leaves the full-window preview; only then is the key taken.
+    m_leaveFullWindow = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_leaveFullWindow->setObjectName(QStringLiteral("keyLeaveFullWindow"));
+    m_leaveFullWindow->setContext(Qt::WindowShortcut);
+    m_leaveFullWindow->setEnabled(false);
+    connect(m_leaveFullWindow, &QShortcut::activated, this, [this] {
+        if (m_previewPanel && m_previewPanel->isEnlarged())
+            imgViewClick();
+    });
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     PasswordPlaceMessages::install(this);
@@ -274,6 +285,10 @@ void MainWindow::buildMenus()
     connect(&history, &PageHistory::changed, this, &MainWindow::updateEditMenu);
     m_fieldUndoKeys = std::make_unique<FieldUndoKeys>(this, m_undo, m_redo, history);
     updateEditMenu();
+    edit->addSeparator();
+    QAction *preferences = edit->addAction(LoadStr(TextPreferences));
+    preferences->setObjectName(QStringLiteral("menEditPreferences"));
+    connect(preferences, &QAction::triggered, this, &MainWindow::showPreferences);
 
     // Go: the four stages, as the toolbar's pills go there.
     QMenu *go = menuBar()->addMenu(LoadStr(TextGoMenu));
@@ -670,7 +685,9 @@ void MainWindow::ShowRedPill(int stage)
 
     const StagePill pill = PillForStage(stage, m_proEditorRunning);
     m_picRedPill->drawResource(pill.bitmap);
-    const int pillHeight = m_picRedPill->picture().isNull() ? kPillHeight : m_picRedPill->picture().height();
+    const QImage pillPicture = m_picRedPill->picture();
+    const int pillHeight
+        = pillPicture.isNull() ? kPillHeight : qRound(pillPicture.deviceIndependentSize().height());
     m_picRedPill->setGeometry(pill.left, 0, pill.width, pillHeight);
 
     if (m_proEditorRunning && stage == StageSend) {
@@ -954,17 +971,18 @@ void MainWindow::imgViewClick()
         return;
     const bool enlarge = !m_previewPanel->isEnlarged();
     if (enlarge) {
-        // The window grows over the whole screen, its menu put aside while
-        // the page fills it.
+        // The window fills the whole screen, its menu put aside while the
+        // page fills it.
+        m_focusBeforeFullWindow = QApplication::focusWidget();
         m_normalGeometry = geometry();
         layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
         m_pnlMain->setMinimumSize(kClientWidth, kClientHeight);
         m_pnlMain->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         m_menFile->menuAction()->setEnabled(false);
-        showMaximized();
-        if (!isMaximized() && screen())
-            setGeometry(screen()->availableGeometry());
+        showFullScreen();
+        if (!isFullScreen() && screen())
+            setGeometry(screen()->geometry());
     } else {
         showNormal();
         m_pnlMain->setFixedSize(kClientWidth, kClientHeight);
@@ -975,8 +993,26 @@ void MainWindow::imgViewClick()
     }
     fitBottomBar();
     m_previewPanel->toggleFullWindow();
+    m_leaveFullWindow->setEnabled(m_previewPanel->isEnlarged());
     m_imgView->drawResource(m_previewPanel->isEnlarged() ? QStringLiteral("Min_Up")
                                                          : QStringLiteral("Max_Up"));
+    // The keys go to the page while it fills the screen (arrows scroll it),
+    // and back where they were when it is put back.
+    if (m_previewPanel->isEnlarged()) {
+        m_previewPanel->ctlHTML()->setFocus(Qt::OtherFocusReason);
+    } else {
+        QWidget *back = m_focusBeforeFullWindow;
+        if (!back || !back->isVisible() || !back->isEnabled() || back == m_previewPanel->ctlHTML()
+            || m_previewPanel->ctlHTML()->isAncestorOf(back))
+            back = m_imgView;
+        back->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void MainWindow::showPreferences()
+{
+    PreferencesWindow preferences(SettingsStore::shared(), this);
+    preferences.exec();
 }
 
 void MainWindow::fitBottomBar()

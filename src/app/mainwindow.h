@@ -16,6 +16,7 @@
 
 class QAction;
 class QMenu;
+class QShortcut;
 class QTimer;
 
 namespace velmora {
@@ -181,6 +182,8 @@ private:
     // The bottom bar along the main panel's foot, its pictures centred.
     void fitBottomBar();
     bool previewSizeActive() const;
+    // Edit > Preferences.
+    void showPreferences();
     void popMenWhatsThisClick();
     // The Edit menu's Undo and Redo follow the page's history and the stage.
     void updateEditMenu();
@@ -210,6 +213,9 @@ private:
     QPointer<QWidget> m_whatsThisWindow;
     QPointer<QWidget> m_lockedWindow;
     QRect m_normalGeometry;
+    // Where the keyboard was before the preview filled the screen.
+    QPointer<QWidget> m_focusBeforeFullWindow;
+    QShortcut *m_leaveFullWindow = nullptr;
 
     QWidget *m_pnlMain = nullptr;
     QWidget *m_pnlTopDog = nullptr;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -92,10 +93,16 @@ bool HasResourceBitmap(const QString &name)
     return artIndex().contains(name.toLower());
 }
 
+qreal ProgramPixelRatio()
+{
+    return qGuiApp ? qMax<qreal>(1.0, qGuiApp->devicePixelRatio()) : 1.0;
+}
+
 QImage ResourceBitmap(const QString &name, qreal devicePixelRatio, QString *error)
 {
     static QHash<QPair<QString, qreal>, QImage> cache;
-    const qreal ratio = devicePixelRatio > 1.0 ? devicePixelRatio : 1.0;
+    const qreal asked = devicePixelRatio > 0 ? devicePixelRatio : ProgramPixelRatio();
+    const qreal ratio = asked > 1.0 ? asked : 1.0;
     const auto key = qMakePair(name.toLower(), ratio);
     const auto cached = cache.constFind(key);
     if (cached != cache.constEnd())
@@ -152,10 +159,10 @@ QByteArray ResourceBitmapSource(const QString &name, QString *error)
     return file.readAll();
 }
 
-QImage RenderArtSource(const QByteArray &svg)
+QImage RenderArtSource(const QByteArray &svg, qreal ratio)
 {
     QSvgRenderer renderer(svg);
-    return render(renderer, 1.0);
+    return render(renderer, ratio > 1.0 ? ratio : 1.0);
 }
 
 QStringList ResourceBitmapNames()

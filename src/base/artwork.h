@@ -1,7 +1,10 @@
 #pragma once
 // The program's named pictures. Each is an SVG source under :/art, drawn at
-// the pixel size its picture has on screen (the SVG's own width and height).
-// Look-up ignores case, as resource look-up always has.
+// the size its picture has on screen (the SVG's own width and height, in
+// logical pixels) and as fine as the screen shows it: at an interface size
+// above 100 % a picture is rendered from its source at the finer pixel
+// ratio, never scaled up from a bitmap. Look-up ignores case, as resource
+// look-up always has.
 
 #include <QImage>
 #include <QString>
@@ -18,9 +21,12 @@ QString ResourceNotFoundText(const QString &name);
 bool HasResourceBitmap(const QString &name);
 // The picture, rendered once and kept. With a device pixel ratio above 1 it
 // is rendered that much finer and carries the ratio, so it keeps its size in
-// logical pixels and stays sharp. A null image for a name the program has no
-// picture of, with `error` set.
-QImage ResourceBitmap(const QString &name, qreal devicePixelRatio = 1.0, QString *error = nullptr);
+// logical pixels (deviceIndependentSize) and stays sharp; without one, at
+// the ratio of the program's screens. A null image for a name the program
+// has no picture of, with `error` set.
+QImage ResourceBitmap(const QString &name, qreal devicePixelRatio = 0, QString *error = nullptr);
+// The finest pixel ratio of the program's screens (1 without any).
+qreal ProgramPixelRatio();
 // The picture's size in logical pixels, read from its SVG without drawing
 // it; an invalid size for a name the program has no picture of.
 QSize ResourceBitmapSize(const QString &name);
@@ -32,8 +38,9 @@ bool DrawResourceBitmap(QPainter &painter, const QString &name, int x, int y, QS
 // The SVG text of a picture; empty, with `error` set, for a name the
 // program has no picture of.
 QByteArray ResourceBitmapSource(const QString &name, QString *error = nullptr);
-// An SVG text rendered as the pictures are, at its own size.
-QImage RenderArtSource(const QByteArray &svg);
+// An SVG text rendered as the pictures are, at its own size, `ratio` times
+// finer.
+QImage RenderArtSource(const QByteArray &svg, qreal ratio = 1.0);
 // Every picture's name, as spelled by its file.
 QStringList ResourceBitmapNames();
 

@@ -48,7 +48,7 @@ ToolbarZone ToolbarZoneOf(int stage)
     return {first, std::min(first + kZoneWidth - 1, ToolbarLastClickableX)};
 }
 
-QRect ToolbarLabelInk(const QString &name, int stage, QString *error)
+QRect ToolbarLabelInk(const QString &name, int stage, QString *error, qreal ratio)
 {
     // The picture as drawn, against the same picture with the name hidden.
     const QByteArray source = ResourceBitmapSource(name, error);
@@ -57,9 +57,15 @@ QRect ToolbarLabelInk(const QString &name, int stage, QString *error)
         return {};
     QByteArray hidden = source;
     hidden.replace(group, group + " display=\"none\"");
-    const QImage shown = RenderArtSource(source);
-    const QImage without = RenderArtSource(hidden);
-    return differingPixels(shown, without);
+    const QImage shown = RenderArtSource(source, ratio);
+    const QImage without = RenderArtSource(hidden, ratio);
+    // Device pixels back to logical ones, every touched pixel included.
+    const QRect ink = differingPixels(shown, without);
+    if (ink.isEmpty())
+        return {};
+    const qreal scale = shown.devicePixelRatio();
+    return QRectF(ink.x() / scale, ink.y() / scale, ink.width() / scale, ink.height() / scale)
+        .toAlignedRect();
 }
 
 QList<QRect> ToolbarLabelInks(const QString &name, QString *error)

@@ -29,9 +29,10 @@ int ToolbarZoneAt(int x);
 ToolbarZone ToolbarZoneOf(int stage);
 
 // The pixels that the name of `stage` (0-3, or 4 for "sent") inks in the
-// picture `name`, in the picture's own pixels; empty when the picture shows
-// no part of it, or (with `error` set) when the program has no such picture.
-QRect ToolbarLabelInk(const QString &name, int stage, QString *error = nullptr);
+// picture `name` rendered `ratio` times finer (an interface size above
+// 100 %), in the picture's logical pixels; empty when the picture shows no
+// part of it, or (with `error` set) when the program has no such picture.
+QRect ToolbarLabelInk(const QString &name, int stage, QString *error = nullptr, qreal ratio = 1.0);
 
 // The same for the four stages of a picture of the whole toolbar, found
 // together from two renderings (each name lies in its own zone), where

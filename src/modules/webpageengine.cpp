@@ -70,6 +70,8 @@ public:
         m_view->page()->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, shown);
     }
 
+    void setZoomFactor(double factor) override { m_view->setZoomFactor(factor); }
+
     void setDefaultFontSize(int pixels) override
     {
         m_view->page()->settings()->setFontSize(QWebEngineSettings::DefaultFontSize, pixels);

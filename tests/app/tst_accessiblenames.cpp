@@ -6,6 +6,7 @@
 #include "app/aboutwindow.h"
 #include "app/helpwindow.h"
 #include "app/mainwindow.h"
+#include "app/preferenceswindow.h"
 #include "base/appfolders.h"
 #include "base/pathhelpers.h"
 #include "base/settingsstore.h"
@@ -14,6 +15,7 @@
 #include "documents/ui/filecommands.h"
 #include "documents/ui/saveinfodialog.h"
 #include "html/ui/htmlwarnwindow.h"
+#include "html/ui/previewpanel.h"
 #include "model/ui/buildcanvas.h"
 #include "model/ui/buildpanel.h"
 #include "model/ui/webblock.h"
@@ -31,7 +33,9 @@
 #include <memory>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace velmora;
@@ -146,6 +150,10 @@ private slots:
             window->ShowRedPill(stage);
             QCOMPARE(window->CurrentStage(), stage);
         }
+        // The phone's view of the page too.
+        window->ShowRedPill(2);
+        window->previewPanel()->chkPhone()->click();
+        QVERIFY(window->previewPanel()->ctlPhone());
         // Every stage's panel has been made: all of their controls are walked.
         const QStringList unnamed = unnamedControls(window.get());
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
@@ -163,8 +171,9 @@ private slots:
         HtmlWarnWindow htmlWarning;
         TfrmSaveInfo saveInfo;
         TfrmJoy joy;
-        for (QWidget *window : std::initializer_list<QWidget *>{&serverWizard, &styleWizard, &about, &help,
-                                                                &htmlWarning, &saveInfo, &joy}) {
+        PreferencesWindow preferences(SettingsStore::shared());
+        for (QWidget *window : std::initializer_list<QWidget *>{
+                 &serverWizard, &styleWizard, &about, &help, &htmlWarning, &saveInfo, &joy, &preferences}) {
             const QStringList unnamed = unnamedControls(window);
             QVERIFY2(unnamed.isEmpty(),
                      qPrintable(describe(window) + QLatin1String(": ") + unnamed.join(QLatin1String(", "))));

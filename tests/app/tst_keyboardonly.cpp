@@ -2,13 +2,16 @@
 // page list, a block added to the build column and filled in, the preview,
 // and the upload to a real FTP server on 127.0.0.1, every step a key
 // pressed where the keyboard focus is. Also File > Send to the Web, which
-// goes to the send stage from anywhere and starts the upload there.
+// goes to the send stage from anywhere and starts the upload there, and the
+// preview's Phone toggle and full window, in and out by keys.
 #include "app/mainwindow.h"
 #include "base/appfolders.h"
 #include "base/pathhelpers.h"
 #include "base/settingsstore.h"
 #include "base/ui/imagebox.h"
+#include "base/ui/pageview.h"
 #include "documents/ui/pagelistview.h"
+#include "html/ui/previewpanel.h"
 #include "model/pagedocument.h"
 #include "publish/serverstore.h"
 #include "publish/ui/joywindow.h"
@@ -76,11 +79,12 @@ private:
         QVERIFY(target);
         QTest::keyClicks(target, text);
     }
-    // Tab until the focus is on `name` (at most once round the window).
-    void tabTo(const QString &name)
+    // Tab (or Shift+Tab) until the focus is on `name` (at most once round
+    // the window).
+    void tabTo(const QString &name, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         for (int step = 0; step < 60 && (!focused() || focused()->objectName() != name); ++step)
-            press(Qt::Key_Tab);
+            press(Qt::Key_Tab, modifiers);
         QVERIFY2(focused() && focused()->objectName() == name, qPrintable(name));
     }
     // Waits for the page's flight, the upload and the fireworks.
@@ -178,6 +182,25 @@ private slots:
         QCOMPARE(m_window->CurrentStage(), 1);
         press(Qt::Key_1, Qt::ControlModifier);
         QCOMPARE(m_window->CurrentStage(), 0);
+    }
+
+    // The Phone toggle and the full window reached with Tab; Escape leaves
+    // the full window and the keyboard is back on the picture that opened it.
+    void phoneAndFullWindowByKeys()
+    {
+        startWithServer();
+        press(Qt::Key_3, Qt::ControlModifier);
+        QCOMPARE(m_window->CurrentStage(), 2);
+        tabTo(QStringLiteral("chkPhone"));
+        press(Qt::Key_Space);
+        QVERIFY(m_window->previewPanel()->ctlPhone() && m_window->previewPanel()->ctlPhone()->isVisible());
+        // Back past the tabs: the rendered page keeps a Tab that enters it.
+        tabTo(QStringLiteral("imgView"), Qt::ShiftModifier);
+        press(Qt::Key_Return);
+        QVERIFY(m_window->previewPanel()->isEnlarged());
+        press(Qt::Key_Escape);
+        QVERIFY(!m_window->previewPanel()->isEnlarged());
+        QCOMPARE(focused()->objectName(), QStringLiteral("imgView"));
     }
 
     // From the build stage, File > Send to the Web saves the page, goes to

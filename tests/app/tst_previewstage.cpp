@@ -181,7 +181,12 @@ private slots:
         m_window->ShowRedPill(2);
         QVERIFY(panel()->ctlHTML());
         QCOMPARE(panel()->ctlHTML()->parentWidget()->objectName(), QStringLiteral("tabWebView"));
-        QCOMPARE(panel()->ctlHTML()->geometry(), QRect(0, 0, 609, 181));
+        // The page takes the whole tab: the stage's width, and all of its
+        // height below the style row and the tabs.
+        QWidget *tab = panel()->ctlHTML()->parentWidget();
+        QTRY_COMPARE(panel()->ctlHTML()->geometry(), tab->rect());
+        QVERIFY2(tab->width() >= 609 && tab->height() >= 210,
+                 qPrintable(QStringLiteral("%1 x %2").arg(tab->width()).arg(tab->height())));
         QVERIFY(panel()->isWebTabActive());
         QVERIFY(waitForPage());
         // The first refresh chooses "[None]"; the text is the generated page.
@@ -537,9 +542,92 @@ private slots:
         clickImgView();
         QVERIFY(!panel()->isEnlarged());
         QCOMPARE(view->parentWidget()->objectName(), QStringLiteral("tabWebView"));
-        QCOMPARE(view->geometry(), QRect(0, 0, 609, 181));
+        QCOMPARE(view->geometry(), view->parentWidget()->rect());
         QTRY_COMPARE(pnlMain->size(), QSize(631, 433));
         QVERIFY(file->menuAction()->isEnabled());
+    }
+
+    // The enlarged page fills the screen; Escape puts it back, and the
+    // keyboard returns to where it was (the title box here). Elsewhere
+    // Escape is left to the controls.
+    void escapeLeavesTheFullWindow()
+    {
+        m_window->ShowRedPill(2);
+        QVERIFY(waitForPage());
+        panel()->txtTitle()->setFocus();
+        QVERIFY(m_window->isActiveWindow() || QTest::qWaitForWindowActive(m_window.get()));
+        auto *imgView = m_window->findChild<ImageBox *>(QStringLiteral("imgView"));
+        QTest::keyClick(imgView, Qt::Key_Space);
+        QVERIFY(panel()->isEnlarged());
+        QTRY_VERIFY(m_window->isFullScreen());
+        QTRY_COMPARE(m_window->geometry(), m_window->screen()->geometry());
+        QVERIFY(panel()->ctlHTML()->isAncestorOf(QApplication::focusWidget()));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!panel()->isEnlarged());
+        QTRY_VERIFY(!m_window->isFullScreen());
+        QTRY_COMPARE(m_window->centralWidget()->size(), QSize(631, 433));
+        QCOMPARE(QApplication::focusWidget(), panel()->txtTitle());
+        QCOMPARE(m_window->findChild<ImageBox *>(QStringLiteral("imgView"))->resourceName(),
+                 QStringLiteral("Max_Up"));
+
+        // Not enlarged: Escape in the title changes nothing of the stage.
+        QTest::keyClick(panel()->txtTitle(), Qt::Key_Escape);
+        QVERIFY(!panel()->isEnlarged());
+        QCOMPARE(m_window->CurrentStage(), 2);
+    }
+
+    // The Phone toggle shows the page a second time, 390 pixels wide, beside
+    // the normal view; both follow the page; off, the normal view has the
+    // whole tab again. It stays beside the page when the page fills the screen.
+    void phoneBesideTheNormalView()
+    {
+        m_window->ShowRedPill(2);
+        QVERIFY(waitForPage());
+        QVERIFY(!panel()->ctlPhone());
+        panel()->pagePreview()->setCurrentIndex(1);  // from the HTML tab
+        QCheckBox *phone = panel()->chkPhone();
+        phone->setFocus();
+        QTest::keyClick(phone, Qt::Key_Space);
+        QVERIFY(phone->isChecked());
+        QVERIFY(panel()->isWebTabActive());
+        PageView *view = panel()->ctlHTML();
+        PageView *onPhone = panel()->ctlPhone();
+        QVERIFY(onPhone && onPhone->isVisible());
+        QCOMPARE(onPhone->parentWidget(), view->parentWidget());
+        // At most two fifths of the tab, the page drawn smaller; the normal
+        // view keeps the rest.
+        const QRect tab = view->parentWidget()->rect();
+        const int width = qRound(tab.width() * 0.4);
+        QCOMPARE(onPhone->geometry(), QRect(tab.right() - width + 1, 0, width, tab.height()));
+        QVERIFY(view->geometry().right() < onPhone->geometry().left());
+        QVERIFY(view->width() > width);
+        QVERIFY(onPhone->waitForLoad(15000) && onPhone->lastLoadSucceeded());
+        // The page lays out at the phone's width.
+        QCOMPARE(evaluate(*onPhone, QStringLiteral("window.innerWidth")).toInt(), 390);
+        QCOMPARE(evaluate(*onPhone, QStringLiteral("document.body.innerText")).toString().trimmed(),
+                 QStringLiteral("Welcome to my page."));
+
+        // A new title reaches both views.
+        clickStyle(2);
+        QVERIFY(waitForPage());
+        QVERIFY(onPhone->waitForLoad(15000));
+        QCOMPARE(evaluate(*onPhone, QStringLiteral("document.body.bgColor")).toString().toUpper(),
+                 evaluate(*view, QStringLiteral("document.body.bgColor")).toString().toUpper());
+
+        clickImgView();
+        QCOMPARE(onPhone->parentWidget(), view->parentWidget());
+        QTRY_COMPARE(onPhone->geometry().right(), view->parentWidget()->width() - 3);
+        QVERIFY(onPhone->isVisible());
+        // Up to a whole phone's width when the window fills the screen; laid
+        // out 390 pixels wide whatever it is drawn at.
+        QCOMPARE(onPhone->width(), qMin(390, qRound((view->parentWidget()->width() - 4) * 0.4)));
+        QTRY_COMPARE(evaluate(*onPhone, QStringLiteral("window.innerWidth")).toInt(), 390);
+        clickImgView();
+
+        QTest::keyClick(phone, Qt::Key_Space);
+        QVERIFY(!onPhone->isVisible());
+        QCOMPARE(view->geometry(), view->parentWidget()->rect());
     }
 
     void thumbnailOfTheStyledPage()

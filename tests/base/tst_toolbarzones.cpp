@@ -1,7 +1,10 @@
 // The toolbar's click zones against its art: every stage name with its
 // badge, found as ink in the rendered pictures, lies wholly inside the zone
-// that a click on it chooses, in both toolbars and in every pill.
+// that a click on it chooses, in both toolbars and in every pill, at every
+// interface size (the art rendered that much finer, the zones in logical
+// pixels).
 #include "base/artwork.h"
+#include "base/preferences.h"
 #include "base/toolbarzones.h"
 
 #include <QTest>
@@ -32,22 +35,28 @@ private slots:
         QVERIFY(!ToolbarZoneOf(4).contains(500));
     }
 
-    // A picture and where it lands on the toolbar; `lit` is the stage whose
-    // pill it is (-1 for a whole toolbar).
+    // A picture, where it lands on the toolbar and the interface size it is
+    // drawn at; `lit` is the stage whose pill it is (-1 for a whole toolbar).
     void namesLieInTheirZones_data()
     {
         QTest::addColumn<QString>("picture");
         QTest::addColumn<int>("left");
         QTest::addColumn<int>("lit");
-        QTest::newRow("Toolbar") << "Toolbar" << 0 << -1;
-        QTest::newRow("QM4Toolbar") << "QM4Toolbar" << 0 << -1;
+        QTest::addColumn<int>("size");
         const int lefts[] = {0, 103, 230, 354, 481};
-        for (int stage = 0; stage < 5; ++stage) {
-            const QString plain = QStringLiteral("Toolbutt%1").arg(stage + 1);
-            QTest::newRow(qPrintable(plain)) << plain << lefts[stage] << stage;
-            if (stage >= 2) {
-                const QString pro = QStringLiteral("QM4Toolbutt%1").arg(stage + 1);
-                QTest::newRow(qPrintable(pro)) << pro << lefts[stage] << stage;
+        for (const int size : InterfaceSizes()) {
+            const auto row = [size](const QString &picture) -> QTestData & {
+                return QTest::newRow(qPrintable(QStringLiteral("%1 at %2 %").arg(picture).arg(size)));
+            };
+            row(QStringLiteral("Toolbar")) << "Toolbar" << 0 << -1 << size;
+            row(QStringLiteral("QM4Toolbar")) << "QM4Toolbar" << 0 << -1 << size;
+            for (int stage = 0; stage < 5; ++stage) {
+                const QString plain = QStringLiteral("Toolbutt%1").arg(stage + 1);
+                row(plain) << plain << lefts[stage] << stage << size;
+                if (stage >= 2) {
+                    const QString pro = QStringLiteral("QM4Toolbutt%1").arg(stage + 1);
+                    row(pro) << pro << lefts[stage] << stage << size;
+                }
             }
         }
     }
@@ -56,9 +65,14 @@ private slots:
         QFETCH(QString, picture);
         QFETCH(int, left);
         QFETCH(int, lit);
-        const QImage image = ResourceBitmap(picture);
+        QFETCH(int, size);
+        const qreal ratio = size / 100.0;
+        const QImage image = ResourceBitmap(picture, ratio);
+        QCOMPARE(image.devicePixelRatio(), ratio);
+        QCOMPARE(image.deviceIndependentSize().toSize(), ResourceBitmapSize(picture));
+        const int width = ResourceBitmapSize(picture).width();
         for (int stage = 0; stage <= 4; ++stage) {
-            const QRect ink = ToolbarLabelInk(picture, stage);
+            const QRect ink = ToolbarLabelInk(picture, stage, nullptr, ratio);
             // The toolbars name the four stages; each pill shows its own, lit.
             if ((lit < 0 && stage < 4) || stage == lit)
                 QVERIFY2(!ink.isEmpty(), qPrintable(QStringLiteral("no ink of stage %1").arg(stage)));
@@ -79,7 +93,7 @@ private slots:
             // The lit name is whole in its pill, not cut at the pill's edge.
             if (stage == lit) {
                 QVERIFY2(ink.left() > 0 || left == 0, qPrintable(where));
-                QVERIFY2(ink.right() < image.width() - 1, qPrintable(where));
+                QVERIFY2(ink.right() < width - 1, qPrintable(where));
             }
         }
     }

@@ -60,6 +60,19 @@ private slots:
         QVERIFY(!ParseShotOptions({"velmora", "--screenshot-upload", "up.png", "--server", "Club"})
                      .error.isEmpty());
 
+        // Any picture at an interface size; the phone only beside the preview.
+        options = ParseShotOptions(
+            {"velmora", "--screenshot", "p.png", "--stage", "2", "--phone", "--scale", "175"});
+        QVERIFY(options.error.isEmpty());
+        QVERIFY(options.phone);
+        QCOMPARE(options.scale, 175);
+        QCOMPARE(ParseShotOptions({"velmora", "--screenshot-preferences", "pr.png"}).screenshotPreferences,
+                 QStringLiteral("pr.png"));
+        QVERIFY(!ParseShotOptions({"velmora", "--screenshot", "a.png", "--scale", "130"}).error.isEmpty());
+        QVERIFY(!ParseShotOptions({"velmora", "--screenshot", "a.png", "--scale"}).error.isEmpty());
+        QVERIFY(!ParseShotOptions({"velmora", "--screenshot", "a.png", "--stage", "1", "--phone"})
+                     .error.isEmpty());
+
         QVERIFY(!ParseShotOptions({"velmora", "--home"}).error.isEmpty());
         QVERIFY(!ParseShotOptions({"velmora", "--screenshot", "a.png", "--stage", "7"}).error.isEmpty());
         QVERIFY(!ParseShotOptions({"velmora", "--stage", "1"}).error.isEmpty());

@@ -2,12 +2,15 @@
 // for the README, the tests and the benchmarks. The program hands its
 // screenshot and measuring options over to this one.
 #include "app/aboutwindow.h"
+#include "app/interfacesizestart.h"
 #include "app/mainwindow.h"
+#include "app/preferenceswindow.h"
 #include "app/programstart.h"
 #include "app/splashwindow.h"
 #include "app/terminationwatch.h"
 #include "app/velmoraapplication.h"
 #include "base/appfolders.h"
+#include "base/settingsstore.h"
 #include "base/ui/pageview.h"
 #include "html/ui/previewpanel.h"
 #include "previewmeasure.h"
@@ -19,8 +22,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPushButton>
 
 using namespace velmora;
 
@@ -53,6 +58,11 @@ int photographAlone(const ShotOptions &options, const QString &home)
         return RunJoyScreenshot(options.screenshotJoy);
     if (!options.screenshotServerWizard.isEmpty())
         return ScreenshotServerWizard(home, options.screenshotPage, options.screenshotServerWizard);
+    if (!options.screenshotPreferences.isEmpty()) {
+        PreferencesWindow preferences(SettingsStore::shared());
+        preferences.show();
+        return SaveWindowPicture(preferences, options.screenshotPreferences) ? 0 : 1;
+    }
     SplashWindow splash;
     splash.showPictures();
     splash.show();
@@ -79,9 +89,13 @@ int photographMainWindow(const ShotOptions &options, MainWindow &window, const U
     // for is entered the usual way, animations and all.
     if (options.screenshotStage >= 0)
         window.ShowRedPill(options.screenshotStage);
+    if (options.phone)
+        window.previewPanel()->chkPhone()->setChecked(true);
     // A rendered page is part of the picture only once it has painted.
-    if (PageView *view = window.previewPanel()->ctlHTML(); view && view->isVisible())
-        view->waitForPaint(5000);
+    for (PageView *view : {window.previewPanel()->ctlHTML(), window.previewPanel()->ctlPhone()}) {
+        if (view && view->isVisible())
+            view->waitForPaint(5000);
+    }
     return SaveWindowPicture(window, options.screenshot) ? 0 : 1;
 }
 
@@ -94,7 +108,16 @@ int main(int argc, char *argv[])
     TerminationWatch::installSignalHandlers();
     chooseHeadlessPlatform(argc, argv);
 
+    // The size photographed is drawn by Qt: asked for before the
+    // application object is made (a command line with faults draws the
+    // stored size, and is reported below).
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const ShotOptions early = ParseShotOptions(arguments);
+    const InterfaceSizeStart size = ApplyInterfaceSize(argc, argv, early.settings, early.scale);
     VelmoraApplication app(argc, argv);
+    ForgetInterfaceSizeRequest();
     if (TerminationWatch::requested())
         return 0;
     if (QApplication::arguments().contains(QStringLiteral("--help"))) {
@@ -120,7 +143,7 @@ int main(int argc, char *argv[])
 
     if (!options.screenshotAbout.isEmpty() || !options.screenshotStyleWizard.isEmpty()
         || !options.screenshotJoy.isEmpty() || !options.screenshotServerWizard.isEmpty()
-        || !options.screenshotSplash.isEmpty())
+        || !options.screenshotSplash.isEmpty() || !options.screenshotPreferences.isEmpty())
         return photographAlone(options, home);
 
     SplashWindow splash;
@@ -131,6 +154,12 @@ int main(int argc, char *argv[])
         std::printf("main window shown after %lld ms (splash wait %lld ms)\n",
                     static_cast<long long>(sinceStart.elapsed()),
                     static_cast<long long>(splash.lastWaitMs()));
+        if (size.chosenNow)
+            std::printf("interface size %d %% chosen for a screen %d px high (device pixel ratio %.2f)\n",
+                        size.size, size.screenHeight, window->devicePixelRatioF());
+        else
+            std::printf("interface size %d %% (device pixel ratio %.2f)\n", size.size,
+                        window->devicePixelRatioF());
         return 0;
     }
     return photographMainWindow(options, *window, prompt);

@@ -1,5 +1,7 @@
 #include "shotoptions.h"
 
+#include "base/preferences.h"
+
 namespace velmora {
 
 namespace {
@@ -21,6 +23,7 @@ const TextOption TextOptions[] = {
     {"--screenshot-upload", &ShotOptions::screenshotUpload, "a PNG file"},
     {"--screenshot-joy", &ShotOptions::screenshotJoy, "a PNG file"},
     {"--screenshot-server-wizard", &ShotOptions::screenshotServerWizard, "a PNG file"},
+    {"--screenshot-preferences", &ShotOptions::screenshotPreferences, "a PNG file"},
     {"--server", &ShotOptions::server, "the name of a Web Server"},
 };
 
@@ -62,6 +65,13 @@ ShotOptions ParseShotOptions(const QStringList &arguments)
                 return fail(QStringLiteral("--page needs a page number from 0 to 4"));
             options.screenshotPage = page;
             pageGiven = true;
+        } else if (arg == QLatin1String("--scale")) {
+            QString value;
+            bool ok = false;
+            const int scale = takeValue(value) ? value.toInt(&ok) : -1;
+            if (!ok || !InterfaceSizes().contains(scale))
+                return fail(QStringLiteral("--scale needs an interface size: 100, 125, 150, 175 or 200"));
+            options.scale = scale;
         } else if (arg == QLatin1String("--stage")) {
             QString value;
             bool ok = false;
@@ -69,6 +79,8 @@ ShotOptions ParseShotOptions(const QStringList &arguments)
             if (!ok || stage < 0 || stage > 4)
                 return fail(QStringLiteral("--stage needs a stage number from 0 to 4"));
             options.screenshotStage = stage;
+        } else if (arg == QLatin1String("--phone")) {
+            options.phone = true;
         } else if (arg == QLatin1String("--measure-startup")) {
             options.measureStartup = true;
         } else if (arg == QLatin1String("--measure-preview")) {
@@ -92,6 +104,8 @@ ShotOptions ParseShotOptions(const QStringList &arguments)
     }
     if (options.screenshotStage >= 0 && options.screenshot.isEmpty())
         return fail(QStringLiteral("--stage goes with --screenshot"));
+    if (options.phone && (options.screenshot.isEmpty() || options.screenshotStage != 2))
+        return fail(QStringLiteral("--phone goes with --screenshot and --stage 2"));
     if (pageGiven && options.screenshotStyleWizard.isEmpty() && options.screenshotServerWizard.isEmpty())
         return fail(
             QStringLiteral("--page goes with --screenshot-style-wizard or --screenshot-server-wizard"));
@@ -114,14 +128,18 @@ QString ShotOptionsUsage()
 {
     return QStringLiteral("Usage: velmora-shots [--home DIR] [--settings FILE] and one of\n"
                           "         --screenshot OUT.png [--stage N] [DOCUMENT.qmp]\n"
+                          "         --screenshot OUT.png --stage 2 --phone [DOCUMENT.qmp]\n"
                           "         --screenshot-splash OUT.png | --screenshot-about OUT.png\n"
                           "         --screenshot-style-wizard OUT.png [--page N]\n"
                           "         --screenshot OUT.png --stage 4 --server NAME DOCUMENT.qmp\n"
                           "         --screenshot-upload OUT.png --server NAME DOCUMENT.qmp\n"
                           "         --screenshot-joy OUT.png\n"
                           "         --screenshot-server-wizard OUT.png [--page N]\n"
+                          "         --screenshot-preferences OUT.png\n"
                           "         --measure-startup\n"
                           "         --measure-preview DOCUMENT.qmp\n"
+                          "       any of them with --scale PERCENT (100, 125, 150, 175, 200):\n"
+                          "         the interface size drawn, in place of the stored one\n"
                           "(velmora hands these options over to velmora-shots.)\n");
 }
 

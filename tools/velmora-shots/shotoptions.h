@@ -5,6 +5,7 @@
 //
 //   velmora-shots [--home DIR] [--settings FILE] [DOCUMENT] and one of
 //           --screenshot OUT.png [--stage N]     --screenshot-splash OUT.png
+//           --screenshot OUT.png --stage 2 --phone  (the page beside as a phone shows it)
 //           --screenshot-about OUT.png            --measure-startup
 //           --measure-preview DOCUMENT
 //           --screenshot-style-wizard OUT.png [--page N]
@@ -12,6 +13,9 @@
 //           --screenshot-upload OUT.png --server NAME DOCUMENT
 //           --screenshot-joy OUT.png
 //           --screenshot-server-wizard OUT.png [--page N]
+//           --screenshot-preferences OUT.png
+//   and with any of them --scale PERCENT: the interface size photographed
+//   (100, 125, 150, 175 or 200; the stored one otherwise)
 
 #include <QString>
 #include <QStringList>
@@ -29,9 +33,12 @@ struct ShotOptions {
     QString screenshotStyleWizard;   // write the style wizard to this PNG, then quit
     QString screenshotServerWizard;  // write the server wizard to this PNG, then quit
     int screenshotPage = 0;          // --page N: the wizard's page (0 = the first)
+    bool phone = false;              // --phone: the preview's Phone toggle pressed
+    int scale = 0;                   // --scale PERCENT: the interface size drawn (0 = the stored one)
     QString server;                  // --server NAME: the page is uploaded there first
     QString screenshotUpload;        // write the upload window to this PNG during an upload, then quit
     QString screenshotJoy;           // write the fireworks window to this PNG, then quit
+    QString screenshotPreferences;   // write the Preferences window to this PNG, then quit
     bool measureStartup = false;     // print the start-up time once the main window shows, then quit
     bool measurePreview
         = false;    // open `document`, idle, click preview, print the time to its painting, quit
@@ -42,7 +49,7 @@ struct ShotOptions {
     {
         return !screenshot.isEmpty() || !screenshotSplash.isEmpty() || !screenshotAbout.isEmpty()
                || !screenshotStyleWizard.isEmpty() || !screenshotServerWizard.isEmpty()
-               || !screenshotUpload.isEmpty() || !screenshotJoy.isEmpty();
+               || !screenshotUpload.isEmpty() || !screenshotJoy.isEmpty() || !screenshotPreferences.isEmpty();
     }
 };
 

@@ -27,7 +27,8 @@ void ImageBox::setKeyboardButton(const QString &name)
 QImage ImageBox::picture() const
 {
     if (!m_pendingResource.isEmpty()) {
-        m_picture = ResourceBitmap(m_pendingResource);
+        // As fine as the screen shows it, the size kept in logical pixels.
+        m_picture = ResourceBitmap(m_pendingResource, devicePixelRatioF());
         m_pendingResource.clear();
     }
     return m_picture;

@@ -29,6 +29,8 @@ public:
 
     virtual void setScrollBarsShown(bool shown) = 0;
     virtual void setDefaultFontSize(int pixels) = 0;
+    // The page drawn `factor` times its size (its layout width divided by it).
+    virtual void setZoomFactor(double factor) = 0;
 
     // Runs `script` in the page. `answer` gets its value later, from the
     // event loop; the engine also calls it with an empty value when it drops

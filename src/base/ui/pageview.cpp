@@ -172,6 +172,12 @@ void PageView::setDefaultFontSize(int pixels)
         m_engine->setDefaultFontSize(pixels);
 }
 
+void PageView::setZoomFactor(double factor)
+{
+    if (m_engine)
+        m_engine->setZoomFactor(factor);
+}
+
 void PageView::runScript(const QString &script, const std::function<void(const QVariant &)> &answer)
 {
     if (m_engine)

@@ -57,6 +57,9 @@ public:
     // context menu.
     void setLookOnly(bool lookOnly);
     void setDefaultFontSize(int pixels);
+    // Draws the page `factor` times its size: the page is laid out as if the
+    // view were 1 / factor as wide.
+    void setZoomFactor(double factor);
 
     // Runs `script` in the page; `answer` gets its value later, from the
     // event loop. What it captures must be shared or outlive the view: the

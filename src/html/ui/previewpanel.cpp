@@ -20,7 +20,9 @@
 #include "model/pagehistory.h"
 #include "styles/stylecatalog.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,12 +30,26 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace velmora {
 
 namespace {
 
 constexpr int TextPreviewTabs = 11420;
+constexpr int TextPhone = 12008;
+constexpr int TextPhoneHint = 12009;
+constexpr int TextPhoneView = 12010;
+
+// The page's width on a phone, in the page's pixels: what most phones in
+// hand today lay a page out at.
+constexpr int PhoneWidth = 390;
+// Between the normal view and the phone's.
+constexpr int PhoneGap = 4;
+// The most of the views' width the phone takes: beyond it the phone's page
+// is drawn smaller (still laid out 390 pixels wide), so that the normal view
+// stays the wider one.
+constexpr double PhoneShare = 0.4;
 
 // Whether a key typed into the HTML text would change it: a character, a
 // line break, a deletion, a cut or a paste. Moving about, selecting and
@@ -84,19 +100,24 @@ PreviewPanel::PreviewPanel(PageDocument &document, const StyleCatalog &styles, Q
     m_btnEditStyle->setGeometry(508, 9, 115, 25);
     connect(m_btnEditStyle, &QPushButton::clicked, this, &PreviewPanel::btnEditStyleClick);
 
+    // The page takes every pixel of the stage below the style row: the
+    // title and the Phone toggle ride on the tabs' row.
     m_pagePreview = new QTabWidget(this);
     m_pagePreview->setObjectName(QStringLiteral("pagePreview"));
-    m_pagePreview->setGeometry(8, 44, 615, 210);
+    m_pagePreview->setGeometry(8, 44, 615, 241);
 
     m_tabWebView = new QWidget;
     m_tabWebView->setObjectName(QStringLiteral("tabWebView"));
     m_pagePreview->addTab(m_tabWebView, QString());
+    m_tabWebView->installEventFilter(this);
 
     auto *tabHTML = new QWidget;
     tabHTML->setObjectName(QStringLiteral("tabHTML"));
     m_memHTML = new QPlainTextEdit(tabHTML);
     m_memHTML->setObjectName(QStringLiteral("memHTML"));
-    m_memHTML->setGeometry(0, 0, 609, 181);
+    auto *htmlLayout = new QVBoxLayout(tabHTML);
+    htmlLayout->setContentsMargins(0, 0, 0, 0);
+    htmlLayout->addWidget(m_memHTML);
     m_memHTML->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memHTML->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_pagePreview->addTab(tabHTML, QString());
@@ -104,10 +125,12 @@ PreviewPanel::PreviewPanel(PageDocument &document, const StyleCatalog &styles, Q
     m_memHTML->installEventFilter(this);
     connect(m_pagePreview, &QTabWidget::currentChanged, this, &PreviewPanel::pagePreviewChange);
 
-    m_pnlTitle = new QLabel(this);
+    auto *tabsRow = new QWidget(m_pagePreview);
+    tabsRow->setObjectName(QStringLiteral("pnlTabsRow"));
+    m_pnlTitle = new QLabel(tabsRow);
     m_pnlTitle->setObjectName(QStringLiteral("pnlTitle"));
     // As high as the title box beside it, the text in proportion.
-    m_pnlTitle->setGeometry(8, 260, 100, 21);
+    m_pnlTitle->setFixedSize(100, 21);
     m_pnlTitle->setFrameShape(QFrame::Panel);
     m_pnlTitle->setFrameShadow(QFrame::Raised);
     m_pnlTitle->setAlignment(Qt::AlignCenter);
@@ -116,10 +139,24 @@ PreviewPanel::PreviewPanel(PageDocument &document, const StyleCatalog &styles, Q
     titleFont.setBold(true);
     m_pnlTitle->setFont(titleFont);
 
-    m_txtTitle = new QLineEdit(this);
+    m_txtTitle = new QLineEdit(tabsRow);
     m_txtTitle->setObjectName(QStringLiteral("txtTitle"));
-    m_txtTitle->setGeometry(114, 260, 340, 21);
+    m_txtTitle->setFixedSize(300, 21);
     connect(m_txtTitle, &QLineEdit::textChanged, this, &PreviewPanel::txtTitleChange);
+
+    // A check box: whether the phone's view is shown reads at a glance.
+    m_chkPhone = new QCheckBox(LoadStr(TextPhone), tabsRow);
+    m_chkPhone->setObjectName(QStringLiteral("chkPhone"));
+    m_chkPhone->setToolTip(LoadStr(TextPhoneHint));
+    connect(m_chkPhone, &QCheckBox::toggled, this, &PreviewPanel::showPhone);
+
+    auto *row = new QHBoxLayout(tabsRow);
+    row->setContentsMargins(0, 0, 0, 2);
+    row->setSpacing(6);
+    row->addWidget(m_pnlTitle);
+    row->addWidget(m_txtTitle);
+    row->addWidget(m_chkPhone);
+    m_pagePreview->setCornerWidget(tabsRow, Qt::TopRightCorner);
 
     connect(&document, &PageDocument::titleChanged, this, &PreviewPanel::titleChanged);
     connect(&document, &PageDocument::styleChanged, this, &PreviewPanel::styleChanged);
@@ -307,6 +344,8 @@ void PreviewPanel::refresh(bool renderPage)
 void PreviewPanel::render(const QString &html)
 {
     ensureView()->showHtml(html, PreviewCopyPath());
+    if (m_ctlPhone && m_chkPhone->isChecked())
+        m_ctlPhone->showHtml(html, PreviewCopyPath());
 }
 
 void PreviewPanel::prepareView()
@@ -323,10 +362,77 @@ PageView *PreviewPanel::ensureView()
         m_ctlHTML = new PageView(m_tabWebView);
         // F1 on the page opens its help topic, as for the other controls.
         m_ctlHTML->setProperty("HelpContext", 21);
-        m_ctlHTML->setGeometry(0, 0, PageView::NormalWidth, PageView::NormalHeight);
+        placeViews();
         m_ctlHTML->show();
     }
     return m_ctlHTML;
+}
+
+PageView *PreviewPanel::ensurePhoneView()
+{
+    if (!m_ctlPhone) {
+        m_ctlPhone = new PageView(m_ctlHTML ? m_ctlHTML->parentWidget() : m_tabWebView);
+        m_ctlPhone->setObjectName(QStringLiteral("ctlPhone"));
+        m_ctlPhone->setProperty("HelpContext", 21);
+        m_ctlPhone->setAccessibleName(LoadStr(TextPhoneView));
+        if (QWidget *surface = m_ctlPhone->focusProxy())
+            surface->setAccessibleName(LoadStr(TextPhoneView));
+        // A phone scrolls without bars taking from the page's width. It is
+        // a second look at the page: the keyboard stays with the first.
+        m_ctlPhone->setPlain(true);
+        m_ctlPhone->setLookOnly(true);
+    }
+    return m_ctlPhone;
+}
+
+void PreviewPanel::showPhone(bool shown)
+{
+    if (shown) {
+        ensureView();
+        ensurePhoneView();
+        // The phone shows the page the Web tab shows.
+        if (!m_enlarged && !isWebTabActive()) {
+            m_pagePreview->setCurrentWidget(m_tabWebView);  // renders both views
+        } else {
+            m_ctlPhone->showHtml(DisplayHTML(HTMLText()), PreviewCopyPath());
+        }
+    }
+    placeViews();
+}
+
+QRect PreviewPanel::viewArea() const
+{
+    if (!m_enlarged)
+        return m_tabWebView->rect();
+    const QWidget *area = m_ctlHTML ? m_ctlHTML->parentWidget() : nullptr;
+    if (!area)
+        return {};
+    return QRect(2, 2, area->width() - 4, area->height() - m_bottomBarHeight - 2);
+}
+
+void PreviewPanel::placeViews()
+{
+    if (!m_ctlHTML)
+        return;
+    const QRect area = viewArea();
+    const bool phone = m_chkPhone->isChecked() && m_ctlPhone;
+    if (!phone) {
+        m_ctlHTML->setGeometry(area);
+        if (m_ctlPhone)
+            m_ctlPhone->hide();
+        return;
+    }
+    // The phone's page on the right, laid out at a phone's width and drawn
+    // smaller where the area is narrow; the normal view keeps the rest.
+    if (m_ctlPhone->parentWidget() != m_ctlHTML->parentWidget())
+        m_ctlPhone->setParent(m_ctlHTML->parentWidget());
+    const int phoneWidth = qBound(1, qRound(area.width() * PhoneShare), PhoneWidth);
+    m_ctlPhone->setZoomFactor(double(phoneWidth) / PhoneWidth);
+    m_ctlPhone->setGeometry(area.right() - phoneWidth + 1, area.top(), phoneWidth, area.height());
+    m_ctlHTML->setGeometry(area.left(), area.top(), qMax(0, area.width() - phoneWidth - PhoneGap),
+                           area.height());
+    m_ctlPhone->show();
+    m_ctlPhone->raise();
 }
 
 void PreviewPanel::SetHTMLView()
@@ -338,7 +444,9 @@ void PreviewPanel::SetHTMLView()
         return;
     m_enlarged = false;
     m_ctlHTML->setParent(m_tabWebView);
-    m_ctlHTML->setGeometry(0, 0, PageView::NormalWidth, PageView::NormalHeight);
+    if (m_ctlPhone)
+        m_ctlPhone->setParent(m_tabWebView);
+    placeViews();
     m_ctlHTML->show();
     m_ctlHTML->raise();
 }
@@ -372,6 +480,9 @@ bool PreviewPanel::alertDue() const
 
 bool PreviewPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    // The views fill the Web tab at whatever size it is given.
+    if (watched == m_tabWebView && event->type() == QEvent::Resize && !m_enlarged)
+        placeViews();
     // A key that would change the text asks before it is let in, so that
     // after Yes it goes into the text as typed, and after No nowhere.
     if (watched == m_memHTML && event->type() == QEvent::KeyPress && alertDue()
@@ -525,6 +636,8 @@ void PreviewPanel::toggleFullWindow()
         ensureView();
         m_enlarged = true;
         m_ctlHTML->setParent(parentWidget());
+        if (m_ctlPhone)
+            m_ctlPhone->setParent(parentWidget());
         fitFullWindow();
         m_ctlHTML->show();
     }
@@ -534,10 +647,8 @@ void PreviewPanel::toggleFullWindow()
 
 void PreviewPanel::fitFullWindow()
 {
-    QWidget *area = parentWidget();
-    if (!m_enlarged || !m_ctlHTML || !area)
-        return;
-    m_ctlHTML->setGeometry(2, 2, area->width() - 4, area->height() - m_bottomBarHeight - 2);
+    if (m_enlarged)
+        placeViews();
 }
 
 }  // namespace velmora

@@ -1,8 +1,9 @@
 #pragma once
 // The preview stage (`pnlView`): the page rendered on the Web tab
-// (`ctlHTML`), its HTML text on the HTML tab (`memHTML`, the page's working
-// HTML), the style list (the main window's, showing the same styles) and
-// the page title.
+// (`ctlHTML`, with `ctlPhone` beside it showing the page as a phone does
+// while "Phone" is ticked), its HTML text on the HTML tab (`memHTML`, the
+// page's working HTML), the style list (the main window's, showing the same
+// styles) and the page title.
 //
 // The text in memHTML is made from the page document on entering the stage;
 // the title, style and logo are put into it in place as they change in the
@@ -21,6 +22,7 @@
 #include <QImage>
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -147,6 +149,10 @@ public:
     void fitFullWindow();
     void setBottomBarHeight(int height) { m_bottomBarHeight = height; }
 
+    // The "Phone" toggle: the page is shown a second time beside the normal
+    // view, as a phone lays it out (390 pixels wide).
+    QCheckBox *chkPhone() const { return m_chkPhone; }
+
     // The HTML text, with CR LF line breaks.
     QString HTMLText() const;
 
@@ -155,6 +161,8 @@ public:
     QTabWidget *pagePreview() const { return m_pagePreview; }
     // The view, or null before the first page was shown.
     PageView *ctlHTML() const { return m_ctlHTML; }
+    // The phone's view, or null before the Phone toggle was first pressed.
+    PageView *ctlPhone() const { return m_ctlPhone; }
 
 signals:
     // The page's HTML file was written because the logo went on or off.
@@ -178,6 +186,13 @@ private:
     void refresh(bool render);
     void render(const QString &html);
     PageView *ensureView();
+    PageView *ensurePhoneView();
+    void showPhone(bool shown);
+    // Where the views go: the Web tab, or the main panel above its bottom
+    // bar while enlarged.
+    QRect viewArea() const;
+    // The normal view fills the area, or shares it with the phone's.
+    void placeViews();
     void pagePreviewChange(int index);
     // The page document's title or style changed.
     void titleChanged(const QString &title);
@@ -197,6 +212,8 @@ private:
     QLabel *m_pnlTitle;
     QLineEdit *m_txtTitle;
     PageView *m_ctlHTML = nullptr;
+    PageView *m_ctlPhone = nullptr;
+    QCheckBox *m_chkPhone = nullptr;
     StyleWizard m_styleWizard;
     bool m_enlarged = false;
     bool m_settingTab = false;

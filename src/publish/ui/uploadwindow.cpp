@@ -82,9 +82,9 @@ TfrmUpload::TfrmUpload(const QList<UploadJob> &jobs, QWidget *parent)
     m_imgLogo = new ImageBox(QStringLiteral("imgLogo"), this);
     m_imgLogo->setGeometry(12, 12, 72, 72);
     if (HasResourceBitmap(QStringLiteral("Splash")))
-        m_imgLogo->setPicture(
-            ResourceBitmap(QStringLiteral("Splash"))
-                .scaled(m_imgLogo->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_imgLogo->setPicture(ResourceBitmap(QStringLiteral("Splash"))
+                                  .scaled(m_imgLogo->size() * ProgramPixelRatio(), Qt::IgnoreAspectRatio,
+                                          Qt::SmoothTransformation));
 
     m_lblUpProgress = new QLabel(LoadStr(TextUploadProgress), this);
     m_lblUpProgress->setObjectName(QStringLiteral("lblUpProgress"));

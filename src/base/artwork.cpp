@@ -152,10 +152,10 @@ QByteArray ResourceBitmapSource(const QString &name, QString *error)
     return file.readAll();
 }
 
-QImage RenderArtSource(const QByteArray &svg)
+QImage RenderArtSource(const QByteArray &svg, qreal devicePixelRatio)
 {
     QSvgRenderer renderer(svg);
-    return render(renderer, 1.0);
+    return render(renderer, devicePixelRatio > 1.0 ? devicePixelRatio : 1.0);
 }
 
 QStringList ResourceBitmapNames()

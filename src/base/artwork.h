@@ -32,8 +32,9 @@ bool DrawResourceBitmap(QPainter &painter, const QString &name, int x, int y, QS
 // The SVG text of a picture; empty, with `error` set, for a name the
 // program has no picture of.
 QByteArray ResourceBitmapSource(const QString &name, QString *error = nullptr);
-// An SVG text rendered as the pictures are, at its own size.
-QImage RenderArtSource(const QByteArray &svg);
+// An SVG text rendered as the pictures are, at its own size (finer with a
+// device pixel ratio above 1, as ResourceBitmap).
+QImage RenderArtSource(const QByteArray &svg, qreal devicePixelRatio = 1.0);
 // Every picture's name, as spelled by its file.
 QStringList ResourceBitmapNames();
 

@@ -4,8 +4,9 @@
 //
 // With VELMORA_SCREENSHOTS=DIR set, screenshots() writes PNGs of the stage
 // (a page of ten blocks, a highlighted brick, each detail panel) into DIR,
-// and imagePanelScreenshots() the Image panel while and after a large
-// phone photo is prepared.
+// imagePanelScreenshots() the Image panel while and after a large phone
+// photo is prepared, and bricksShowContentAndJoinSharedLines() the column
+// with joined bricks (build-joined.png).
 
 #include "base/appfolders.h"
 #include "base/artwork.h"

@@ -60,6 +60,7 @@ constexpr int JoinOverlap = 2;
 constexpr int ColumnKeysLeft = 90;
 constexpr int InsertPromptText = 10401;
 constexpr int ColumnKeysText = 11418;
+constexpr int JoinedText = 12100;
 
 // The hand the bricks show: open over a palette brick, closed while held.
 QCursor handCursor(bool closed)
@@ -890,7 +891,12 @@ void BuildCanvas::showJoins()
         m_joins[gap]->setVisible(joined);
         if (joined)
             m_joins[gap]->raise();
+        // Heard as well as seen.
+        if (below)
+            SlotList[gap + 1]->setAccessibleDescription(joined ? LoadStr(JoinedText) : QString());
     }
+    if (!SlotList.isEmpty())
+        SlotList.first()->setAccessibleDescription(QString());
 }
 
 void BuildCanvas::brickPlaced()

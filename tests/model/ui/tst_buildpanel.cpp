@@ -1011,6 +1011,8 @@ private slots:
         page->changeBlock(1, pressed, "NewLine");
         QVERIFY(!control("frmJoin1")->isVisible());
         QVERIFY(control("frmJoin2")->isVisible());
+        QCOMPARE(bricks[2]->accessibleDescription(), QString());
+        QCOMPARE(bricks[3]->accessibleDescription(), QString("On the same line as the block above"));
 
         // The content, not the kind's word; the picture small, in its colours.
         const qreal ratio = bricks[0]->devicePixelRatioF();

@@ -33,6 +33,8 @@
 #include "model/ui/buildpanel.h"
 #include "publish/isppresets.h"
 #include "publish/serverstore.h"
+#include "publish/ui/homebackupcommands.h"
+#include "publish/ui/passwordplacemessages.h"
 #include "publish/ui/sendpanel.h"
 #include "styles/ui/stylepicker.h"
 #include "styles/ui/stylewizard.h"
@@ -82,10 +84,10 @@ QString StageName(int stage)
 
 // Where a stage's keyboard button sits: around the stage's name on the
 // toolbar, or over its whole click zone when the picture shows no name.
-QRect StageButtonRect(int stage)
+QRect StageButtonRect(int stage, const QList<QRect> &inks)
 {
     constexpr int margin = 3;
-    const QRect ink = ToolbarLabelInk(ToolbarBitmap(false), stage);
+    const QRect ink = inks.value(stage);
     if (!ink.isEmpty())
         return ink.adjusted(-margin, -margin, margin, margin);
     const ToolbarZone zone = ToolbarZoneOf(stage);
@@ -149,11 +151,12 @@ void MainWindow::buildWindow()
     m_picRedPill->setAttribute(Qt::WA_TransparentForMouseEvents);
     // The stages' keyboard buttons, over their names: Tab reaches them and
     // Enter or Space goes there; the mouse still clicks the toolbar itself.
+    const QList<QRect> stageNames = ToolbarLabelInks(ToolbarBitmap(false));
     for (int stage = StageChoose; stage <= StageSend; ++stage) {
         auto *button = new ImageBox(QStringLiteral("btnStage%1").arg(stage), m_pnlTopDog);
         button->setKeyboardButton(StageName(stage));
         button->setAttribute(Qt::WA_TransparentForMouseEvents);
-        button->setGeometry(StageButtonRect(stage));
+        button->setGeometry(StageButtonRect(stage, stageNames));
         connect(button, &ImageBox::clicked, this, [this, stage] { goToStage(stage); });
         m_stageButtons[stage] = button;
     }
@@ -162,8 +165,8 @@ void MainWindow::buildWindow()
     m_picWindy->setGeometry(QRect(QPoint(24, MascotTop), kMascotSize));
     m_picWindy->hide();
 
-    // The stages' panels are made as they are first needed; the page view
-    // draws through OpenGL, and the window is ready for it from the start.
+    // The stages' panels are made as they are first needed; should the page
+    // view draw through OpenGL, the window is ready for it from the start.
     PageView::readyWindowFor(m_pnlMain);
     m_fileHost = std::make_unique<WindowFileHost>(*this);
     m_fileCommands = std::make_unique<FileCommands>(m_document, *m_fileHost);
@@ -207,6 +210,7 @@ void MainWindow::buildWindow()
     connect(f1, &QShortcut::activated, this, &MainWindow::showF1Help);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    PasswordPlaceMessages::install(this);
 }
 
 void MainWindow::buildMenus()
@@ -248,6 +252,8 @@ void MainWindow::buildMenus()
     m_sounds->setText(QStringLiteral("Sounds"));
     m_sounds->setCheckable(true);
     connect(m_sounds, &QAction::triggered, this, &MainWindow::SoundsClick);
+    m_menFile->addSeparator();
+    new HomeBackupCommands(m_menFile, this);
     m_menFile->addSeparator();
     connect(keys(action(m_menFile, "menFileExit"), Qt::CTRL | Qt::Key_Q), &QAction::triggered, this,
             &QWidget::close);

@@ -6,6 +6,7 @@
 // a group "stageN" of its SVG, so that the ink of a name can be found in
 // the rendered picture: the zone test and the art sheet both look at it.
 
+#include <QList>
 #include <QRect>
 #include <QString>
 
@@ -31,5 +32,10 @@ ToolbarZone ToolbarZoneOf(int stage);
 // picture `name`, in the picture's own pixels; empty when the picture shows
 // no part of it, or (with `error` set) when the program has no such picture.
 QRect ToolbarLabelInk(const QString &name, int stage, QString *error = nullptr);
+
+// The same for the four stages of a picture of the whole toolbar, found
+// together from two renderings (each name lies in its own zone), where
+// asking stage by stage renders the picture twice per stage.
+QList<QRect> ToolbarLabelInks(const QString &name, QString *error = nullptr);
 
 }  // namespace velmora

@@ -41,4 +41,12 @@ bool SetUpFolders(const FolderOptions &folders, QString &why)
     return true;
 }
 
+bool SetUpFoldersAndSettings(const FolderOptions &folders, QString &why)
+{
+    if (!SetUpFolders(folders, why))
+        return false;
+    why = SettingsStore::shared().readProblem();
+    return why.isEmpty();
+}
+
 }  // namespace velmora::cli

@@ -28,5 +28,8 @@ bool TakeFolderOptions(QStringList &args, FolderOptions &folders, QString &why);
 // the seed files when new) and the settings file chosen. False, with the
 // reason, when the home folder cannot be made.
 bool SetUpFolders(const FolderOptions &folders, QString &why);
+// SetUpFolders, and then the settings file checked: one that cannot be read
+// is not an empty one, and writing over it would lose it.
+bool SetUpFoldersAndSettings(const FolderOptions &folders, QString &why);
 
 }  // namespace velmora::cli

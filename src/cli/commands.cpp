@@ -15,8 +15,10 @@ int RunHtml(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunArtSheet(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunServer(const QStringList &args, QTextStream &out, QTextStream &err);
 int RunPublish(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunBackup(const QStringList &args, QTextStream &out, QTextStream &err);
+int RunRestore(const QStringList &args, QTextStream &out, QTextStream &err);
 extern const char StylesUsage[], ResourcesUsage[], MakeUsage[], DumpUsage[], HtmlUsage[];
-extern const char ArtSheetUsage[], ServerUsage[], PublishUsage[];
+extern const char ArtSheetUsage[], ServerUsage[], PublishUsage[], BackupUsage[], RestoreUsage[];
 // The command that trusts `fingerprint` for the server, as the user types it.
 QString TrustCommandLine(const QString &serverName, const QString &fingerprint);
 
@@ -46,12 +48,17 @@ const CliCommand kCommands[] = {
     {"version", "", VersionUsage, runVersion},
     {"art-sheet", "OUT.png", FULL_ONLY(ArtSheetUsage), FULL_ONLY(RunArtSheet)},
     {"server",
-     "add NAME (--address ADDRESS | --isp PRESET) [OPTIONS] | list | remove NAME | trust NAME FINGERPRINT",
+     "add NAME (--address ADDRESS | --isp PRESET) [OPTIONS] | list | remove NAME | trust NAME FINGERPRINT | "
+     "secrets --to-keychain|--to-file",
      FULL_ONLY(ServerUsage), FULL_ONLY(RunServer)},
     {"publish",
-     "DOC.qmp --server NAME [--all] [--dry-run] [--no-logo] [--timeout SECONDS] [--progress] [--home DIR] "
-     "[--settings FILE]",
+     "DOC.qmp --server NAME [--server NAME2 ...] [--all] [--dry-run] [--no-logo] [--timeout SECONDS] "
+     "[--progress] [--home DIR] [--settings FILE]",
      FULL_ONLY(PublishUsage), FULL_ONLY(RunPublish)},
+    {"backup", "OUT.vbak [--passphrase-stdin] [--home DIR] [--settings FILE]", FULL_ONLY(BackupUsage),
+     FULL_ONLY(RunBackup)},
+    {"restore", "FILE.vbak [--passphrase-stdin] [--dry-run] [--overwrite] [--home DIR] [--settings FILE]",
+     FULL_ONLY(RestoreUsage), FULL_ONLY(RunRestore)},
     {"html", "(--json PAGE.json | DOC.qmp) [--no-logo] [--style NAME] [--styles FILE] [--home DIR]",
      HtmlUsage, RunHtml},
 };

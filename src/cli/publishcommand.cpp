@@ -1,5 +1,6 @@
-// velmora-cli publish DOC.qmp --server NAME [--all] [--dry-run] [--no-logo] [--fit-phones]
-//                     [--timeout SECONDS] [--progress] [--home DIR] [--settings FILE]
+// velmora-cli publish DOC.qmp --server NAME [--server NAME2 ...] [--all] [--dry-run]
+//                     [--no-logo] [--fit-phones] [--timeout SECONDS] [--progress] [--home DIR]
+//                     [--settings FILE]
 //
 // Does what the send stage does: writes the page's HTML file into the HTML
 // folder under the page name (the page generated with the document's style
@@ -19,6 +20,14 @@
 // Only files the server does not have as they are here are sent (see
 // publishmanifest.h); --all sends every file. --dry-run logs in, looks and
 // prints for each file whether it would be sent and why, sending nothing.
+//
+// --server given more than once sends the page to each of those servers,
+// side by side (MultiPublish); one that fails does not stop the others.
+// Every line about one server then starts with its name in brackets
+// ("[Home] sent: MyPage.html", "[Home] address: http://..."), each
+// server's outcome line too, and the last line says who got the page and
+// who did not ("Sent to Home; Club failed: ..."); the exit code is 0 only
+// when every server got it.
 #include "base/appfolders.h"
 #include "base/htmlfilewriter.h"
 #include "base/picturesettings.h"
@@ -34,6 +43,7 @@
 #include "html/resourcecollector.h"
 #include "model/pagestate.h"
 #include "publish/isppresets.h"
+#include "publish/multipublish.h"
 #include "publish/sendstage.h"
 #include "publish/serverstore.h"
 #include "publish/siteaddress.h"
@@ -48,8 +58,9 @@ namespace velmora::cli {
 QString TrustCommandLine(const QString &serverName, const QString &fingerprint);
 
 extern const char PublishUsage[]
-    = "usage: velmora-cli publish DOC.qmp --server NAME [--all] [--dry-run] [--no-logo] [--fit-phones]\n"
-      "                           [--timeout SECONDS] [--progress] [--home DIR] [--settings FILE]\n";
+    = "usage: velmora-cli publish DOC.qmp --server NAME [--server NAME2 ...] [--all] [--dry-run]\n"
+      "                           [--no-logo] [--fit-phones] [--timeout SECONDS] [--progress]\n"
+      "                           [--home DIR] [--settings FILE]\n";
 
 namespace {
 
@@ -88,7 +99,8 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
     QString why;
     if (!TakeFolderOptions(args, folders, why))
         return usageError(err, why);
-    QString document, serverName;
+    QString document;
+    QStringList serverNames;
     bool logo = true;
     bool fitPhones = false;
     bool progress = false;
@@ -102,7 +114,9 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
                 return usageError(err, arg + QStringLiteral(" needs a value"));
             const QString value = args.at(++i);
             if (arg == QLatin1String("--server")) {
-                serverName = value;
+                // The same server named twice gets the page once.
+                if (!serverNames.contains(value))
+                    serverNames << value;
             } else {
                 bool ok = false;
                 timeout = value.toInt(&ok);
@@ -125,7 +139,7 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
             document = arg;
         }
     }
-    if (document.isEmpty() || serverName.isEmpty())
+    if (document.isEmpty() || serverNames.isEmpty() || serverNames.contains(QString()))
         return usageError(err, QStringLiteral("the document and --server NAME are required"));
     if (!SetUpFolders(folders, why)) {
         err << "velmora-cli publish: " << why << '\n';
@@ -137,11 +151,15 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
     }
 
     const ServerList servers = LoadServerList(SettingsStore::shared());
-    const auto server = std::find_if(servers.begin(), servers.end(),
-                                     [&](const tWWWServerType1 &s) { return s.Name == serverName; });
-    if (server == servers.end()) {
-        err << "velmora-cli publish: there is no server named \"" << serverName << "\"\n";
-        return ExitFailure;
+    QList<tWWWServerType1> chosen;
+    for (const QString &serverName : std::as_const(serverNames)) {
+        const auto server = std::find_if(servers.begin(), servers.end(),
+                                         [&](const tWWWServerType1 &s) { return s.Name == serverName; });
+        if (server == servers.end()) {
+            err << "velmora-cli publish: there is no server named \"" << serverName << "\"\n";
+            return ExitFailure;
+        }
+        chosen << *server;
     }
 
     PageState page;
@@ -168,81 +186,107 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return ExitFailure;
     }
 
-    UploadJob job;
-    job.Server = *server;
-    job.Preset = PresetForServer(LoadISPList(), *server);
-    job.HTMLFolder = HTMLFolder();
-    job.PageFile = pageFile;
-    for (const ResourceDetail &resource : CollectResources(pageFile, HTMLFolder()))
-        job.Resources << UploadFile{resource.Reference, resource.LocalPath};
-    job.SendEveryFile = everyFile;
-    job.DryRun = dryRun;
-    job.RemovePersonalData = ReadPictureSettings(SettingsStore::shared()).RemovePersonalData;
-    if (timeout > 0)
-        job.Options.connectTimeoutSeconds = job.Options.responseTimeoutSeconds = job.Options.stallSeconds
-            = timeout;
-
-    UploadEngine engine(job);
-    QEventLoop loop;
-    QObject::connect(&engine, &UploadEngine::statusChanged, &loop, [&](const QString &text) {
-        out << "status: " << text << '\n';
-        out.flush();
-    });
-    QObject::connect(&engine, &UploadEngine::messageRaised, &loop, [&](const QString &text) {
-        out << "message: " << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) << '\n';
-        out.flush();
-    });
-    QObject::connect(&engine, &UploadEngine::fileFinished, &loop,
-                     [&](const QString &name, UploadEngine::Outcome outcome, const QString &detail) {
-                         out << outcomeWord(outcome) << ": " << name;
-                         if (!detail.isEmpty())
-                             out << " (" << detail << ')';
-                         out << '\n';
-                         out.flush();
-                     });
-    QElapsedTimer sinceProgressLine;
-    QString lastProgressLine, lastProgressName;
-    if (progress)
-        QObject::connect(
-            &engine, &UploadEngine::fileProgress, &loop, [&](const QString &name, qint64 sent, qint64 total) {
-                // Each file's start, then a line whenever the figure changed
-                // and the last line is old enough.
-                const QString line = SendingText(name, sent, total);
-                const bool due = name != lastProgressName || sinceProgressLine.elapsed() >= ProgressLineMs;
-                if (line == lastProgressLine || !due)
-                    return;
-                out << "progress: " << line << '\n';
-                out.flush();
-                lastProgressLine = line;
-                lastProgressName = name;
-                sinceProgressLine.start();
-            });
-    int planned = 0;
-    int wouldSend = 0;
-    QObject::connect(&engine, &UploadEngine::filePlanned, &loop,
-                     [&](const QString &name, bool send, const QString &why) {
-                         ++planned;
-                         wouldSend += send ? 1 : 0;
-                         out << (send ? "would send: " : "would not send: ") << name << " (" << why << ")\n";
-                         out.flush();
-                     });
-    QObject::connect(&engine, &UploadEngine::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    // Interrupted, the upload is cancelled and ends as it would after
-    // Cancel: the connection closed, nothing left behind here.
-    InterruptWatch interrupt;
-    QObject::connect(&interrupt, &InterruptWatch::interrupted, &engine, &UploadEngine::cancel);
-    engine.start();
-    loop.exec();
-    if (const ServerIdentity refused = engine.refusedIdentity(); !refused.isEmpty())
-        out << LoadStr(9628).arg(TrustCommandLine(server->Name, refused.Fingerprint)) << '\n';
-    if (dryRun && engine.uploadSucceeded()) {
-        out << "dry run: " << wouldSend << " of " << planned << " files would be sent; nothing was sent\n";
-        return ExitOk;
+    QList<UploadJob> jobs;
+    const ISPList presets = LoadISPList();
+    const QList<ResourceDetail> resources = CollectResources(pageFile, HTMLFolder());
+    for (const tWWWServerType1 &server : std::as_const(chosen)) {
+        UploadJob job = PageUploadJob(server, presets, document, HTMLFolder(), resources);
+        job.SendEveryFile = everyFile;
+        job.DryRun = dryRun;
+        job.RemovePersonalData = ReadPictureSettings(SettingsStore::shared()).RemovePersonalData;
+        if (timeout > 0)
+            job.Options.connectTimeoutSeconds = job.Options.responseTimeoutSeconds = job.Options.stallSeconds
+                = timeout;
+        jobs << job;
     }
-    if (engine.uploadSucceeded())
-        out << "address: " << UploadedPageAddress(SiteAddress(*server), document) << '\n';
-    out << engine.outcomeText() << '\n';
-    return engine.uploadSucceeded() ? ExitOk : ExitFailure;
+
+    MultiPublish publish(jobs);
+    QEventLoop loop;
+    const bool several = jobs.size() > 1;
+    // Lines about one server carry its name when there are several.
+    const auto line = [&](int index) -> QTextStream & {
+        if (several)
+            out << '[' << chosen.at(index).Name << "] ";
+        return out;
+    };
+    struct ProgressLines {
+        QElapsedTimer since;
+        QString last, lastName;
+    };
+    QList<ProgressLines> progressLines(jobs.size());
+    QList<int> planned(jobs.size(), 0), wouldSend(jobs.size(), 0);
+    for (int index = 0; index < jobs.size(); ++index) {
+        UploadEngine *engine = publish.engine(index);
+        QObject::connect(engine, &UploadEngine::statusChanged, &loop, [&, index](const QString &text) {
+            line(index) << "status: " << text << '\n';
+            out.flush();
+        });
+        QObject::connect(engine, &UploadEngine::messageRaised, &loop, [&, index](const QString &text) {
+            line(index) << "message: " << QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                        << '\n';
+            out.flush();
+        });
+        QObject::connect(
+            engine, &UploadEngine::fileFinished, &loop,
+            [&, index](const QString &name, UploadEngine::Outcome outcome, const QString &detail) {
+                line(index) << outcomeWord(outcome) << ": " << name;
+                if (!detail.isEmpty())
+                    out << " (" << detail << ')';
+                out << '\n';
+                out.flush();
+            });
+        if (progress)
+            QObject::connect(engine, &UploadEngine::fileProgress, &loop,
+                             [&, index](const QString &name, qint64 sent, qint64 total) {
+                                 // Each file's start, then a line whenever the figure
+                                 // changed and the last line is old enough.
+                                 ProgressLines &lines = progressLines[index];
+                                 const QString text = SendingText(name, sent, total);
+                                 const bool due
+                                     = name != lines.lastName || lines.since.elapsed() >= ProgressLineMs;
+                                 if (text == lines.last || !due)
+                                     return;
+                                 line(index) << "progress: " << text << '\n';
+                                 out.flush();
+                                 lines.last = text;
+                                 lines.lastName = name;
+                                 lines.since.start();
+                             });
+        QObject::connect(engine, &UploadEngine::filePlanned, &loop,
+                         [&, index](const QString &name, bool send, const QString &why) {
+                             ++planned[index];
+                             wouldSend[index] += send ? 1 : 0;
+                             line(index) << (send ? "would send: " : "would not send: ") << name << " ("
+                                         << why << ")\n";
+                             out.flush();
+                         });
+    }
+    QObject::connect(&publish, &MultiPublish::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    // Interrupted, the uploads are cancelled and end as they would after
+    // Cancel: the connections closed, nothing left behind here.
+    InterruptWatch interrupt;
+    QObject::connect(&interrupt, &InterruptWatch::interrupted, &publish, &MultiPublish::cancel);
+    publish.start();
+    loop.exec();
+
+    for (int index = 0; index < jobs.size(); ++index) {
+        const UploadEngine *engine = publish.engine(index);
+        if (const ServerIdentity refused = engine->refusedIdentity(); !refused.isEmpty())
+            line(index) << LoadStr(9628).arg(TrustCommandLine(chosen.at(index).Name, refused.Fingerprint))
+                        << '\n';
+        if (dryRun && engine->uploadSucceeded()) {
+            line(index) << "dry run: " << wouldSend[index] << " of " << planned[index]
+                        << " files would be sent; nothing was sent\n";
+            continue;
+        }
+        if (publish.succeeded(index))
+            line(index) << "address: " << UploadedPageAddress(SiteAddress(chosen.at(index)), document)
+                        << '\n';
+        line(index) << engine->outcomeText() << '\n';
+    }
+    if (several && !dryRun)
+        out << publish.outcomeText() << '\n';
+    return publish.allSucceeded() ? ExitOk : ExitFailure;
 }
 
 }  // namespace velmora::cli

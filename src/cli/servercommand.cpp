@@ -2,6 +2,7 @@
 //                        [--password-stdin] [--url U] [--flat] [--isp PRESET]
 // velmora-cli server list
 // velmora-cli server remove NAME
+// velmora-cli server secrets --to-keychain | --to-file
 // velmora-cli server trust NAME FINGERPRINT
 // (each also takes --home DIR and --settings FILE)
 //
@@ -17,6 +18,8 @@
 #include "base/stringtable.h"
 #include "cli/clicommand.h"
 #include "cli/clifolders.h"
+#include "cli/secretinput.h"
+#include "cli/serversecrets.h"
 #include "publish/isppresets.h"
 #include "publish/serveraddress.h"
 #include "publish/serverstore.h"
@@ -34,10 +37,14 @@ extern const char ServerUsage[]
       "                          [--key FILE] [--password-stdin] [--url URL] [--flat] [--isp PRESET]\n"
       "       velmora-cli server list\n"
       "       velmora-cli server remove NAME\n"
+      "       velmora-cli server secrets --to-keychain | --to-file\n"
       "       velmora-cli server trust NAME FINGERPRINT\n"
       "       (each with [--home DIR] [--settings FILE])\n"
       "ADDRESS: HOST[:PORT], ftp://, ftpes:// (FTP with TLS), ftps:// (implicit TLS) or\n"
-      "sftp:// followed by HOST[:PORT], or file:///FOLDER\n";
+      "sftp:// followed by HOST[:PORT], or file:///FOLDER\n"
+      "list shows where each password is kept: keychain, sealed file or none.\n"
+      "secrets moves every stored password into the desktop's keychain or into\n"
+      "the key file beside the settings.\n";
 
 namespace {
 
@@ -59,18 +66,6 @@ int usageError(QTextStream &err, const QString &why)
 {
     err << "velmora-cli server: " << why << '\n' << ServerUsage;
     return ExitUsage;
-}
-
-// The first line of the standard input, without its line end.
-QString readPasswordLine()
-{
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly))
-        return {};
-    QByteArray line = in.readLine();
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    return QString::fromUtf8(line);
 }
 
 // A server's name in double quotes, on one line.
@@ -207,7 +202,7 @@ int addServer(Addition add, QTextStream &out, QTextStream &err)
         server.KeyFile = key.absoluteFilePath();
     }
     if (add.PasswordFromStdin)
-        server.Password = readPasswordLine();
+        server.Password = ReadSecretLine();
     if (address.Protocol == ServerProtocol::Ftp && !server.Password.isEmpty())
         err << "velmora-cli server: " << LoadStr(TextPlainFtpNote) << '\n';
 
@@ -231,7 +226,8 @@ int listServers(QTextStream &out, QTextStream &err)
 {
     const ServerList servers = LoadServerList(SettingsStore::shared());
     for (const tWWWServerType1 &server : servers)
-        out << ServerNameForDisplay(server.Name) << '\t' << server.Address << '\n';
+        out << ServerNameForDisplay(server.Name) << '\t' << server.Address << '\t'
+            << PasswordPlaceName(ServerPasswordPlace(SettingsStore::shared(), server.Name)) << '\n';
     if (const QString unreadable = UnreadablePasswordsMessage(servers); !unreadable.isEmpty())
         err << unreadable << '\n';
     return ExitOk;
@@ -333,7 +329,7 @@ int RunServer(const QStringList &arguments, QTextStream &out, QTextStream &err)
     if (!TakeFolderOptions(args, folders, why))
         return usageError(err, why);
     if (args.isEmpty())
-        return usageError(err, QStringLiteral("add, list, remove or trust?"));
+        return usageError(err, QStringLiteral("add, list, remove, trust or secrets?"));
     const QString action = args.takeFirst();
     Addition addition;
     if (action == QLatin1String("add")) {
@@ -345,6 +341,9 @@ int RunServer(const QStringList &arguments, QTextStream &out, QTextStream &err)
     } else if (action == QLatin1String("remove")) {
         if (args.size() != 1)
             return usageError(err, QStringLiteral("remove needs the server's name and nothing else"));
+    } else if (action == QLatin1String("secrets")) {
+        if (!ParseSecretsArguments(args, why))
+            return usageError(err, why);
     } else if (action == QLatin1String("trust")) {
         if (args.size() != 2)
             return usageError(err, QStringLiteral("trust needs the server's name and the fingerprint"));
@@ -362,8 +361,11 @@ int RunServer(const QStringList &arguments, QTextStream &out, QTextStream &err)
         err << "velmora-cli server: " << problem << '\n';
         return ExitFailure;
     }
+    TellPasswordPlacesOn(err, QStringLiteral("server"));
     if (action == QLatin1String("add"))
         return addServer(std::move(addition), out, err);
+    if (action == QLatin1String("secrets"))
+        return MoveServerSecrets(args, out, err);
     if (action == QLatin1String("list"))
         return listServers(out, err);
     if (action == QLatin1String("remove"))

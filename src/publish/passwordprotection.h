@@ -51,6 +51,7 @@ public:
     PasswordProtector(const PasswordProtector &) = delete;
     PasswordProtector &operator=(const PasswordProtector &) = delete;
 
+    QString keyFile() const { return m_keyFile; }
     // The key file that belongs to a settings file.
     static QString keyFileFor(const QString &settingsFile);
 

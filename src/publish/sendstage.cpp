@@ -20,6 +20,10 @@ enum Text {
     TextViewYourPage = 5078,
 };
 
+const QString SendToSection = QStringLiteral("SendTo");
+const QString SeveralValue = QStringLiteral("Several");
+const QString ServerValue = QStringLiteral("Server%1");
+
 }  // namespace
 
 int ServerBoxSelection(const QStringList &names, const QString &lastServer)
@@ -28,6 +32,52 @@ int ServerBoxSelection(const QStringList &names, const QString &lastServer)
         return -1;
     const qsizetype last = lastServer.isEmpty() ? -1 : names.indexOf(lastServer);
     return last >= 0 ? int(last) : 0;
+}
+
+QList<int> TickedServerSelection(const QStringList &names, const QStringList &ticked,
+                                 const QString &lastServer)
+{
+    QList<int> chosen;
+    for (int index = 0; index < names.size(); ++index) {
+        if (ticked.contains(names.at(index)))
+            chosen << index;
+    }
+    if (chosen.isEmpty() && !names.isEmpty())
+        chosen << ServerBoxSelection(names, lastServer);
+    return chosen;
+}
+
+bool SendsToSeveralServers(const SettingsStore &store)
+{
+    return store.value(QStringList{SendToSection}, SeveralValue) == QLatin1String("Yes");
+}
+
+void SetSendsToSeveralServers(SettingsStore &store, bool several)
+{
+    store.setValue(QStringList{SendToSection}, SeveralValue,
+                   several ? QStringLiteral("Yes") : QStringLiteral("No"));
+}
+
+QStringList TickedServers(const SettingsStore &store)
+{
+    // Server1, Server2, ...: a name may hold any character, so each has a
+    // value of its own.
+    QStringList names;
+    for (int number = 1; store.hasValue({SendToSection}, ServerValue.arg(number)); ++number)
+        names << store.value(QStringList{SendToSection}, ServerValue.arg(number));
+    return names;
+}
+
+void SetTickedServers(SettingsStore &store, const QStringList &names)
+{
+    const bool several = SendsToSeveralServers(store);
+    store.beginBatch();
+    store.removeSection({SendToSection});
+    store.setValue(QStringList{SendToSection}, SeveralValue,
+                   several ? QStringLiteral("Yes") : QStringLiteral("No"));
+    for (int index = 0; index < names.size(); ++index)
+        store.setValue(QStringList{SendToSection}, ServerValue.arg(index + 1), names.at(index));
+    store.commitBatch();
 }
 
 QString PageNameForDocument(const QString &docFileName)

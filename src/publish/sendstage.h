@@ -16,11 +16,26 @@
 namespace velmora {
 
 struct DocumentReadResult;
+class SettingsStore;
 
 // The server box: the index of the entry to select among `names` (the box's
 // items, in list order) when the last server chosen was `lastServer`: the
 // item with exactly that text, else the first; -1 for an empty box.
 int ServerBoxSelection(const QStringList &names, const QString &lastServer);
+
+// The list of servers to send to at once: the indexes in `names` of the
+// servers `ticked` names that are still there, in list order; when none
+// is, the server box's choice alone (ServerBoxSelection).
+QList<int> TickedServerSelection(const QStringList &names, const QStringList &ticked,
+                                 const QString &lastServer);
+
+// Whether the page goes to several servers at once, and to which: kept in
+// the settings beside the last server chosen (a section of its own, which
+// saving the server list leaves alone).
+bool SendsToSeveralServers(const SettingsStore &store);
+void SetSendsToSeveralServers(SettingsStore &store, bool several);
+QStringList TickedServers(const SettingsStore &store);
+void SetTickedServers(SettingsStore &store, const QStringList &names);
 
 // The page's name on this computer: the document's file name without folder
 // and extension, followed by ".html" ("My Page.html" for .../My Page.qmp).

@@ -2,9 +2,12 @@
 
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
+#include "publish/keychain.h"
+#include "publish/passwordplace.h"
 #include "publish/passwordprotection.h"
 
 #include <algorithm>
+#include <QDir>
 #include <QHash>
 
 namespace velmora {
@@ -14,6 +17,13 @@ namespace {
 const QString LastServerValue = QStringLiteral("LastServer");
 const QString OrderValue = QStringLiteral("Order");
 const QString PasswordValue = QStringLiteral("Password");
+
+enum Text {
+    TextKeychainOff = 12205,
+    TextKeychainCannotGive = 12206,
+    TextKeptInKeychain = 12207,
+    TextSealedInstead = 12208,
+};
 
 bool readFlag(const QString &text)
 {
@@ -72,6 +82,19 @@ tWWWServerType1 readServer(const SettingsStore &store, const QString &name,
     server.FlatDir = readFlag(text(QStringLiteral("FlatDir")));
     const QString stored = text(PasswordValue);
     bool opened = true;
+    if (stored == KeychainMarker) {
+        const KeychainAnswer answer = Keychain::enabled() ? Keychain::read(name) : KeychainAnswer();
+        opened = answer.State == KeychainAnswer::Done;
+        server.Password = answer.Password;
+        if (!opened) {
+            server.PasswordUnreadable = true;
+            server.StoredPassword = stored;
+            server.PasswordProblem
+                = LoadStr(TextKeychainCannotGive)
+                      .arg(Keychain::enabled() ? answer.Problem : LoadStr(TextKeychainOff));
+        }
+        return server;
+    }
     server.Password = protector.unprotect(stored, &opened);
     if (!opened) {
         server.PasswordUnreadable = true;
@@ -93,7 +116,83 @@ bool isControl(QChar c)
            || category == QChar::Separator_Paragraph;
 }
 
+// The stored password text of each server, by name.
+QHash<QString, QString> storedPasswords(const SettingsStore &store)
+{
+    const SettingsStore::Snapshot snapshot(store);
+    QHash<QString, QString> passwords;
+    for (const QString &name : store.childSections({ServersSection}))
+        passwords.insert(name, store.value({ServersSection, name}, PasswordValue));
+    return passwords;
+}
+
+// Decides where each password of one save goes: an unchanged password
+// stays where it is; a new or changed one goes into the keychain, else,
+// when none can take it, is sealed in the key file.
+class PasswordKeeper
+{
+public:
+    explicit PasswordKeeper(const PasswordProtector &protector) : m_protector(protector) { }
+
+    // The text to store for `server`, whose stored text was `before`.
+    QString keep(const tWWWServerType1 &server, const QString &before, bool *ok)
+    {
+        *ok = true;
+        if (server.Password.isEmpty())
+            return {};
+        const PasswordPlace place = StoredPasswordPlace(before);
+        if (place == PasswordPlace::SealedFile || place == PasswordPlace::SettingsFile) {
+            bool opened = false;
+            const QString unchanged = m_protector.unprotect(before, &opened);
+            if (opened && unchanged == server.Password && place == PasswordPlace::SealedFile)
+                return before;
+        }
+        if (place == PasswordPlace::Keychain && Keychain::enabled()) {
+            const KeychainAnswer kept = Keychain::read(server.Name);
+            if (kept.State == KeychainAnswer::Done && kept.Password == server.Password)
+                return before;
+        }
+        if (Keychain::enabled() && m_keychainProblem.isEmpty()) {
+            const KeychainAnswer answer = Keychain::write(server.Name, server.Password);
+            if (answer.State == KeychainAnswer::Done) {
+                m_inKeychain << ServerNameForDisplay(server.Name);
+                return KeychainMarker;
+            }
+            m_keychainProblem = answer.Problem;
+        }
+        const QString sealed = m_protector.protect(server.Password, ok);
+        if (*ok && Keychain::enabled())
+            m_sealedInstead << ServerNameForDisplay(server.Name);
+        return sealed;
+    }
+
+    // Tells the user, once per run, where the passwords of this save went.
+    void tell() const
+    {
+        if (!m_inKeychain.isEmpty())
+            TellPasswordPlace(PasswordPlace::Keychain, LoadStr(TextKeptInKeychain)
+                                                           .arg(m_inKeychain.join(QStringLiteral(", ")),
+                                                                Keychain::entryLabel(m_inKeychain.first())));
+        if (!m_sealedInstead.isEmpty())
+            TellPasswordPlace(PasswordPlace::SealedFile,
+                              LoadStr(TextSealedInstead)
+                                  .arg(m_sealedInstead.join(QStringLiteral(", ")),
+                                       QDir::toNativeSeparators(m_protector.keyFile()), m_keychainProblem));
+    }
+
+private:
+    const PasswordProtector &m_protector;
+    QString m_keychainProblem;  // why the keychain took no password in this save
+    QStringList m_inKeychain;
+    QStringList m_sealedInstead;
+};
+
 }  // namespace
+
+PasswordPlace ServerPasswordPlace(const SettingsStore &store, const QString &name)
+{
+    return StoredPasswordPlace(store.value({ServersSection, name}, PasswordValue));
+}
 
 QStringList GetServerNames(const SettingsStore &store)
 {
@@ -146,6 +245,8 @@ ServerListSaveResult SaveServerList(SettingsStore &store, const ServerList &serv
     // Everything is worked out before the file is touched, so a password
     // that cannot be protected leaves the stored list as it was.
     const PasswordProtector protector(keyFileOf(store), PasswordKey(store));
+    const QHash<QString, QString> storedBefore = storedPasswords(store);
+    PasswordKeeper keeper(protector);
     QList<StoredServer> stored;
     QHash<QString, qsizetype> byName;
     for (const tWWWServerType1 &server : servers) {
@@ -163,9 +264,9 @@ ServerListSaveResult SaveServerList(SettingsStore &store, const ServerList &serv
         }
         QString password = server.StoredPassword;
         if (!server.PasswordUnreadable || !server.Password.isEmpty()) {
-            bool sealed = true;
-            password = protector.protect(server.Password, &sealed);
-            if (!sealed) {
+            bool kept = true;
+            password = keeper.keep(server, storedBefore.value(server.Name), &kept);
+            if (!kept) {
                 result.Error = LoadStr(9212).arg(ServerNameForDisplay(server.Name), protector.problem());
                 result.Notices = protector.notices();
                 return result;
@@ -195,6 +296,17 @@ ServerListSaveResult SaveServerList(SettingsStore &store, const ServerList &serv
         SetLastServer(store, lastServer);
     result.Saved = store.commitBatch(&result.Error);
     result.Notices = protector.notices();
+    if (result.Saved) {
+        keeper.tell();
+        // An entry no server refers to any more (removed, renamed, moved to
+        // the key file, or its password cleared) leaves the keychain.
+        for (auto before = storedBefore.begin(); before != storedBefore.end(); ++before) {
+            if (*before == KeychainMarker
+                && StoredPasswordPlace(store.value({ServersSection, before.key()}, PasswordValue))
+                       != PasswordPlace::Keychain)
+                Keychain::remove(before.key());
+        }
+    }
     return result;
 }
 

@@ -15,8 +15,16 @@
 //
 // A stored password that cannot be opened (see passwordprotection.h) loads
 // with `PasswordUnreadable` set and is written back exactly as stored by
-// every save, until the user types a new password for that server.
+// every save, until the user types a new password for that server. So does
+// one the keychain cannot give back (see keychain.h and passwordplace.h).
+//
+// A save puts each new or changed password into the desktop's keychain and
+// stores the keychain marker in its place; where no keychain can take it,
+// it is sealed with the key file. A password that did not change stays
+// where it is. Keychain entries that no server refers to after the save
+// (the server removed or renamed, its password cleared) are removed.
 
+#include "publish/passwordplace.h"
 #include "publish/serverrecords.h"
 
 #include <QStringList>
@@ -44,6 +52,8 @@ ServerList LoadServerList(const SettingsStore &store);
 ServerListSaveResult SaveServerList(SettingsStore &store, const ServerList &servers);
 // The server stored under `name` (empty fields when there is none).
 tWWWServerType1 ReadServer(const SettingsStore &store, const QString &name);
+// Where the password of the server stored under `name` is kept.
+PasswordPlace ServerPasswordPlace(const SettingsStore &store, const QString &name);
 // The names of the stored servers, in the order the settings file gives.
 QStringList GetServerNames(const SettingsStore &store);
 

@@ -30,6 +30,7 @@
 
 #include <memory>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -505,6 +506,126 @@ private slots:
         // The address shown says so too.
         QCOMPARE(panel()->findChild<QLineEdit *>(QStringLiteral("txtPageAddress"))->text(),
                  QStringLiteral("http://www.other.example/MyPage.html"));
+    }
+
+    // Two servers ticked by keys alone: "Send to several servers", back
+    // to the list, Down and Space. The flashing page names both, the page
+    // goes to both, the fireworks go off once, and the ticks are there
+    // the next time.
+    void severalServersTickedByKeys()
+    {
+        QVERIFY2(startServer(), qPrintable(m_server->errorString()));
+        FtpServerFixture club;
+        QVERIFY2(club.start(), qPrintable(club.errorString()));
+        makeWindow({loopback(),
+                    serverRecord(QStringLiteral("Club"), club.address(), QStringLiteral("club.example"))});
+        openAndSend(savedPage(QStringLiteral("Our Club.qmp"), {{QStringLiteral("cat.gif"), 3000}}));
+        QCOMPARE(m_window->CurrentStage(), 3);
+        QCheckBox *several = panel()->chkSeveral();
+        QVERIFY(several->isVisible());
+        QVERIFY(!panel()->lstServers()->isVisible());
+
+        several->setFocus();
+        QTest::keyClick(several, Qt::Key_Space);
+        QVERIFY(panel()->lstServers()->isVisible());
+        QVERIFY(!panel()->cmbServers()->isVisible());
+        QCOMPARE(panel()->imgUpload()->accessibleName(), QStringLiteral("Send the page to Loopback"));
+        QTest::keyClick(several, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), panel()->lstServers());
+        QCOMPARE(panel()->lstServers()->accessibleName(), LoadStr(11906));
+        QTest::keyClick(panel()->lstServers(), Qt::Key_Down);
+        QTest::keyClick(panel()->lstServers(), Qt::Key_Space);
+        QCOMPARE(panel()->imgUpload()->accessibleName(),
+                 QStringLiteral("Send the page to Loopback and Club"));
+        QCOMPARE(TickedServers(SettingsStore::shared()), QStringList({"Loopback", "Club"}));
+        QVERIFY(SendsToSeveralServers(SettingsStore::shared()));
+        // VELMORA_SAVE_SHOTS names a folder to keep the stage's picture in.
+        if (const QString folder = qEnvironmentVariable("VELMORA_SAVE_SHOTS"); !folder.isEmpty())
+            QVERIFY(panel()->grab().save(folder + "/sendstage-several.png"));
+
+        QVERIFY(upload());
+        QCOMPARE(m_window->CurrentStage(), 4);
+        QCOMPARE(m_joys, 1);
+        QCOMPARE(panel()->lastUploadOutcome(), QStringLiteral("Sent to Loopback and Club."));
+        for (const QString &root : {m_server->root(), club.root()})
+            QVERIFY(QFile::exists(root + "/site/OurClub.html")
+                    && QFile::exists(root + "/site/graphics/cat.gif"));
+
+        m_window->ShowRedPill(3);
+        QVERIFY(several->isChecked());
+        QCOMPARE(panel()->serversToSendTo(), QList<int>({0, 1}));
+    }
+
+    // One of two servers fails: the upload window stays open with the
+    // results until it is closed; the page is on the web at the other
+    // server's address, without fireworks, and the page is back to try
+    // again.
+    void severalServersOneFailing()
+    {
+        QVERIFY2(startServer(), qPrintable(m_server->errorString()));
+        SetSendsToSeveralServers(SettingsStore::shared(), true);
+        SetTickedServers(SettingsStore::shared(), {QStringLiteral("Club"), QStringLiteral("Loopback")});
+        makeWindow({serverRecord(QStringLiteral("Club"), FtpServerFixture::unusedAddress(),
+                                 QStringLiteral("club.example")),
+                    loopback()});
+        openAndSend(savedPage(QStringLiteral("Our Club.qmp"), {}));
+        QCOMPARE(panel()->imgUpload()->accessibleName(),
+                 QStringLiteral("Send the page to Club and Loopback"));
+        bool stayedOpen = false;
+        TfrmUpload::setRunner([&](TfrmUpload &window) {
+            window.show();
+            QVERIFY(QTest::qWaitFor([&] { return window.uploadsEnded(); }, UploadWaitMs));
+            stayedOpen = window.isVisible();
+            QTest::mouseClick(window.butCancel(), Qt::LeftButton);
+        });
+        QVERIFY(upload());
+        QVERIFY(stayedOpen);
+        QVERIFY(m_prompt->questions.isEmpty());
+        QCOMPARE(m_window->CurrentStage(), 4);
+        QCOMPARE(m_joys, 0);
+        QVERIFY2(panel()->lastUploadOutcome().startsWith(QStringLiteral("Sent to Loopback; Club failed: ")),
+                 qPrintable(panel()->lastUploadOutcome()));
+        QCOMPARE(panel()->findChild<QLineEdit *>(QStringLiteral("txtPageAddress"))->text(),
+                 QStringLiteral("http://www.club.example/~me/OurClub.html"));
+        QVERIFY(panel()->imgUpload()->isVisible());
+        QVERIFY(QFile::exists(m_server->root() + "/site/OurClub.html"));
+    }
+
+    // Of two ticked servers, one has a password that cannot be read: it is
+    // named on arrival and refused before logging in, while the other
+    // gets the page.
+    void severalServersOneUnreadablePassword()
+    {
+        QVERIFY2(startServer(), qPrintable(m_server->errorString()));
+        FtpServerFixture open;
+        open.allowAnonymous();
+        QVERIFY2(open.start(), qPrintable(open.errorString()));
+        tWWWServerType1 anonymous = serverRecord(QStringLiteral("Open"), open.address(), QString());
+        anonymous.UserName = QStringLiteral("anonymous");
+        anonymous.Password.clear();
+        QVERIFY(SaveServerList(SettingsStore::shared(), {loopback(), anonymous}).Saved);
+        QVERIFY(QFile::remove(PasswordProtector::keyFileFor(m_home->settingsFile())));
+        SetSendsToSeveralServers(SettingsStore::shared(), true);
+        SetTickedServers(SettingsStore::shared(), {QStringLiteral("Loopback"), QStringLiteral("Open")});
+        makeWindow(LoadServerList(SettingsStore::shared()));
+        QVERIFY(m_window->serverList().first().PasswordUnreadable);
+        QVERIFY(!m_window->serverList().last().PasswordUnreadable);
+        openAndSend(savedPage(QStringLiteral("My Page.qmp"), {}));
+        QTRY_COMPARE_WITH_TIMEOUT(m_prompt->questions.size(), 1, 2000);
+        QCOMPARE(m_prompt->questions.first().text,
+                 UnreadablePasswordsMessage({m_window->serverList().first()}));
+
+        TfrmUpload::setRunner([&](TfrmUpload &window) {
+            window.show();
+            QVERIFY(QTest::qWaitFor([&] { return window.uploadsEnded(); }, UploadWaitMs));
+            QTest::mouseClick(window.butCancel(), Qt::LeftButton);
+        });
+        QVERIFY(upload());
+        QCOMPARE(m_prompt->questions.size(), 1);
+        QCOMPARE(panel()->lastUploadOutcome(), QStringLiteral("Sent to Open; Loopback failed: ")
+                                                   + LoadStr(9325).arg(QStringLiteral("Loopback")));
+        QCOMPARE(m_server->loginCount(), 0);
+        QVERIFY(QFile::exists(open.root() + "/site/MyPage.html"));
     }
 
     // A server added in the wizard opened from the stage is in the box at

@@ -84,6 +84,22 @@ private slots:
         }
     }
 
+    // Found together, the stages' names are where they are found one by one.
+    void namesOfTheWholeToolbarTogether_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("Toolbar") << "Toolbar";
+        QTest::newRow("QM4Toolbar") << "QM4Toolbar";
+    }
+    void namesOfTheWholeToolbarTogether()
+    {
+        QFETCH(QString, picture);
+        const QList<QRect> inks = ToolbarLabelInks(picture);
+        QCOMPARE(inks.size(), ToolbarZoneCount);
+        for (int stage = 0; stage < ToolbarZoneCount; ++stage)
+            QCOMPARE(inks.at(stage), ToolbarLabelInk(picture, stage));
+    }
+
     void unknownPicture()
     {
         QString error;

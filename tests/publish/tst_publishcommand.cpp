@@ -48,22 +48,24 @@ private slots:
     void interruptedPublishLeavesNothingBehind();
     void onlyWhatChangedIsSent_data();
     void onlyWhatChangedIsSent();
+    void severalServers_data();
+    void severalServers();
 
 private:
     QString writeDocument(const QString &home, const QString &picture, bool pictureExists);
-    // Adds `server` to the home's settings as "Local", publishing into `directory`.
+    // Adds `server` to the home's settings as `name`, publishing into `directory`.
     static int addLocalServer(const QString &home, const FtpServerFixture &server,
-                              const QString &directory = "site");
+                              const QString &directory = "site", const QString &name = "Local");
     // Adds the folder `folder` (made here) to the home's settings as "Stick",
     // publishing into its "site".
     static int addFolderServer(const QString &home, const QString &folder);
 };
 
 int TestPublishCommand::addLocalServer(const QString &home, const FtpServerFixture &server,
-                                       const QString &directory)
+                                       const QString &directory, const QString &name)
 {
-    return RunCli({"server", "add", "Local", "--address", server.address(), "--directory", directory,
-                   "--user", server.user(), "--password-stdin"},
+    return RunCli({"server", "add", name, "--address", server.address(), "--directory", directory, "--user",
+                   server.user(), "--password-stdin"},
                   home, server.password().toUtf8() + "\n")
         .exitCode;
 }
@@ -592,6 +594,54 @@ void TestPublishCommand::onlyWhatChangedIsSent()
         QVERIFY2(from >= 0, qPrintable(line + "\nin:\n" + out.join('\n')));
     }
     QCOMPARE(ReadTestFile(server.root() + "/www/site/graphics/planet.gif"), onServer);
+}
+
+// --server twice: each server's lines carry its name, each gets its own
+// outcome line, and the last line says who got the page; a server that
+// fails does not keep the page from the other, and the exit code says
+// that not every server got it.
+void TestPublishCommand::severalServers_data()
+{
+    QTest::addColumn<QString>("fault");  // of the club's server
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("lastLine");
+    QTest::newRow("both fine") << "" << 0 << "Sent to Local and Club.";
+    QTest::newRow("club stopped") << "stopped" << 1
+                                  << "Sent to Local; Club failed: " + LoadStr(9303).arg("ADDRESS");
+}
+
+void TestPublishCommand::severalServers()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, exitCode);
+    QFETCH(QString, lastLine);
+    QTemporaryDir dir;
+    const QString home = dir.filePath("home");
+    FtpServerFixture local, club;
+    QVERIFY2(local.start(), qPrintable(local.errorString()));
+    QVERIFY2(club.start(), qPrintable(club.errorString()));
+    QCOMPARE(addLocalServer(home, local), 0);
+    QCOMPARE(addLocalServer(home, club, "club", "Club"), 0);
+    if (fault == "stopped")
+        club.stop();
+    const QString document = writeDocument(home, "Planet.GIF", true);
+
+    const CliRun run = RunCli({"publish", document, "--server", "Local", "--server", "Club", "--server",
+                               "Local", "--no-logo", "--timeout", "5"},
+                              home);
+    QVERIFY2(run.exitCode == exitCode, run.out + run.err);
+    const QStringList out = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(out.last(), lastLine.replace("ADDRESS", club.address()));
+    // Every other line names its server; Local, named twice, got the page once.
+    for (const QString &line : out.mid(0, out.size() - 1))
+        QVERIFY2(line.startsWith("[Local] ") || line.startsWith("[Club] "), qPrintable(line));
+    QCOMPARE(out.count("[Local] sent: MyGarden.html"), 1);
+    QVERIFY(out.contains("[Local] address: http://127.0.0.1/~webuser/MyGarden.html"));
+    QVERIFY(out.contains("[Local] " + LoadStr(9326).arg(2).arg(2)));
+    QVERIFY(!ReadTestFile(local.root() + "/site/MyGarden.html").isEmpty());
+    QCOMPARE(QFile::exists(club.root() + "/club/MyGarden.html"), exitCode == 0);
+    if (exitCode != 0)
+        QVERIFY(out.contains("[Club] " + LoadStr(9327).arg(LoadStr(9303).arg(club.address()))));
 }
 
 QTEST_GUILESS_MAIN(TestPublishCommand)

@@ -6,6 +6,7 @@
 #include "base/stringtable.h"
 #include "html/pagegenerator.h"
 #include "publish/sendstage.h"
+#include "publish/serverstore.h"
 #include "support/testsupport.h"
 
 #include <QRect>
@@ -49,6 +50,48 @@ private slots:
         QFETCH(QString, lastServer);
         QFETCH(int, selected);
         QCOMPARE(ServerBoxSelection(names, lastServer), selected);
+    }
+
+    void tickedServerSelection_data()
+    {
+        QTest::addColumn<QStringList>("ticked");
+        QTest::addColumn<QString>("lastServer");
+        QTest::addColumn<QList<int>>("selected");
+        QTest::newRow("nothing ticked yet: the last server alone")
+            << QStringList{} << "Club" << QList<int>{1};
+        QTest::newRow("nothing ticked, nothing chosen") << QStringList{} << "" << QList<int>{0};
+        QTest::newRow("in list order") << QStringList{"Shop", "Home"} << "Club" << QList<int>{0, 2};
+        QTest::newRow("a deleted server left out") << QStringList{"Gone", "Shop"} << "" << QList<int>{2};
+        QTest::newRow("only deleted ones: the last server") << QStringList{"Gone"} << "Shop" << QList<int>{2};
+    }
+    void tickedServerSelection()
+    {
+        QFETCH(QStringList, ticked);
+        QFETCH(QString, lastServer);
+        QFETCH(QList<int>, selected);
+        QCOMPARE(TickedServerSelection({"Home", "Club", "Shop"}, ticked, lastServer), selected);
+        QVERIFY(TickedServerSelection({}, ticked, lastServer).isEmpty());
+    }
+
+    // The ticked servers and the choice to send to several outlive the run,
+    // and saving the server list leaves them alone.
+    void tickedServersAreRemembered()
+    {
+        test::TempHome home;
+        SettingsStore &store = SettingsStore::shared();
+        OpenAppSubKey(QString(), true);
+        QVERIFY(!SendsToSeveralServers(store));
+        QVERIFY(TickedServers(store).isEmpty());
+        SetTickedServers(store, {"Home = main; [1]", "Club"});
+        SetSendsToSeveralServers(store, true);
+        ServerList servers(1);
+        servers[0].Name = "Home = main; [1]";
+        QVERIFY(SaveServerList(store, servers).Saved);
+        QCOMPARE(TickedServers(store), QStringList({"Home = main; [1]", "Club"}));
+        QVERIFY(SendsToSeveralServers(store));
+        SetTickedServers(store, {"Club"});
+        QCOMPARE(TickedServers(store), QStringList{"Club"});
+        QVERIFY(SendsToSeveralServers(store));
     }
 
     // The pictures as the page writes them, then the page under its name,

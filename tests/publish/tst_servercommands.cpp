@@ -87,13 +87,14 @@ void TestServerCommands::addListRemove()
 
     run = cli({"server", "list"});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QStringLiteral("Home/Site \\ one\tftp.example.net:2121\nBackup\tbackup.example.net\n"));
+    QCOMPARE(run.out, QStringLiteral("Home/Site \\ one\tftp.example.net:2121\tsealed file\n"
+                                     "Backup\tbackup.example.net\tnone\n"));
     const QByteArray stored = ReadTestFile(settings());
     QVERIFY(!stored.contains(password.toUtf8()));
     QVERIFY(stored.contains("sb1:"));
 
     QCOMPARE(cli({"server", "remove", "Home/Site \\ one"}).exitCode, 0);
-    QCOMPARE(cli({"server", "list"}).out, QStringLiteral("Backup\tbackup.example.net\n"));
+    QCOMPARE(cli({"server", "list"}).out, QStringLiteral("Backup\tbackup.example.net\tnone\n"));
     QCOMPARE(cli({"server", "remove", "Home/Site \\ one"}).exitCode, 1);
 }
 

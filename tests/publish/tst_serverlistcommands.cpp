@@ -218,7 +218,7 @@ void TestServerListCommands::damagedKeyCostsNoStoredPassword()
     // The list names the server and says why, and leaves the key file alone.
     CliRun run = RunCli({"server", "list"}, home());
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QByteArray("Secret\tftp.example.net\n"));
+    QCOMPARE(run.out, QByteArray("Secret\tftp.example.net\tsealed file\n"));
     const QString reason = LoadStr(why).arg(keyFile());
     QVERIFY2(QString::fromUtf8(run.err).contains("Secret: " + reason), run.err.constData());
     QVERIFY(keyIsUntouched());
@@ -259,11 +259,11 @@ void TestServerListCommands::listShowsEachNameOnOneLine()
     QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
     lines.sort();
     QCOMPARE(lines, (QStringList{R"("tab\there")"
-                                 "\th.example.net",
+                                 "\th.example.net\tnone",
                                  R"("two\nlines")"
-                                 "\th.example.net",
+                                 "\th.example.net\tnone",
                                  R"(back\slash "quoted")"
-                                 "\th.example.net"}));
+                                 "\th.example.net\tnone"}));
 }
 
 void TestServerListCommands::keyThatIsNoFileIsRefusedAtOnce_data()
@@ -287,7 +287,7 @@ void TestServerListCommands::keyThatIsNoFileIsRefusedAtOnce()
     // The list names the server and says why its password cannot be read.
     CliRun run = RunCli({"server", "list"}, home());
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QByteArray("Secret\tftp.example.net\n"));
+    QCOMPARE(run.out, QByteArray("Secret\tftp.example.net\tsealed file\n"));
     QVERIFY2(QString::fromUtf8(run.err).contains("Secret: " + why), run.err.constData());
 
     // A new password cannot be stored, and nothing is saved; one without a

@@ -42,6 +42,30 @@ void prepareEngineAtApplicationStart()
 }
 Q_COREAPP_STARTUP_FUNCTION(prepareEngineAtApplicationStart)
 
+// The engine, opened after the application object exists, warns that OpenGL
+// contexts are not shared; without the GPU they need not be (see
+// webengineenvironment.h), so that one warning is not passed on.
+QtMessageHandler g_messagesBeforeEngine = nullptr;
+
+void passOnAllButSharingWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.contains(QLatin1String("AA_ShareOpenGLContexts")))
+        return;
+    g_messagesBeforeEngine(type, context, message);
+}
+
+QFunctionPointer openPageEngine(QString *problem)
+{
+    const bool quiet = !QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts);
+    if (quiet)
+        g_messagesBeforeEngine = qInstallMessageHandler(passOnAllButSharingWarning);
+    const QFunctionPointer make
+        = LoadableModule::entry(QLatin1String(PageEngineModuleFile), MakePageEngineSymbol, problem);
+    if (quiet)
+        qInstallMessageHandler(g_messagesBeforeEngine);
+    return make;
+}
+
 }  // namespace
 
 PageView::PageView(QWidget *parent) : QWidget(parent)
@@ -59,8 +83,7 @@ PageView::PageView(QWidget *parent) : QWidget(parent)
     // The engine and its view go before this widget does (see ~PageView).
     setup.loadFinished = [this](bool ok) { finishLoad(ok); };
 
-    const auto make = reinterpret_cast<MakePageEngineFunction>(
-        LoadableModule::entry(QLatin1String(PageEngineModuleFile), MakePageEngineSymbol, &m_engineProblem));
+    const auto make = reinterpret_cast<MakePageEngineFunction>(openPageEngine(&m_engineProblem));
     if (make) {
         m_engine.reset(make(this, setup));
         m_engine->view()->setGeometry(rect());
@@ -171,10 +194,12 @@ bool PageView::waitForLoad(int timeoutMs)
 
 void PageView::readyWindowFor(QWidget *holder)
 {
-    // The window systems without a screen (offscreen, minimal) draw no
-    // widget through OpenGL, and never remake a window for it.
+    // Only a page engine that draws through OpenGL needs it (see
+    // webengineenvironment.h), and the window systems without a screen
+    // (offscreen, minimal) draw no widget that way.
     const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) || platform == QLatin1String("offscreen")
+        || platform == QLatin1String("minimal"))
         return;
     // A window is made for OpenGL drawing when a widget that draws that way
     // is among its children as it is made; this one is never shown, so it

@@ -33,9 +33,9 @@ public:
     ~PageView() override;
 
     // Makes the window that `holder` lies in ready, before it first shows,
-    // for a page view added later: the view draws through OpenGL, and a
-    // shown window that gains such a view is otherwise made anew (a new
-    // native window, a black frame while it is remade).
+    // for a page view added later, where the view draws through OpenGL (the
+    // GPU turned on): a shown window that gains such a view is otherwise
+    // made anew (a new native window, a black frame while it is remade).
     static void readyWindowFor(QWidget *holder);
 
     // Whether the engine could be started; when not, `engineProblem()` says why.

@@ -12,6 +12,7 @@
 #include "base/ui/prompt.h"
 #include "base/ui/soundplayer.h"
 #include "model/pagedocument.h"
+#include "publish/multipublish.h"
 #include "publish/sendstage.h"
 #include "publish/serverstore.h"
 #include "publish/servertrust.h"
@@ -30,6 +31,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -50,6 +52,8 @@ enum Text {
     TextEveryFile = 10508,
     TextSendPageTo = 11408,
     TextSendPage = 11409,
+    TextSendToSeveral = 11904,
+    TextServersToSendTo = 11906,
 };
 
 // The caption under the magnifier stands above the web picture, centred
@@ -87,18 +91,28 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     m_butAddServer->hide();
     connect(m_butAddServer, &QPushButton::clicked, this, &SendPanel::spdEditWWWClick);
 
+    // In the box's place when the page goes to several servers: each one
+    // ticked or not, by mouse or by Space.
+    m_lstServers = new QListWidget(this);
+    m_lstServers->setObjectName(QStringLiteral("lstServers"));
+    m_lstServers->setAccessibleName(LoadStr(TextServersToSendTo));
+    m_lstServers->hide();
+    connect(m_lstServers, &QListWidget::itemChanged, this, &SendPanel::lstServersChange);
+    m_chkSeveral = new QCheckBox(LoadStr(TextSendToSeveral), this);
+    m_chkSeveral->setObjectName(QStringLiteral("chkSeveral"));
+    m_chkSeveral->hide();
+    connect(m_chkSeveral, &QCheckBox::clicked, this, &SendPanel::chkSeveralClick);
+
     m_spdEditWWW = new QToolButton(this);
     m_spdEditWWW->setObjectName(QStringLiteral("spdEditWWW"));
-    m_spdEditWWW->setGeometry(8, 48, 176, 26);
     m_spdEditWWW->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
     m_spdEditWWW->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_spdEditWWW->setAutoRaise(true);
     connect(m_spdEditWWW, &QToolButton::clicked, this, &SendPanel::spdEditWWWClick);
 
-    m_lblUploadFiles = makeLabel("lblUploadFiles", this, QRect(8, 82, 176, 16));
+    m_lblUploadFiles = makeLabel("lblUploadFiles", this, QRect());
     m_lstFiles = new QListWidget(this);
     m_lstFiles->setObjectName(QStringLiteral("lstFiles"));
-    m_lstFiles->setGeometry(8, 100, 176, 130);
     // It only shows what goes: nothing in it can be chosen, but it stays
     // as readable as any list.
     m_lstFiles->setSelectionMode(QAbstractItemView::NoSelection);
@@ -193,11 +207,7 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     connect(m_imgUpload, &ImageBox::clicked, this, &SendPanel::imgUploadClick);
     // The keyboard reaches it too, and it says where the page goes.
     m_imgUpload->setKeyboardButton(LoadStr(TextSendPage));
-    connect(m_cmbServers, &QComboBox::currentIndexChanged, this, [this] {
-        const tWWWServerType1 *server = selectedServer();
-        m_imgUpload->setAccessibleName(
-            server ? LoadStr(TextSendPageTo).arg(ServerNameForDisplay(server->Name)) : LoadStr(TextSendPage));
-    });
+    connect(m_cmbServers, &QComboBox::currentIndexChanged, this, &SendPanel::nameSendButton);
 
     m_timUpload = new QTimer(this);
     m_timUpload->setObjectName(QStringLiteral("timUpload"));
@@ -212,6 +222,7 @@ SendPanel::SendPanel(PageDocument &page, ServerList &servers, const ISPList &pre
     ApplyControlTable(*this, controlTable());
     NameAfterLabel(m_lblUpServer, m_cmbServers);
     NameAfterLabel(m_lblUploadFiles, m_lstFiles);
+    layOutServerColumn();
 }
 
 const ControlTable &SendPanel::controlTable()
@@ -333,11 +344,113 @@ void SendPanel::FillServerBox()
     }
     // A long name is shown whole in the open list.
     m_cmbServers->view()->setMinimumWidth(widest + 32);
-    m_cmbServers->setVisible(!names.isEmpty());
-    m_butAddServer->setVisible(names.isEmpty());
-    if (names.isEmpty())
-        return;
-    m_cmbServers->setCurrentIndex(ServerBoxSelection(names, LastServer(SettingsStore::shared())));
+    const QString lastServer = LastServer(SettingsStore::shared());
+    if (!names.isEmpty())
+        m_cmbServers->setCurrentIndex(ServerBoxSelection(names, lastServer));
+
+    // The same servers to tick, the last ones ticked (or the box's alone).
+    const QSignalBlocker quiet(m_lstServers);
+    m_lstServers->clear();
+    const QList<int> ticked
+        = TickedServerSelection(names, TickedServers(SettingsStore::shared()), lastServer);
+    for (int item = 0; item < m_cmbServers->count(); ++item) {
+        auto *entry = new QListWidgetItem(m_cmbServers->itemText(item), m_lstServers);
+        entry->setData(Qt::UserRole, m_cmbServers->itemData(item));
+        entry->setToolTip(m_cmbServers->itemData(item, Qt::ToolTipRole).toString());
+        entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        entry->setCheckState(ticked.contains(item) ? Qt::Checked : Qt::Unchecked);
+    }
+    if (!ticked.isEmpty())
+        m_lstServers->setCurrentRow(ticked.first());
+    m_chkSeveral->setChecked(SendsToSeveralServers(SettingsStore::shared()));
+    layOutServerColumn();
+    nameSendButton();
+}
+
+void SendPanel::layOutServerColumn()
+{
+    const int servers = m_cmbServers->count();
+    const bool several = sendsToSeveral();
+    m_butAddServer->setVisible(servers == 0);
+    m_cmbServers->setVisible(servers > 0 && !several);
+    m_lstServers->setVisible(several);
+    // One server leaves nothing to choose among.
+    m_chkSeveral->setVisible(servers > 1);
+    int top = 22;
+    if (several) {
+        m_lstServers->setGeometry(8, top, 176, 70);
+        top += 74;
+    } else {
+        top += 26;
+    }
+    if (m_chkSeveral->isVisible()) {
+        m_chkSeveral->setGeometry(8, top, 176, 20);
+        top += 22;
+    }
+    m_spdEditWWW->setGeometry(8, top, 176, 26);
+    top += 34;
+    m_lblUploadFiles->setGeometry(8, top, 176, 16);
+    top += 18;
+    m_lstFiles->setGeometry(8, top, 176, 230 - top);
+}
+
+bool SendPanel::sendsToSeveral() const
+{
+    return m_cmbServers->count() > 1 && m_chkSeveral->isChecked();
+}
+
+QList<int> SendPanel::serversToSendTo() const
+{
+    QList<int> chosen;
+    if (!sendsToSeveral()) {
+        if (const tWWWServerType1 *server = selectedServer())
+            chosen << int(server - m_servers.constData());
+        return chosen;
+    }
+    for (int row = 0; row < m_lstServers->count(); ++row) {
+        const QListWidgetItem *entry = m_lstServers->item(row);
+        bool ok = false;
+        const int index = entry->data(Qt::UserRole).toInt(&ok);
+        if (entry->checkState() == Qt::Checked && ok && index >= 0 && index < m_servers.size())
+            chosen << index;
+    }
+    return chosen;
+}
+
+void SendPanel::nameSendButton()
+{
+    // The flashing page says where it goes: "Send the page to A and B".
+    QStringList names;
+    for (const int index : serversToSendTo())
+        names << ServerNameForDisplay(m_servers.at(index).Name);
+    m_imgUpload->setAccessibleName(names.isEmpty() ? LoadStr(TextSendPage)
+                                                   : LoadStr(TextSendPageTo).arg(JoinedServerNames(names)));
+}
+
+void SendPanel::chkSeveralClick()
+{
+    SetSendsToSeveralServers(SettingsStore::shared(), m_chkSeveral->isChecked());
+    layOutServerColumn();
+    nameSendButton();
+    warnIfPasswordUnreadable();
+    if (m_pnlSent->isVisible())
+        m_txtPageAddress->setText(pageAddress());
+}
+
+void SendPanel::lstServersChange(QListWidgetItem *item)
+{
+    QStringList ticked;
+    for (const int index : serversToSendTo())
+        ticked << m_servers.at(index).Name;
+    SetTickedServers(SettingsStore::shared(), ticked);
+    nameSendButton();
+    // A server just ticked whose password cannot be read is told at once.
+    bool ok = false;
+    const int index = item ? item->data(Qt::UserRole).toInt(&ok) : -1;
+    if (ok && index >= 0 && index < m_servers.size() && item->checkState() == Qt::Checked
+        && m_servers.at(index).PasswordUnreadable)
+        Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::Ok,
+                              UnreadablePasswordsMessage({m_servers.at(index)}));
 }
 
 const tWWWServerType1 *SendPanel::selectedServer() const
@@ -363,10 +476,15 @@ void SendPanel::cmbServersChange()
 
 void SendPanel::warnIfPasswordUnreadable()
 {
-    const tWWWServerType1 *server = selectedServer();
-    if (server && server->PasswordUnreadable)
+    // Every server the page would go to whose password cannot be read.
+    ServerList unreadable;
+    for (const int index : serversToSendTo()) {
+        if (m_servers.at(index).PasswordUnreadable)
+            unreadable << m_servers.at(index);
+    }
+    if (!unreadable.isEmpty())
         Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::Ok,
-                              UnreadablePasswordsMessage({*server}));
+                              UnreadablePasswordsMessage(unreadable));
 }
 
 void SendPanel::CollectResources()
@@ -404,7 +522,7 @@ void SendPanel::imgUploadClick()
 {
     if (m_timUpload->isActive())
         return;
-    if (m_cmbServers->count() == 0) {
+    if (serversToSendTo().isEmpty()) {
         Prompt::current().ask(window(), PromptKind::Warning, PromptButtons::Ok, LoadStr(TextNoServer));
         return;
     }
@@ -455,7 +573,9 @@ void SendPanel::timUploadTimer()
         emit pageSent();
         // Shown at once, so that the window behind the fireworks says it.
         showPageAddress();
-        if (TfrmJoy::wanted()) {
+        // The fireworks only when the page went everywhere it was sent: a
+        // server that failed was shown in the upload window.
+        if (m_reachedAll && TfrmJoy::wanted()) {
             TfrmJoy joy(window());
             joy.run();
         }
@@ -464,6 +584,12 @@ void SendPanel::timUploadTimer()
         DisplayMagnifier();
         // The hand goes to the page next.
         m_butOpenPage->setFocus();
+        if (!m_reachedAll) {
+            // The page is back: the user may try again (what a server has
+            // already is not sent twice).
+            m_imgUpload->show();
+            m_imgUpload->raise();
+        }
     } else {
         // The page is back, flashing: the user may try again.
         m_imgUpload->show();
@@ -474,28 +600,41 @@ void SendPanel::timUploadTimer()
 
 bool SendPanel::UploadFiles()
 {
-    const tWWWServerType1 *server = selectedServer();
-    if (!server)
+    const QList<int> servers = serversToSendTo();
+    if (servers.isEmpty())
         return false;
-    UploadJob job = PageUploadJob(*server, m_presets, m_page.fileName(), HTMLFolder(), m_resources);
-    job.SendEveryFile = m_chkEveryFile->isChecked();
-    job.RemovePersonalData = ReadPictureSettings(SettingsStore::shared()).RemovePersonalData;
-    TfrmUpload upload(job, window());
-    const bool succeeded = upload.run();
+    QList<UploadJob> jobs;
+    for (const int index : servers) {
+        UploadJob job
+            = PageUploadJob(m_servers.at(index), m_presets, m_page.fileName(), HTMLFolder(), m_resources);
+        job.SendEveryFile = m_chkEveryFile->isChecked();
+        job.RemovePersonalData = ReadPictureSettings(SettingsStore::shared()).RemovePersonalData;
+        jobs << job;
+    }
+    TfrmUpload upload(jobs, window());
+    upload.run();
     m_lastOutcome = upload.outcomeText();
-    if (!upload.identityToTrust().isEmpty()) {
+    m_reachedAll = upload.UploadSucceeded();
+    m_addressServer.clear();
+    for (int job = 0; job < jobs.size(); ++job) {
+        if (m_addressServer.isEmpty() && upload.SentTo(job))
+            m_addressServer = jobs.at(job).Server.Name;
+    }
+    QStringList problems;
+    for (int job = 0; job < jobs.size(); ++job) {
+        if (upload.identityToTrust(job).isEmpty())
+            continue;
         // Stored now; the next click on the page uploads with it.
-        const ServerListSaveResult stored
-            = TrustServerIdentity(SettingsStore::shared(), m_servers, int(server - m_servers.constData()),
-                                  upload.identityToTrust());
-        QStringList problems = stored.Notices;
+        const ServerListSaveResult stored = TrustServerIdentity(SettingsStore::shared(), m_servers,
+                                                                servers.at(job), upload.identityToTrust(job));
+        problems << stored.Notices;
         if (!stored.Saved)
             problems << LoadStr(TextTrustNotStored).arg(stored.Error);
-        if (!problems.isEmpty())
-            Prompt::current().ask(window(), PromptKind::Error, PromptButtons::Ok,
-                                  problems.join(QStringLiteral("\n\n")));
     }
-    return succeeded;
+    if (!problems.isEmpty())
+        Prompt::current().ask(window(), PromptKind::Error, PromptButtons::Ok,
+                              problems.join(QStringLiteral("\n\n")));
+    return upload.SentToAny();
 }
 
 // ---- the web ----------------------------------------------------------------
@@ -574,9 +713,20 @@ void SendPanel::showCaption(const QString &caption)
     m_lblMag->setVisible(!caption.isEmpty());
 }
 
+const tWWWServerType1 *SendPanel::addressServer() const
+{
+    if (sendsToSeveral() && !m_addressServer.isEmpty()) {
+        for (const tWWWServerType1 &server : std::as_const(m_servers)) {
+            if (server.Name == m_addressServer)
+                return &server;
+        }
+    }
+    return selectedServer();
+}
+
 QString SendPanel::pageAddress() const
 {
-    const tWWWServerType1 *server = selectedServer();
+    const tWWWServerType1 *server = addressServer();
     return server ? UploadedPageAddress(SiteAddress(*server), m_page.fileName()) : QString();
 }
 

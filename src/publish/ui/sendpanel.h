@@ -1,5 +1,6 @@
 #pragma once
-// The send stage (`pnlSend`): the server box, the files to upload, the logo
+// The send stage (`pnlSend`): the server box (or, with "Send to several
+// servers" ticked, a list of servers to tick), the files to upload, the logo
 // check box (the page's logo, kept in the page document), and the web
 // picture with the flashing page that starts the upload. A click on the
 // page flies it into the web and opens the upload window; after a
@@ -25,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QListWidget;
+class QListWidgetItem;
 class QTimer;
 class QToolButton;
 
@@ -56,6 +58,11 @@ public:
     void FillServerBox();
     // The user chose a server: it is remembered as "LastServer".
     void cmbServersChange();
+    // The user ticked or unticked "Send to several servers", or a server
+    // in the list: both are remembered, and a server to send to whose
+    // password cannot be read is told at once.
+    void chkSeveralClick();
+    void lstServersChange(QListWidgetItem *item);
     void CollectResources();
     void UpdateFileList();
     // Opens the server wizard; afterwards the box is filled again and a
@@ -63,7 +70,8 @@ public:
     void spdEditWWWClick();
 
     // The upload: the click, the page's flight (timUpload, every 50 ms) and
-    // the upload window; UploadFiles returns whether the upload worked.
+    // the upload window; UploadFiles returns whether the page reached a
+    // server (lastUploadReachedAll() says whether it reached every one).
     void imgUploadClick();
     void timUploadTimer();
     bool UploadFiles();
@@ -98,10 +106,17 @@ public:
     QString lastUploadOutcome() const { return m_lastOutcome; }
     // The server the box shows, or null for an empty box.
     const tWWWServerType1 *selectedServer() const;
+    // Where a click on the page sends it: the ticked servers when it goes
+    // to several, else the box's server; indexes in the server list.
+    QList<int> serversToSendTo() const;
+    bool sendsToSeveral() const;
+    bool lastUploadReachedAll() const { return m_reachedAll; }
 
     QCheckBox *chkLogo() const { return m_chkLogo; }
     QCheckBox *chkEveryFile() const { return m_chkEveryFile; }
     QComboBox *cmbServers() const { return m_cmbServers; }
+    QCheckBox *chkSeveral() const { return m_chkSeveral; }
+    QListWidget *lstServers() const { return m_lstServers; }
     QListWidget *lstFiles() const { return m_lstFiles; }
     ImageBox *imgUpload() const { return m_imgUpload; }
     ImageBox *imgWebBack() const { return m_imgWebBack; }
@@ -120,6 +135,13 @@ signals:
     void uploadEnded(bool succeeded);
 
 private:
+    // The left column: the server box or the list of servers, and below
+    // them what follows, moved down for the taller list.
+    void layOutServerColumn();
+    void nameSendButton();
+    // The server whose web address is shown after an upload: the first that
+    // got the page when it went to several, else the box's server.
+    const tWWWServerType1 *addressServer() const;
     void turnWeb(bool left);
     void hideMagnifierImages();
     void showCaption(const QString &caption);
@@ -132,11 +154,15 @@ private:
     const ISPList &m_presets;
     QList<ResourceDetail> m_resources;
     QString m_lastOutcome;
-    bool m_flashOn = false;  // the next flash shows the lit page
+    bool m_reachedAll = false;
+    QString m_addressServer;  // by name, when the page went to several servers
+    bool m_flashOn = false;   // the next flash shows the lit page
 
     QLabel *m_lblUpServer;
     QComboBox *m_cmbServers;
     QPushButton *m_butAddServer;  // in the box's place while there is no server
+    QListWidget *m_lstServers;    // in the box's place while several are ticked
+    QCheckBox *m_chkSeveral;      // shown from two servers on
     QToolButton *m_spdEditWWW;
     QLabel *m_lblUploadFiles;
     QListWidget *m_lstFiles;

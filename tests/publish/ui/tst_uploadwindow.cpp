@@ -1,15 +1,18 @@
 // The upload window against a real FTP server on 127.0.0.1: it uploads and
 // closes, its bar moves with the bytes of a large file, Cancel closes it at
-// once whatever the engine is doing, and a failure says why.
+// once whatever the engine is doing, and a failure says why. With two
+// servers, a row each, and the results stay in view when one failed.
 #include "base/appfolders.h"
 #include "base/stringtable.h"
 #include "publish/sendstage.h"
 #include "publish/ui/uploadwindow.h"
 #include "support/ftpserverfixture.h"
+#include "support/secureserverfixture.h"
 #include "support/standins/scriptedprompt.h"
 #include "support/testsupport.h"
 
 #include <memory>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
@@ -36,10 +39,10 @@ private:
     std::unique_ptr<ScriptedPrompt> m_prompt;
 
     QString pageFile() const { return HTMLFolder() + "/My Page.html"; }
-    UploadJob makeJob(const FtpServerFixture &server)
+    UploadJob makeJob(const FtpServerFixture &server, const QString &name = "Test server")
     {
         tWWWServerType1 record;
-        record.Name = "Test server";
+        record.Name = name;
         record.Address = server.address();
         record.Directory = "site";
         record.UserName = server.user();
@@ -244,6 +247,133 @@ private slots:
         QCOMPARE(ReadTestFile(pageFile()), PageText);
         if (change == "unreadable")
             QCOMPARE(server.loginCount(), 0);
+    }
+
+    // Both servers get the page: the window closes by itself, as for one.
+    void severalServersAllSentCloses()
+    {
+        FtpServerFixture home, club;
+        QVERIFY2(home.start(), qPrintable(home.errorString()));
+        QVERIFY2(club.start(), qPrintable(club.errorString()));
+        TfrmUpload window({makeJob(home, "Home"), makeJob(club, "Club")});
+        QVERIFY(window.run());
+        QVERIFY(window.finished());
+        QVERIFY(window.SentTo(0) && window.SentTo(1));
+        QCOMPARE(window.outcomeText(), "Sent to Home and Club.");
+        QVERIFY(m_prompt->questions.isEmpty());
+        for (const FtpServerFixture *server : {&home, &club})
+            QCOMPARE(ReadTestFile(server->root() + "/site/MyPage.html"), PageText);
+    }
+
+    // The club's server refuses the login: the home server still gets the
+    // page, each row says how its server fared, and the window stays open
+    // with the outcome line, its Cancel become Close, without a message
+    // box in front of it.
+    void severalServersOneFailingStaysOpen()
+    {
+        FtpServerFixture home, club;
+        QVERIFY2(home.start(), qPrintable(home.errorString()));
+        QVERIFY2(club.start(), qPrintable(club.errorString()));
+        UploadJob clubJob = makeJob(club, "Club");
+        clubJob.Server.Password = "wrong";
+        TfrmUpload window({makeJob(home, "Home"), clubJob});
+        QCOMPARE(window.findChild<QLabel *>("lblServer1")->text(), "Home");
+        QCOMPARE(window.findChild<QLabel *>("lblServer2")->text(), "Club");
+        bool stayedOpen = false;
+        TfrmUpload::setRunner([&](TfrmUpload &shown) {
+            shown.show();
+            QVERIFY(QTest::qWaitFor([&] { return shown.uploadsEnded(); }, 30000));
+            QTest::qWait(100);
+            stayedOpen = shown.isVisible() && !shown.finished();
+            QCOMPARE(shown.butCancel()->text(), LoadStr(10));
+            QCOMPARE(QApplication::focusWidget(), shown.butCancel());
+            // VELMORA_SAVE_SHOTS names a folder to keep the window's picture in.
+            if (const QString folder = qEnvironmentVariable("VELMORA_SAVE_SHOTS"); !folder.isEmpty())
+                QVERIFY(shown.grab().save(folder + "/upload-two-servers.png"));
+            QTest::mouseClick(shown.butCancel(), Qt::LeftButton);
+        });
+        QVERIFY(!window.run());
+        QVERIFY(stayedOpen);
+        QVERIFY(window.finished());
+        QVERIFY(!window.isVisible());
+        QVERIFY(window.SentToAny());
+        QVERIFY(window.SentTo(0));
+        QVERIFY(!window.SentTo(1));
+        QVERIFY(m_prompt->questions.isEmpty());
+
+        const QString outcome = window.outcomeText();
+        QCOMPARE(outcome, "Sent to Home; Club failed: " + LoadStr(9306));
+        QCOMPARE(window.lblFTPStatus()->text(), outcome);
+        QCOMPARE(window.serverProgress(1)->text(), LoadStr(11907));
+        QCOMPARE(window.serverProgress(0)->value(), window.serverProgress(0)->maximum());
+        QCOMPARE(window.serverProgress(0)->text(), LoadStr(9400).arg(2).arg(2));
+        QCOMPARE(window.serverStatus(1)->text(), LoadStr(9327).arg(LoadStr(9306)));
+        // What the server answered is there for a closer look.
+        QVERIFY2(window.serverStatus(1)->toolTip().contains(LoadStr(10602).arg("530 Authentication failed.")),
+                 qPrintable(window.serverStatus(1)->toolTip()));
+        QCOMPARE(ReadTestFile(home.root() + "/site/MyPage.html"), PageText);
+        QVERIFY(!QFile::exists(club.root() + "/site/MyPage.html"));
+    }
+
+    // A certificate not seen before on one of two servers: the other gets
+    // the page, and once both have ended the user is asked about it, with
+    // the server named; the answer is kept for that server alone.
+    void severalServersAskToTrustEach()
+    {
+        FtpServerFixture home;
+        QVERIFY2(home.start(), qPrintable(home.errorString()));
+        SecureServerFixture secure(SecureServerFixture::Kind::FtpTls);
+        if (!secure.start()) {
+            if (secure.cannotRun())
+                QSKIP(qPrintable("the TLS test server cannot run here: " + secure.errorString()));
+            QFAIL(qPrintable(secure.errorString()));
+        }
+        UploadJob secureJob = makeJob(home, "Secure");
+        secureJob.Server.Address = secure.address();
+        secureJob.Server.UserName = secure.user();
+        secureJob.Server.Password = secure.password();
+        m_prompt->answers.enqueue(PromptAnswer::Yes);
+        TfrmUpload window({makeJob(home, "Home"), secureJob});
+        TfrmUpload::setRunner([&](TfrmUpload &shown) {
+            shown.show();
+            QVERIFY(QTest::qWaitFor([&] { return shown.uploadsEnded(); }, 60000));
+            QTest::mouseClick(shown.butCancel(), Qt::LeftButton);
+        });
+        QVERIFY(!window.run());
+        QVERIFY(window.SentTo(0));
+        QCOMPARE(m_prompt->questions.size(), 1);
+        const auto &question = m_prompt->questions.first();
+        QCOMPARE(question.buttons, PromptButtons::YesNo);
+        QVERIFY2(question.text.startsWith("Secure\n\n") && question.text.endsWith(LoadStr(9629)),
+                 qPrintable(question.text));
+        QVERIFY(window.identityToTrust(0).isEmpty());
+        QCOMPARE(window.identityToTrust(1).Fingerprint, secure.fingerprint());
+        QCOMPARE(ReadTestFile(home.root() + "/site/MyPage.html"), PageText);
+    }
+
+    // Cancel stops both servers and closes the window at once.
+    void severalServersCancelStopsAll()
+    {
+        WriteTestFile(HTMLFolder() + "/graphics/photo.gif", PatternBytes(16'000'000));
+        FtpServerFixture home("throttle:400000"), club("throttle:400000");
+        QVERIFY2(home.start(), qPrintable(home.errorString()));
+        QVERIFY2(club.start(), qPrintable(club.errorString()));
+        auto window
+            = std::make_unique<TfrmUpload>(QList<UploadJob>{makeJob(home, "Home"), makeJob(club, "Club")});
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            window->serverProgress(0)->value() > 50 && window->serverProgress(1)->value() > 50, 15000);
+        QTest::mouseClick(window->butCancel(), Qt::LeftButton);
+        QVERIFY(!window->isVisible());
+        QVERIFY(!window->SentToAny());
+        QCOMPARE(window->outcomeText(), LoadStr(9327).arg(LoadStr(203)));
+        window.reset();
+        QVERIFY(m_prompt->questions.isEmpty());
+        // The cancelled uploads clean up after themselves.
+        for (const FtpServerFixture *server : {&home, &club}) {
+            QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(server->root() + "/site/graphics/photo.gif"), 10000);
+            QVERIFY(!QFile::exists(server->root() + "/site/MyPage.html"));
+        }
     }
 };
 

@@ -1,0 +1,67 @@
+#include "publish/ui/passwordplacemessages.h"
+
+#include "base/settingsstore.h"
+#include "base/stringtable.h"
+#include "base/ui/prompt.h"
+#include "publish/keychain.h"
+#include "publish/passwordmove.h"
+#include "publish/passwordplace.h"
+#include "publish/serverstore.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace velmora {
+
+namespace {
+
+enum Text {
+    TextOfferMove = 12230,
+    TextMoved = 12231,
+    TextNotMoved = 12232,
+};
+
+const QString OfferedValue = QStringLiteral("KeychainMoveOffered");
+
+}  // namespace
+
+void PasswordPlaceMessages::install(QWidget *window)
+{
+    QPointer<QWidget> shownOver(window);
+    // Shown once the save that caused it is over, not in its middle.
+    SetPasswordPlaceNotice([shownOver](const QString &sentence) {
+        QTimer::singleShot(0, shownOver, [shownOver, sentence] {
+            Prompt::current().ask(shownOver, PromptKind::Information, PromptButtons::Ok, sentence);
+        });
+    });
+    if (Keychain::enabled())
+        QTimer::singleShot(0, window, [shownOver] { offerKeychainMove(shownOver, SettingsStore::shared()); });
+}
+
+void PasswordPlaceMessages::offerKeychainMove(QWidget *window, SettingsStore &store)
+{
+    if (!Keychain::enabled() || store.value(QStringLiteral("General"), OfferedValue) == QLatin1String("1"))
+        return;
+    const QStringList sealed = PasswordsOutsideKeychain(store);
+    if (sealed.isEmpty() || Keychain::probe().State != KeychainAnswer::Done)
+        return;
+    QStringList shown;
+    for (const QString &name : sealed)
+        shown << ServerNameForDisplay(name);
+    store.setValue(QStringLiteral("General"), OfferedValue, QStringLiteral("1"));
+    const PromptAnswer answer
+        = Prompt::current().ask(window, PromptKind::Confirmation, PromptButtons::YesNo,
+                                LoadStr(TextOfferMove).arg(shown.join(QStringLiteral(", "))));
+    if (answer != PromptAnswer::Yes)
+        return;
+    const PasswordMoveResult moved = MovePasswords(store, PasswordPlace::Keychain);
+    if (!moved.Saved || !moved.Left.isEmpty())
+        Prompt::current().ask(window, PromptKind::Warning, PromptButtons::Ok,
+                              LoadStr(TextNotMoved).arg(moved.Saved ? moved.Left.join(u'\n') : moved.Error));
+    else
+        Prompt::current().ask(window, PromptKind::Information, PromptButtons::Ok,
+                              LoadStr(TextMoved).arg(moved.Moved.join(QStringLiteral(", "))));
+}
+
+}  // namespace velmora

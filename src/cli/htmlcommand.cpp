@@ -1,10 +1,14 @@
-// velmora-cli html --json PAGE.json [--no-logo] [--style NAME] [--styles FILE] [--home DIR]
-// velmora-cli html DOC.qmp [--no-logo] [--style NAME] [--styles FILE] [--home DIR]
+// velmora-cli html --json PAGE.json [--no-logo] [--fit-phones] [--style NAME] [--styles FILE]
+//                  [--home DIR] [--settings FILE]
+// velmora-cli html DOC.qmp [--no-logo] [--fit-phones] [--style NAME] [--styles FILE]
+//                  [--home DIR] [--settings FILE]
 //
 // Prints the page's HTML as the preview stage puts it into the HTML tab:
 // the page generated (not for export), with the logo unless --no-logo, and
 // the chosen style's body tag put in. The page is described as JSON or read
-// from a document.
+// from a document. It fits phones (a viewport line and a picture-width style
+// in its head) when the settings' FitPhones preference is on, or for this
+// run with --fit-phones.
 //
 // The style is looked up in the style file (--styles, else "Styles.data"
 // in the home folder) by name, ignoring case: the one named by --style, or
@@ -15,6 +19,7 @@
 // a large page takes about its own size in memory.
 #include "base/appfolders.h"
 #include "base/pathhelpers.h"
+#include "base/settingsstore.h"
 #include "cli/clicommand.h"
 #include "cli/clifolders.h"
 #include "cli/jsoninput.h"
@@ -23,6 +28,7 @@
 #include "documents/pagejson.h"
 #include "html/htmledits.h"
 #include "html/pagegenerator.h"
+#include "html/pagehtml.h"
 #include "styles/stylefile.h"
 
 #include <QFile>
@@ -30,8 +36,10 @@
 namespace velmora::cli {
 
 extern const char HtmlUsage[]
-    = "usage: velmora-cli html --json PAGE.json [--no-logo] [--style NAME] [--styles FILE] [--home DIR]\n"
-      "       velmora-cli html DOC.qmp [--no-logo] [--style NAME] [--styles FILE] [--home DIR]\n";
+    = "usage: velmora-cli html --json PAGE.json [--no-logo] [--fit-phones] [--style NAME] [--styles FILE]\n"
+      "                         [--home DIR] [--settings FILE]\n"
+      "       velmora-cli html DOC.qmp [--no-logo] [--fit-phones] [--style NAME] [--styles FILE]\n"
+      "                         [--home DIR] [--settings FILE]\n";
 
 namespace {
 
@@ -39,10 +47,12 @@ struct HtmlOptions {
     QString jsonPath;
     QString documentPath;
     bool logo = true;
+    bool fitPhones = false;  // for this run, whatever the preference says
     bool haveStyle = false;
     QString styleName;
     QString stylesPath;  // empty: the home folder's
     QString home;
+    QString settings;  // empty: VELMORA_SETTINGS, else the per-user file
 };
 
 // Fills `options`; on wrong usage returns false with the reason.
@@ -65,6 +75,8 @@ bool parseHtmlOptions(const QStringList &args, HtmlOptions &options, QString &wh
                 return false;
         } else if (arg == QLatin1String("--no-logo")) {
             options.logo = false;
+        } else if (arg == QLatin1String("--fit-phones")) {
+            options.fitPhones = true;
         } else if (arg == QLatin1String("--style")) {
             if (!takeValue(options.styleName))
                 return false;
@@ -74,6 +86,9 @@ bool parseHtmlOptions(const QStringList &args, HtmlOptions &options, QString &wh
                 return false;
         } else if (arg == QLatin1String("--home")) {
             if (!takeValue(options.home, true))
+                return false;
+        } else if (arg == QLatin1String("--settings")) {
+            if (!takeValue(options.settings, true))
                 return false;
         } else if (!arg.startsWith(u'-') && options.documentPath.isEmpty()) {
             options.documentPath = arg;
@@ -162,6 +177,9 @@ int RunHtml(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "velmora-cli html: " << why << '\n' << HtmlUsage;
         return ExitUsage;
     }
+    // Only read: the settings file is never made here.
+    if (!options.settings.isEmpty())
+        SettingsStore::setSharedPath(options.settings);
     PackedJsonPage page;
     std::optional<TStyleChunk> style;
     if (!readPage(options, page, why) || !chooseStyle(options, page.Style, style, why)) {
@@ -170,7 +188,7 @@ int RunHtml(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     // The preview generates the page with a plain "<BODY>" and then puts the
     // chosen style's body tag in; the head holds that tag whole.
-    const PageWriter writer(options.logo);
+    const PageWriter writer(options.logo, options.fitPhones || PagesFitPhones());
     out << PutBodyTag(writer.head(page.PageTitle), style ? &*style : nullptr);
     QString html;
     page.Blocks.forEach([&](const TWebChunk &chunk) {

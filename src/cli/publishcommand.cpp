@@ -1,10 +1,12 @@
 // velmora-cli publish DOC.qmp --server NAME [--server NAME2 ...] [--all] [--dry-run]
-//                     [--no-logo] [--timeout SECONDS] [--progress] [--home DIR] [--settings FILE]
+//                     [--no-logo] [--fit-phones] [--timeout SECONDS] [--progress] [--home DIR]
+//                     [--settings FILE]
 //
 // Does what the send stage does: writes the page's HTML file into the HTML
 // folder under the page name (the page generated with the document's style
-// and, unless --no-logo, the logo), collects the files it refers to and
-// uploads them to the named server. Prints one line per status, message and
+// and, unless --no-logo, the logo; fitting phones when the FitPhones
+// preference is on, or for this run with --fit-phones), collects the files
+// it refers to and uploads them to the named server. Prints one line per status, message and
 // file (named as on the server), after a successful upload the page's web
 // address ("address: http://..."), then a last line with the outcome and
 // its reason; exits 0 only when the upload succeeded. A document that
@@ -37,6 +39,7 @@
 #include "documents/documentformat.h"
 #include "html/htmledits.h"
 #include "html/pagegenerator.h"
+#include "html/pagehtml.h"
 #include "html/resourcecollector.h"
 #include "model/pagestate.h"
 #include "publish/isppresets.h"
@@ -56,8 +59,8 @@ QString TrustCommandLine(const QString &serverName, const QString &fingerprint);
 
 extern const char PublishUsage[]
     = "usage: velmora-cli publish DOC.qmp --server NAME [--server NAME2 ...] [--all] [--dry-run]\n"
-      "                           [--no-logo] [--timeout SECONDS] [--progress] [--home DIR]\n"
-      "                           [--settings FILE]\n";
+      "                           [--no-logo] [--fit-phones] [--timeout SECONDS] [--progress]\n"
+      "                           [--home DIR] [--settings FILE]\n";
 
 namespace {
 
@@ -99,6 +102,7 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
     QString document;
     QStringList serverNames;
     bool logo = true;
+    bool fitPhones = false;
     bool progress = false;
     bool everyFile = false;
     bool dryRun = false;
@@ -121,6 +125,8 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
             }
         } else if (arg == QLatin1String("--no-logo")) {
             logo = false;
+        } else if (arg == QLatin1String("--fit-phones")) {
+            fitPhones = true;
         } else if (arg == QLatin1String("--progress")) {
             progress = true;
         } else if (arg == QLatin1String("--all")) {
@@ -171,7 +177,9 @@ int RunPublish(const QStringList &arguments, QTextStream &out, QTextStream &err)
         styleNames << style.Name;
     const int styleIndex = read.HasStyleName ? SelectStyleByName(styleNames, read.StyleName) : -1;
     const TStyleChunk *style = styleIndex >= 0 ? &styles.at(styleIndex) : nullptr;
-    const QString html = PutBodyTag(BuildPageHTML(page.PageTitle, page.BlockList, nullptr, logo), style);
+    const QString html = PutBodyTag(BuildPageHTML(page.PageTitle, page.BlockList, nullptr, logo, false,
+                                                  nullptr, fitPhones || PagesFitPhones()),
+                                    style);
     const QString pageFile = PageFileForDocument(document, HTMLFolder());
     if (!WriteHtmlFile(pageFile, html, &why)) {
         err << "velmora-cli publish: " << why << '\n';

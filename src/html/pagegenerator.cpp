@@ -299,14 +299,20 @@ QString BuildBodyWithStyle(const TStyleChunk &style)
     return tag;
 }
 
+const QString PhoneHeadLines
+    = QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"
+                     "<style>img{max-width:100%;height:auto}</style>\r\n");
+
 namespace {
 
-void appendHead(QString &page, const QString &pageTitle, const QString &bodyLine)
+void appendHead(QString &page, const QString &pageTitle, bool fitPhones, const QString &bodyLine)
 {
     page += L1("<HTML>\r\n<HEAD>\r\n");
     append(page, L1("<TITLE>"), pageTitle, L1("</TITLE>\r\n"));
     page += L1("<META NAME=\"Generator\" CONTENT=\"Quomar Velmora V1.0 (Win95)\">\r\n");
     page += L1("<META NAME=\"Description\" CONTENT=\"Quomar Velmora Document\">\r\n");
+    if (fitPhones)
+        page += PhoneHeadLines;
     page += L1("</HEAD>\r\n");
     page += bodyLine;
 }
@@ -322,12 +328,14 @@ const QString PlainBodyLine = QStringLiteral("<BODY>\r\n");
 
 }  // namespace
 
-PageWriter::PageWriter(bool logo) : m_logo(logo), m_logoHtml(logo ? LogoHTML() : QString()) { }
+PageWriter::PageWriter(bool logo, bool fitPhones)
+    : m_logo(logo), m_fitPhones(fitPhones), m_logoHtml(logo ? LogoHTML() : QString())
+{ }
 
 QString PageWriter::head(const QString &pageTitle) const
 {
     QString page;
-    appendHead(page, pageTitle, PlainBodyLine);
+    appendHead(page, pageTitle, m_fitPhones, PlainBodyLine);
     return page;
 }
 
@@ -345,14 +353,14 @@ QString PageWriter::tail() const
 }
 
 QString BuildPageHTML(const QString &pageTitle, const std::vector<std::unique_ptr<TWebChunk>> &blocks,
-                      const TStyleChunk *style, bool logo, bool exportPage, ExportSink *sink)
+                      const TStyleChunk *style, bool logo, bool exportPage, ExportSink *sink, bool fitPhones)
 {
     if (!exportPage)
         sink = nullptr;
 
     // The page is reserved once and built by appending each fragment in
     // place; each block's HTML field is then copied out of the page.
-    qsizetype estimate = pageTitle.size() + 512;
+    qsizetype estimate = pageTitle.size() + 512 + (fitPhones ? PhoneHeadLines.size() : 0);
     for (const auto &chunk : blocks)
         estimate += estimatedSize(*chunk) + 2;
     const QString logoHtml = logo ? LogoHTML() : QString();
@@ -361,7 +369,8 @@ QString BuildPageHTML(const QString &pageTitle, const std::vector<std::unique_pt
     const AlignWords words;
     QString page;
     page.reserve(estimate);
-    appendHead(page, pageTitle, exportPage && style ? BuildBodyWithStyle(*style) + CRLF : PlainBodyLine);
+    appendHead(page, pageTitle, fitPhones,
+               exportPage && style ? BuildBodyWithStyle(*style) + CRLF : PlainBodyLine);
     for (const auto &chunk : blocks) {
         const qsizetype start = page.size();
         appendBlock(page, *chunk, words, sink);

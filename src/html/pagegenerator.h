@@ -30,14 +30,21 @@ QString LogoHTML();
 // for anything else.
 QString AlignWord(int align);
 
+// The lines a page that fits phones gains at the end of its head, just
+// before "</HEAD>": a viewport as wide as the phone's screen, and pictures
+// never wider than the page, keeping their proportions. Everything the head
+// held before stays as it was, in its place, so the edits that look for the
+// title or the body tag find them as before.
+extern const QString PhoneHeadLines;
+
 // The whole page. Every block's HTML field is refreshed. The style is used
 // only with `exportPage` (normally the style reaches the page through
 // PutBodyTag); null means no style. With `exportPage` the pictures the page
 // needs are handed to `sink` (which may be null); without it the sink is
-// never called.
+// never called. With `fitPhones` the head ends with PhoneHeadLines.
 QString BuildPageHTML(const QString &pageTitle, const std::vector<std::unique_ptr<TWebChunk>> &blocks,
                       const TStyleChunk *style, bool logo, bool exportPage = false,
-                      ExportSink *sink = nullptr);
+                      ExportSink *sink = nullptr, bool fitPhones = false);
 
 // The alignment words, looked up in the string table once per page rather
 // than once per block.
@@ -58,7 +65,7 @@ private:
 class PageWriter
 {
 public:
-    explicit PageWriter(bool logo);
+    explicit PageWriter(bool logo, bool fitPhones = false);
     // Up to and with the plain body tag's line.
     QString head(const QString &pageTitle) const;
     // The block's fragment and the line break after it, appended to `out`.
@@ -69,6 +76,7 @@ public:
 private:
     AlignWords m_words;
     bool m_logo;
+    bool m_fitPhones;
     QString m_logoHtml;
 };
 

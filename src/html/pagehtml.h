@@ -1,6 +1,7 @@
 #pragma once
 // The page's HTML as the page document makes it, with nobody's hand edits:
-// its title, blocks and logo, in the style it names. No window takes part.
+// its title, blocks and logo, in the style it names, fitting phones when the
+// user's preferences say so. No window takes part.
 
 #include <QString>
 
@@ -8,6 +9,10 @@ namespace velmora {
 
 class PageDocument;
 class StyleCatalog;
+
+// The FitPhones preference of the shared settings: the pages the program
+// shows, writes and sends gain the lines that make them fit phones.
+bool PagesFitPhones();
 
 // The generated page with the body tag of the page's style (found in
 // `styles`; a plain body for "[None]" or a style not there).

@@ -29,7 +29,17 @@ QString firstNonEmpty(std::initializer_list<QString> texts)
     return {};
 }
 
-QString contentOf(const TWebChunk &chunk)
+}  // namespace
+
+QString LineWidthText(const TBlockLine &line)
+{
+    QString width = line.Width.trimmed();
+    if (width.endsWith(u'%'))
+        width = width.chopped(1).trimmed();
+    return width.isEmpty() ? QString() : width + QStringLiteral(" %");
+}
+
+QString BlockContent(const TWebChunk &chunk)
 {
     if (const TBlockPara *para = chunk.Para())
         return para->Text;
@@ -41,10 +51,10 @@ QString contentOf(const TWebChunk &chunk)
         return heading->Text;
     if (const TBlockEmail *email = chunk.Email())
         return firstNonEmpty({email->LinkText, email->Address});
+    if (const TBlockLine *line = chunk.Line())
+        return LineWidthText(*line);
     return {};
 }
-
-}  // namespace
 
 QString BlockKindName(int kind)
 {
@@ -53,7 +63,7 @@ QString BlockKindName(int kind)
 
 QString SpokenBlockName(const TWebChunk &chunk)
 {
-    QString content = contentOf(chunk).simplified();
+    QString content = BlockContent(chunk).simplified();
     if (content.size() > MaxSpokenContent)
         content = content.left(MaxSpokenContent - 1).trimmed() + QChar(0x2026);
     const QString kind = BlockKindName(chunk.Kind());

@@ -8,6 +8,15 @@
 namespace velmora {
 
 class TWebChunk;
+struct TBlockLine;
+
+// The words a block shows, as typed: a heading's or paragraph's text, a
+// link's or e-mail's words (else its address), a picture's file name (else
+// its description), a line's width ("80 %"). "" when it shows none yet.
+QString BlockContent(const TWebChunk &chunk);
+// A line's width as "80 %" (typed with its "%" or without); "" for a line
+// as wide as the page.
+QString LineWidthText(const TBlockLine &line);
 
 // The kind's name ("Paragraph" ... "Line"); "" outside 0..5.
 QString BlockKindName(int kind);

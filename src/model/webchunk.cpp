@@ -52,6 +52,21 @@ std::unique_ptr<TWebChunk> NewChunk(TBlockKind kind)
     return chunk;
 }
 
+std::unique_ptr<TWebChunk> NewChunk(TBlockKind kind, bool newLineAfter)
+{
+    auto chunk = NewChunk(kind);
+    if (!chunk)
+        return chunk;
+    const std::uint8_t newLine = newLineAfter ? 1 : 0;
+    std::visit(
+        [newLine](auto &record) {
+            if constexpr (requires { record.NewLine; })
+                record.NewLine = newLine;
+        },
+        chunk->details());
+    return chunk;
+}
+
 int KindOfPalette(const QString &brickName)
 {
     const auto &names = brickNames();

@@ -52,6 +52,9 @@ private:
 // defaults (links start as "http://", a heading as the largest size, a line
 // as the thickest).
 std::unique_ptr<TWebChunk> NewChunk(TBlockKind kind);
+// The same with "new line after" pressed or not, as a block the user adds
+// starts (the NewLineAfter preference). A Line block has no such button.
+std::unique_ptr<TWebChunk> NewChunk(TBlockKind kind, bool newLineAfter);
 
 // The kind of a palette brick from its control name ("imgBrPara" ...), or
 // -1. The comparison is exact.

@@ -57,6 +57,42 @@ private slots:
         QCOMPARE(run.out.contains("graphics/button.gif"), logo);
     }
 
+    // The page fits phones with --fit-phones, or when the settings file (the
+    // usual one, or the one --settings names) says FitPhones=Yes; it is the
+    // generator's page fitting phones, byte for byte.
+    void fitsPhonesWhenAskedOrPreferred_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QString>("fitPhones");  // the usual settings file's value
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("neither") << QStringList() << "No" << false;
+        QTest::newRow("asked") << QStringList({"--fit-phones"}) << "No" << true;
+        QTest::newRow("preferred") << QStringList() << "Yes" << true;
+        QTest::newRow("other settings file") << QStringList({"--settings", "OTHER"}) << "Yes" << false;
+        QTest::newRow("asked with other settings")
+            << QStringList({"--fit-phones", "--settings", "OTHER"}) << "No" << true;
+    }
+
+    void fitsPhonesWhenAskedOrPreferred()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(QString, fitPhones);
+        QFETCH(bool, fits);
+        test::WriteTestFile(m_home->settingsFile(), "[%General]\nFitPhones=" + fitPhones.toUtf8() + "\n");
+        const QString other = m_home->path("other.ini");
+        test::WriteTestFile(other, "[%General]\nFitPhones=No\n");
+        extra.replaceInStrings(QRegularExpression("^OTHER$"), other);
+
+        const Run run = velmoraCli(QStringList({"html", "--json", Fixture}) + extra);
+        QFile::remove(m_home->settingsFile());
+        QCOMPARE(run.exitCode, 0);
+        JsonPage page;
+        QVERIFY(ReadPageJson(test::ReadTestFile(Fixture), page));
+        QCOMPARE(run.out,
+                 BuildPageHTML(page.PageTitle, page.Blocks, nullptr, true, false, nullptr, fits).toUtf8());
+        QCOMPARE(run.out.contains("<meta name=\"viewport\""), fits);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -65,6 +101,8 @@ private slots:
         QTest::addColumn<QString>("said");
 
         QTest::newRow("no arguments") << QStringList() << QByteArray() << 2 << "DOC.qmp";
+        QTest::newRow("settings without value")
+            << QStringList({"--json", "PAGE", "--settings"}) << QByteArray("{}") << 2 << "needs a value";
         QTest::newRow("json without value")
             << QStringList({"--json"}) << QByteArray() << 2 << "needs a value";
         QTest::newRow("unknown option")

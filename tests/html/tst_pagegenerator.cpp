@@ -1,3 +1,4 @@
+#include "base/preferences.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "html/exportsink.h"
@@ -348,15 +349,71 @@ private slots:
         const auto blocks = blocksOf({para("<BODY in text>"), TBlockHeading{"2 (Large)", "</HEAD>", 1, 0},
                                       TBlockLine{"50", "3 (Thin)"}});
         for (const bool logo : {true, false}) {
-            const PageWriter writer(logo);
-            for (const TStyleChunk *styleOrNone : {&style, static_cast<const TStyleChunk *>(nullptr)}) {
-                QString pieces = PutBodyTag(writer.head(title), styleOrNone);
-                for (const auto &chunk : blocks)
-                    writer.appendBlock(pieces, *chunk);
-                pieces += writer.tail();
-                QCOMPARE(pieces, PutBodyTag(BuildPageHTML(title, blocks, nullptr, logo), styleOrNone));
+            for (const bool fitPhones : {false, true}) {
+                const PageWriter writer(logo, fitPhones);
+                for (const TStyleChunk *styleOrNone : {&style, static_cast<const TStyleChunk *>(nullptr)}) {
+                    QString pieces = PutBodyTag(writer.head(title), styleOrNone);
+                    for (const auto &chunk : blocks)
+                        writer.appendBlock(pieces, *chunk);
+                    pieces += writer.tail();
+                    QCOMPARE(pieces, PutBodyTag(BuildPageHTML(title, blocks, nullptr, logo, false, nullptr,
+                                                              fitPhones),
+                                                styleOrNone));
+                }
             }
         }
+    }
+
+    // A page that fits phones has two more lines at the end of its head and
+    // is otherwise the same text; the style, title and logo edits find their
+    // places in it as before, whatever the title holds.
+    void fitsPhonesWithTwoHeadLines_data() { bodyTagIsNeverTakenFromTheTitle_data(); }
+
+    void fitsPhonesWithTwoHeadLines()
+    {
+        QFETCH(QString, title);
+        const auto blocks = blocksOf({para("x", 0, 1), image("graphics\\big.jpg")});
+        const QString plain = BuildPageHTML(title, blocks, nullptr, true);
+        const QString phones = BuildPageHTML(title, blocks, nullptr, true, false, nullptr, true);
+
+        const QString headEnd = "</HEAD>\r\n";
+        const QString plainHead = Head.arg(title);
+        QVERIFY(plain.startsWith(plainHead));
+        const QString phoneLines
+            = "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"
+              "<style>img{max-width:100%;height:auto}</style>\r\n";
+        const QString phoneHead = plainHead.chopped(headEnd.size()) + phoneLines + headEnd;
+        QVERIFY(phones.startsWith(phoneHead));
+        QCOMPARE(phones.mid(phoneHead.size()), plain.mid(plainHead.size()));
+
+        const TStyleChunk style = test::MarbleStyle();
+        QCOMPARE(PutBodyTag(phones, &style), QString(phones).replace(phoneHead.size(), 6, MarbleTag));
+        const QString fromPhoneLines = phones.mid(phoneHead.size() - headEnd.size() - phoneLines.size());
+        QVERIFY(ReplaceTitle(phones, "U").endsWith(fromPhoneLines));
+        QCOMPARE(InsertLogo(RemoveLogo(phones)).count("button.gif"), 1);
+    }
+
+    // The page the program shows and sends follows the FitPhones preference.
+    void pageHTMLFollowsThePhonePreference()
+    {
+        QVERIFY(OpenAppSubKey(QString(), true));
+        PageDocument page;
+        page.replacePage(blocksOf({para("x")}), "T");
+        const StyleCatalog styles;
+        Preferences preferences = ReadPreferences(SettingsStore::shared());
+        QVERIFY(!preferences.FitPhones);
+        QVERIFY(!PagesFitPhones());
+        QCOMPARE(MakePageHTML(page, styles), BuildPageHTML("T", page.blocks(), nullptr, true));
+
+        preferences.FitPhones = true;
+        QVERIFY(WritePreferences(SettingsStore::shared(), preferences));
+        QVERIFY(PagesFitPhones());
+        QCOMPARE(MakePageHTML(page, styles),
+                 BuildPageHTML("T", page.blocks(), nullptr, true, false, nullptr, true));
+
+        preferences.FitPhones = false;
+        QVERIFY(WritePreferences(SettingsStore::shared(), preferences));
+        QCOMPARE(MakePageHTML(page, styles), BuildPageHTML("T", page.blocks(), nullptr, true));
     }
 
     void spanEditsNeedBothMarks_data()

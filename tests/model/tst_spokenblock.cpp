@@ -42,7 +42,9 @@ private slots:
         QTest::newRow("paragraph on one line")
             << int(bkPara) << Fill([](TWebChunk &c) { c.Para()->Text = "Welcome\r\nto   our club."; })
             << "Paragraph: Welcome to our club.";
-        QTest::newRow("line") << int(bkLine) << Fill([](TWebChunk &) {}) << "Line";
+        QTest::newRow("line across the page") << int(bkLine) << Fill([](TWebChunk &) {}) << "Line";
+        QTest::newRow("line by its width, typed with its percent sign or without")
+            << int(bkLine) << Fill([](TWebChunk &c) { c.Line()->Width = " 80% "; }) << "Line: 80 %";
         QTest::newRow("long text cut")
             << int(bkPara) << Fill([](TWebChunk &c) { c.Para()->Text = QString(100, u'a'); })
             << QStringLiteral("Paragraph: ") + QString(59, u'a') + QChar(0x2026);

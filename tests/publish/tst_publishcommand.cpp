@@ -2,6 +2,8 @@
 // server on 127.0.0.1 (or none): the lines per file, the page's web address
 // and the last line that states the outcome and its reason; and a document
 // that cannot be read whole, which is never sent.
+#include "base/preferences.h"
+#include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "documents/documentformat.h"
 #include "model/pagestate.h"
@@ -38,6 +40,7 @@ private slots:
     void trustRefusesAnotherFingerprint_data();
     void trustRefusesAnotherFingerprint();
     void publishesIntoAFolder();
+    void fitsPhonesWhenAskedOrPreferred();
     void damagedDocumentIsNotPublished_data();
     void damagedDocumentIsNotPublished();
     void progressLinesNameTheFile();
@@ -53,6 +56,9 @@ private:
     // Adds `server` to the home's settings as `name`, publishing into `directory`.
     static int addLocalServer(const QString &home, const FtpServerFixture &server,
                               const QString &directory = "site", const QString &name = "Local");
+    // Adds the folder `folder` (made here) to the home's settings as "Stick",
+    // publishing into its "site".
+    static int addFolderServer(const QString &home, const QString &folder);
 };
 
 int TestPublishCommand::addLocalServer(const QString &home, const FtpServerFixture &server,
@@ -61,6 +67,13 @@ int TestPublishCommand::addLocalServer(const QString &home, const FtpServerFixtu
     return RunCli({"server", "add", name, "--address", server.address(), "--directory", directory, "--user",
                    server.user(), "--password-stdin"},
                   home, server.password().toUtf8() + "\n")
+        .exitCode;
+}
+
+int TestPublishCommand::addFolderServer(const QString &home, const QString &folder)
+{
+    QDir().mkpath(folder);
+    return RunCli({"server", "add", "Stick", "--address", "file://" + folder, "--directory", "site"}, home)
         .exitCode;
 }
 
@@ -347,10 +360,7 @@ void TestPublishCommand::publishesIntoAFolder()
     QTemporaryDir dir;
     const QString home = dir.filePath("home");
     const QString stick = dir.filePath("stick");
-    QVERIFY(QDir().mkpath(stick));
-    QCOMPARE(RunCli({"server", "add", "Stick", "--address", "file://" + stick, "--directory", "site"}, home)
-                 .exitCode,
-             0);
+    QCOMPARE(addFolderServer(home, stick), 0);
     const QString document = writeDocument(home, "Planet.GIF", true);
 
     const CliRun run = RunCli({"publish", document, "--server", "Stick", "--no-logo"}, home);
@@ -361,6 +371,37 @@ void TestPublishCommand::publishesIntoAFolder()
     // Seen in the browser where it was put.
     const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
     QVERIFY2(lines.contains("address: file://" + stick + "/site/MyGarden.html"), run.out.constData());
+}
+
+// The page sent fits phones for one run with --fit-phones, and on every run
+// once the settings' FitPhones says Yes; otherwise its head is the usual one.
+void TestPublishCommand::fitsPhonesWhenAskedOrPreferred()
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath("home");
+    const QString stick = dir.filePath("stick");
+    QCOMPARE(addFolderServer(home, stick), 0);
+    const QString document = writeDocument(home, "Planet.GIF", true);
+    const QByteArray viewport
+        = "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n";
+    const auto sentPage = [&](const QStringList &extra) {
+        const CliRun run
+            = RunCli(QStringList{"publish", document, "--server", "Stick", "--all"} + extra, home);
+        return run.exitCode == 0 ? ReadTestFile(stick + "/site/MyGarden.html") : run.out + run.err;
+    };
+
+    QVERIFY(!sentPage({}).contains("viewport"));
+    QVERIFY(sentPage({"--fit-phones"})
+                .contains(viewport
+                          + "<style>img{max-width:100%;height:auto}</style>\r\n"
+                            "</HEAD>\r\n"));
+    QVERIFY(!sentPage({}).contains("viewport"));
+
+    SettingsStore settings(home + "/settings.ini");
+    Preferences preferences = ReadPreferences(settings);
+    preferences.FitPhones = true;
+    QVERIFY(WritePreferences(settings, preferences));
+    QVERIFY(sentPage({}).contains(viewport));
 }
 
 void TestPublishCommand::damagedDocumentIsNotPublished_data()

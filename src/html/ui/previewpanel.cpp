@@ -312,7 +312,8 @@ void PreviewPanel::showTitle(const QString &title)
 
 QString PreviewPanel::BuildPageHTML()
 {
-    return velmora::BuildPageHTML(m_document.title(), m_document.blocks(), nullptr, m_document.showsLogo());
+    return velmora::BuildPageHTML(m_document.title(), m_document.blocks(), nullptr, m_document.showsLogo(),
+                                  false, nullptr, PagesFitPhones());
 }
 
 void PreviewPanel::AddBodyDef()

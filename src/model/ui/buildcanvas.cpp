@@ -3,6 +3,7 @@
 #include "base/appfolders.h"
 #include "base/artwork.h"
 #include "base/picturesettings.h"
+#include "base/preferences.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "base/ui/cursors.h"
@@ -13,7 +14,9 @@
 #include "model/imageimport.h"
 #include "model/pagedocument.h"
 #include "model/pagehistory.h"
+#include "model/pagelines.h"
 #include "model/spokenblock.h"
+#include "model/ui/brickface.h"
 #include "model/ui/canvasart.h"
 #include "model/ui/webblock.h"
 #include "model/ui/webblockaccessible.h"
@@ -41,7 +44,6 @@ using namespace canvas;
 namespace {
 
 const char *const kindCaptions[] = {"Paragraph", "Link", "Image", "Heading", "Email", "Line"};
-const char *const brickArt[] = {"Para", "Link", "Image", "Heading", "Email", "Line"};
 
 // Where the palette and page column (pnlToolBox) sit; the scroll bar stands
 // right of the page column. Column, scroll bar and detail panels start 14
@@ -50,10 +52,15 @@ const char *const brickArt[] = {"Para", "Link", "Image", "Heading", "Email", "Li
 constexpr int ToolBoxLeft = 14;
 constexpr int ToolBoxTop = ContentTop;
 constexpr int DropLineThickness = 3;
+// The piece that joins two bricks whose blocks share a line: as wide as
+// the bricks, it bridges the gap between the rows and covers the rims where
+// they meet, so that the two look like one piece.
+constexpr int JoinOverlap = 2;
 // The line of keys under the column starts right of the shredder.
 constexpr int ColumnKeysLeft = 90;
 constexpr int InsertPromptText = 10401;
 constexpr int ColumnKeysText = 11418;
+constexpr int JoinedText = 12100;
 
 // The hand the bricks show: open over a palette brick, closed while held.
 QCursor handCursor(bool closed)
@@ -138,12 +145,14 @@ BuildCanvas::BuildCanvas(PageDocument &document, QWidget *parent) : QWidget(pare
         for (TWebBlock *brick : std::as_const(SlotList))
             paintBrick(brick);
     });
-    // A brick's name follows what its block says.
+    // A brick shows, and is named after, what its block says now; a change
+    // of "new line after" or of alignment may join it to its neighbours.
     connect(&document, &PageDocument::blockChanged, this, [this](int index) {
         for (TWebBlock *brick : std::as_const(SlotList)) {
             if (brick->ChunkIndex == index)
-                nameBrick(brick);
+                paintBrick(brick);
         }
+        showJoins();
     });
     connect(&document.history(), &PageHistory::blockShown, this, &BuildCanvas::showBlock);
 }
@@ -228,6 +237,21 @@ void BuildCanvas::buildToolBox()
     m_lblColumnKeys->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_lblColumnKeys->hide();
 
+    // Between two rows whose blocks share a line of the page: the bricks
+    // are drawn joined.
+    for (int gap = 0; gap < VisibleRows - 1; ++gap) {
+        auto *join = new QFrame(pnlToolBox);
+        join->setObjectName(QStringLiteral("frmJoin%1").arg(gap));
+        join->setGeometry(PageLeft, RowTopOf(gap) + BlockHeight - JoinOverlap, BlockWidth,
+                          RowPitch - BlockHeight + 2 * JoinOverlap);
+        join->setStyleSheet(QStringLiteral("#%1 { background: #f4f7fb; border: 2px solid #23395b;"
+                                           " border-top: none; border-bottom: none; }")
+                                .arg(join->objectName()));
+        join->setAttribute(Qt::WA_TransparentForMouseEvents);
+        join->hide();
+        m_joins << join;
+    }
+
     m_dropLine = new QFrame(pnlToolBox);
     m_dropLine->setObjectName(QStringLiteral("frmDropLine"));
     m_dropLine->setGeometry(PageLeft - 5, 0, BlockWidth + 10, DropLineThickness);
@@ -240,8 +264,14 @@ QPixmap BuildCanvas::brickPicture(int kind) const
 {
     if (kind < 0 || kind >= BlockKindCount)
         return {};
-    return ArtOrStandIn(QLatin1String(brickArt[kind]), QSize(BlockWidth, BlockHeight), KindColour(kind),
+    return ArtOrStandIn(BrickArtName(kind), QSize(BlockWidth, BlockHeight), KindColour(kind),
                         QLatin1String(kindCaptions[kind]));
+}
+
+std::unique_ptr<TWebChunk> BuildCanvas::newBlock(int kind) const
+{
+    // Read at every gesture, so that a change in the preferences counts at once.
+    return NewChunk(TBlockKind(kind), ReadPreferences(SettingsStore::shared()).NewLineAfter);
 }
 
 int BuildCanvas::kindAt(int index) const
@@ -293,23 +323,23 @@ void BuildCanvas::LoadChunk(int index, bool createDetails)
         return;
     if (createDetails)
         m_document.changeBlock(index, TWebChunk::blank(TBlockKind(kind))->details(), QString());
-    PlaceChunk(index, kind);
+    PlaceChunk(index);
     updateScrollBar();
 }
 
-void BuildCanvas::PlaceChunk(int index, int kind)
+void BuildCanvas::PlaceChunk(int index)
 {
     // A row that shows a block already keeps its brick.
     if (index >= VisibleRows || index < SlotList.size())
         return;
     TWebBlock *brick = newPageBrick();
-    brick->setPixmap(brickPicture(kind));
     brick->ChunkIndex = index;
     brick->SlotIndex = index;
-    nameBrick(brick);
+    paintBrick(brick);
     brick->move(PageLeft, RowTopOf(index));
     SlotList.append(brick);
     brickPlaced();
+    showJoins();
 }
 
 void BuildCanvas::SelectChunk(int index)
@@ -320,23 +350,17 @@ void BuildCanvas::SelectChunk(int index)
     emit blockSelected(index, !m_keyDriven);
 }
 
-// A brick shows its block's kind, drawn highlighted for the selected block.
+// A brick shows its block's kind and content, drawn highlighted for the
+// selected block.
 void BuildCanvas::paintBrick(TWebBlock *brick)
 {
-    const int kind = kindAt(brick->ChunkIndex);
-    if (kind < 0)
+    const TWebChunk *chunk = m_document.block(brick->ChunkIndex);
+    if (!chunk)
         return;
     nameBrick(brick);
-    QPixmap picture = brickPicture(kind);
     brick->Highlighted = brick->ChunkIndex == m_document.currentIndex();
-    if (brick->Highlighted) {
-        QPainter painter(&picture);
-        if (!DrawArtIfPresent(painter, QLatin1String(brickArt[kind]) + QStringLiteral("_H"), 0, 0)) {
-            painter.setPen(QPen(QColor(0xff, 0xd8, 0x20), 3));
-            painter.drawRect(picture.rect().adjusted(1, 1, -2, -2));
-        }
-    }
-    if (m_document.isPreparing(m_document.block(brick->ChunkIndex))) {
+    QPixmap picture = PageBrickPicture(*chunk, brick->Highlighted, brick->devicePixelRatioF());
+    if (m_document.isPreparing(chunk)) {
         QPainter painter(&picture);
         // Over the caption, beside the kind's symbol.
         const QRect band = picture.rect().adjusted(BlockHeight, 3, -3, -3);
@@ -409,6 +433,7 @@ void BuildCanvas::clearColumn()
     ScrollBar1->setValue(0);
     ScrollBar1->hide();
     LastScrollPosition = 0;
+    showJoins();
 }
 
 // ---- events -----------------------------------------------------------------
@@ -638,7 +663,7 @@ void BuildCanvas::DropOnPage(TWebBlock *brick)
     const bool scrollOn = !append && shown == VisibleRows && row == VisibleRows - 1
                           && first < ScrollMaximum(m_document.blockCount());
 
-    m_document.history().addBlock(index, NewChunk(TBlockKind(kind)));
+    m_document.history().addBlock(index, newBlock(kind));
     if (append && shown == VisibleRows)
         showWindow(index - (VisibleRows - 1));  // the new block in the last row
     else if (scrollOn)
@@ -853,6 +878,25 @@ void BuildCanvas::LayoutSlots(int startRow, int startIndex, bool addBrick)
         brick->move(PageLeft, RowTopOf(r));
         brick->show();
     }
+    showJoins();
+}
+
+void BuildCanvas::showJoins()
+{
+    for (int gap = 0; gap < m_joins.size(); ++gap) {
+        const TWebChunk *above
+            = gap + 1 < SlotList.size() ? m_document.block(SlotList[gap]->ChunkIndex) : nullptr;
+        const TWebChunk *below = above ? m_document.block(SlotList[gap + 1]->ChunkIndex) : nullptr;
+        const bool joined = below && SharesLine(*above, *below);
+        m_joins[gap]->setVisible(joined);
+        if (joined)
+            m_joins[gap]->raise();
+        // Heard as well as seen.
+        if (below)
+            SlotList[gap + 1]->setAccessibleDescription(joined ? LoadStr(JoinedText) : QString());
+    }
+    if (!SlotList.isEmpty())
+        SlotList.first()->setAccessibleDescription(QString());
 }
 
 void BuildCanvas::brickPlaced()
@@ -987,7 +1031,7 @@ void BuildCanvas::insertBlock(int kind)
         return;
     const int current = m_document.currentIndex();
     const int at = current >= 0 ? current + 1 : m_document.blockCount();
-    m_document.history().addBlock(at, NewChunk(TBlockKind(kind)));
+    m_document.history().addBlock(at, newBlock(kind));
     PlayWave(QStringLiteral("wavClick2"));
     brickPlaced();
     selectBlock(at);
@@ -1067,7 +1111,7 @@ void BuildCanvas::addPictures(int index, const QList<ImportedImage> &pictures)
             refused << picture.error;
             continue;
         }
-        auto chunk = NewChunk(bkImage);
+        auto chunk = newBlock(bkImage);
         TakePicture(*chunk->Image(), picture);
         blocks.push_back(std::move(chunk));
     }

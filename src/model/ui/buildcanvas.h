@@ -28,8 +28,10 @@
 // where that is.
 
 #include "model/imageimport.h"
+#include "model/webchunk.h"
 
 #include <array>
+#include <memory>
 #include <QList>
 #include <QPoint>
 #include <QStringList>
@@ -107,6 +109,9 @@ private:
     void buildToolBox();
     TWebBlock *newPageBrick();
     QPixmap brickPicture(int kind) const;
+    // A block the user adds: the palette's defaults, and "new line after"
+    // as the preferences say.
+    std::unique_ptr<TWebChunk> newBlock(int kind) const;
     int kindAt(int index) const;
 
     // Following the document.
@@ -134,9 +139,11 @@ private:
 
     // Layout and scrolling.
     void LayoutSlots(int startRow, int startIndex, bool addBrick);
-    void PlaceChunk(int index, int kind);
+    void PlaceChunk(int index);
     void clearColumn();
     void paintBrick(TWebBlock *brick);
+    // Joins the bricks of the rows whose blocks share a line of the page.
+    void showJoins();
     // The brick's accessible name, from its block.
     void nameBrick(TWebBlock *brick);
     // Tells assistive tools which brick is selected, while the column has
@@ -186,6 +193,7 @@ private:
     QFrame *m_focusFrame = nullptr;
     QLabel *m_lblColumnKeys = nullptr;
     QFrame *m_dropLine = nullptr;
+    QList<QFrame *> m_joins;  // m_joins[g] joins rows g and g + 1
     // The brick being dragged, palette or page; null between drags.
     TWebBlock *m_dragged = nullptr;
     QTimer *timInit = nullptr;

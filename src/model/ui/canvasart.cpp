@@ -1,8 +1,12 @@
 #include "model/ui/canvasart.h"
 
 #include "base/artwork.h"
+#include "model/blockrecords.h"
+#include "model/canvasgeometry.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QRegularExpression>
 
 namespace velmora {
 
@@ -36,6 +40,39 @@ bool DrawArtIfPresent(QPainter &painter, const QString &name, int x, int y)
 {
     QString missing;  // a stand-in is drawn instead: nothing to report
     return DrawResourceBitmap(painter, name, x, y, &missing);
+}
+
+QString BrickArtName(int kind)
+{
+    static const char *const stems[] = {"Para", "Link", "Image", "Heading", "Email", "Line"};
+    return kind >= 0 && kind < BlockKindCount ? QLatin1String(stems[kind]) : QString();
+}
+
+QPixmap BrickBody(int kind, bool highlighted, qreal ratio)
+{
+    static QHash<QString, QPixmap> made;
+    const QString art = BrickArtName(kind);
+    if (art.isEmpty())
+        return {};
+    const QString name = highlighted ? art + QStringLiteral("_H") : art;
+    const QString key = name + u'@' + QString::number(ratio);
+    if (const auto found = made.constFind(key); found != made.constEnd())
+        return *found;
+    const QByteArray svg = ResourceBitmapSource(name);
+    QPixmap body;
+    if (!svg.isEmpty()) {
+        // The caption is the picture's one text element.
+        static const QRegularExpression caption(QStringLiteral("<text[^>]*>[^<]*</text>"));
+        body = QPixmap::fromImage(RenderArtSource(QString::fromUtf8(svg).remove(caption).toUtf8(), ratio));
+    } else {
+        body = ArtOrStandIn(QString(), QSize(canvas::BlockWidth, canvas::BlockHeight), KindColour(kind));
+        if (highlighted) {
+            QPainter painter(&body);
+            painter.setPen(QPen(QColor(0xff, 0xd8, 0x20), 3));
+            painter.drawRect(body.rect().adjusted(1, 1, -2, -2));
+        }
+    }
+    return *made.insert(key, body);
 }
 
 QColor KindColour(int kind)

@@ -24,6 +24,16 @@ QSize ArtOrStandInSize(const QString &name, QSize size);
 // program has no such picture.
 bool DrawArtIfPresent(QPainter &painter, const QString &name, int x, int y);
 
+// The name of the art of a brick of `kind` ("Para" ... "Line"; "_H" added
+// for the highlighted brick); "" outside 0..5.
+QString BrickArtName(int kind);
+
+// The art of a page brick of `kind` (plain or highlighted) without its
+// kind's word, so that the brick can show its block's content there: the
+// same picture with the caption left out, drawn as fine as `ratio` asks. A
+// plain stand-in in the kind's colour while the art is missing.
+QPixmap BrickBody(int kind, bool highlighted, qreal ratio);
+
 // The colour a brick of `kind` has in its stand-in picture.
 QColor KindColour(int kind);
 

@@ -4,10 +4,12 @@
 //
 // With VELMORA_SCREENSHOTS=DIR set, screenshots() writes PNGs of the stage
 // (a page of ten blocks, a highlighted brick, each detail panel) into DIR,
-// and imagePanelScreenshots() the Image panel while and after a large
-// phone photo is prepared.
+// imagePanelScreenshots() the Image panel while and after a large phone
+// photo is prepared, and bricksShowContentAndJoinSharedLines() the column
+// with joined bricks (build-joined.png).
 
 #include "base/appfolders.h"
+#include "base/artwork.h"
 #include "base/pathhelpers.h"
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
@@ -19,6 +21,7 @@
 #include "model/pagedocument.h"
 #include "model/pagehistory.h"
 #include "model/ui/blockdetails.h"
+#include "model/ui/brickface.h"
 #include "model/ui/buildcanvas.h"
 #include "model/ui/buildpanel.h"
 #include "model/ui/webblock.h"
@@ -214,6 +217,16 @@ private:
     }
 
     void waitForSlideHome() { QTRY_VERIFY(!timer("timAnim")->isActive()); }
+
+    // What the brick in `row` shows, and what its block drawn plain or
+    // highlighted looks like.
+    QImage shown(int row) const { return canvas().slotBricks().at(row)->pixmap().toImage(); }
+    QImage drawn(int row, bool highlighted) const
+    {
+        const TWebBlock *brick = canvas().slotBricks().at(row);
+        return PageBrickPicture(*page->block(brick->ChunkIndex), highlighted, brick->devicePixelRatioF())
+            .toImage();
+    }
 
     // Picks `source` with the Image panel's browse button on a new Image
     // block and waits until the picture is prepared.
@@ -630,10 +643,10 @@ private slots:
         QVERIFY(!page->isModified());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         // A highlighted brick looks different from the others.
-        const QImage highlighted = canvas().slotBricks().at(2)->pixmap().toImage();
-        QVERIFY(highlighted != canvas().slotBricks().at(1)->pixmap().toImage());
-        QCOMPARE(canvas().slotBricks().at(1)->pixmap().toImage(),
-                 canvas().slotBricks().at(0)->pixmap().toImage());
+        QCOMPARE(shown(2), drawn(2, true));
+        QVERIFY(shown(2) != drawn(2, false));
+        QCOMPARE(shown(1), drawn(1, false));
+        QCOMPARE(shown(0), drawn(0, false));
     }
 
     void rightClicksAskForWhatsThis()
@@ -896,10 +909,9 @@ private slots:
         verifyColumn(0, 8);
         QCOMPARE(scrollBar()->maximum(), 3);
         QCOMPARE(page->currentIndex(), 3);
-        const QImage highlighted = canvas().slotBricks().at(3)->pixmap().toImage();
-        QVERIFY(highlighted != canvas().slotBricks().at(4)->pixmap().toImage());
-        QCOMPARE(canvas().slotBricks().at(1)->pixmap().toImage(),
-                 canvas().slotBricks().at(4)->pixmap().toImage());
+        QCOMPARE(shown(3), drawn(3, true));
+        QCOMPARE(shown(4), drawn(4, false));
+        QCOMPARE(shown(1), drawn(1, false));
 
         // Moved, then taken out: the panel goes blank when its block goes.
         page->moveBlock(3, 9);
@@ -912,6 +924,117 @@ private slots:
             page->takeBlock(0);
         verifyColumn(0, 7);
         QVERIFY(scrollBar()->isHidden());
+    }
+
+    // New blocks start with "new line after" as the NewLineAfter preference
+    // says (pressed unless it is No), from the palette and from the keys
+    // alike; a page that is loaded keeps the values it holds.
+    void newBlocksFollowTheNewLinePreference_data()
+    {
+        QTest::addColumn<QString>("setting");  // "": none written
+        QTest::addColumn<int>("newLine");
+        QTest::newRow("no preference yet") << "" << 1;
+        QTest::newRow("Yes") << "Yes" << 1;
+        QTest::newRow("No") << "No" << 0;
+    }
+    void newBlocksFollowTheNewLinePreference()
+    {
+        QFETCH(QString, setting);
+        QFETCH(int, newLine);
+        if (!setting.isEmpty())
+            WriteSetting("General", "NewLineAfter", setting);
+
+        PageDocument::Blocks blocks;
+        for (const std::uint8_t stored : {0, 1, 0}) {
+            auto chunk = NewChunk(bkPara);
+            chunk->Para()->NewLine = stored;
+            blocks.push_back(std::move(chunk));
+        }
+        loadPage(std::move(blocks));
+        const QStringList loaded = describe(*page);
+        QCOMPARE(loaded, QStringList({"0:|0|0", "0:|0|1", "0:|0|0"}));
+
+        dragFromPalette(bkImage, 199, 8);
+        waitForSlideHome();
+        QWidget *column = control("pnlToolBox");
+        column->setFocus();
+        QTest::keyClick(column, Qt::Key_Insert);
+        QTest::keyClick(column, Qt::Key_E);
+        QCOMPARE(page->blockCount(), 5);
+        QCOMPARE(page->block(3)->Image()->NewLine, newLine);
+        QCOMPARE(page->block(4)->Email()->NewLine, newLine);
+        QCOMPARE(describe(*page).mid(0, 3), loaded);
+    }
+
+    // Each brick shows its block's content in a line, and the bricks of
+    // blocks that share a line of the page are drawn joined.
+    void bricksShowContentAndJoinSharedLines()
+    {
+        const QImage photo = test::PhotoPicture(QSize(400, 200));
+        QVERIFY(photo.save(JoinPath(GraphicsFolder(), "roses.png")));
+        auto heading = NewChunk(bkHeading);
+        heading->Heading()->Text = "Our Garden Club";
+        auto roses = NewChunk(bkPara);
+        roses->Para()->Text = "Roses in June";
+        auto image = NewChunk(bkImage);
+        image->Image()->FileName = "graphics\\roses.png";
+        auto lilies = NewChunk(bkPara);
+        lilies->Para()->Text = "and lilies";
+        lilies->Para()->NewLine = 1;
+        auto link = NewChunk(bkLink);
+        link->Link()->LinkText = "More";
+        auto email = NewChunk(bkEmail);
+        email->Email()->Address = "club@example.org";
+        email->Email()->Align = AlignCenter;
+        auto line = NewChunk(bkLine);
+        line->Line()->Width = "50";
+        PageDocument::Blocks blocks;
+        for (auto *chunk : {&heading, &roses, &image, &lilies, &link, &email, &line})
+            blocks.push_back(std::move(*chunk));
+        loadPage(std::move(blocks));
+
+        // Roses, the picture and the lilies stand on one line; the heading,
+        // the centred e-mail and the line each on lines of their own.
+        const auto &bricks = canvas().slotBricks();
+        const QList<bool> joined{false, true, true, false, false, false, false};
+        for (int gap = 0; gap < joined.size(); ++gap) {
+            const QWidget *join = control(QStringLiteral("frmJoin%1").arg(gap));
+            QCOMPARE(join->isVisible(), joined.at(gap));
+            if (gap + 1 < bricks.size()) {
+                QVERIFY(join->geometry().intersects(bricks[gap]->geometry()));
+                QVERIFY(join->geometry().intersects(bricks[gap + 1]->geometry()));
+            }
+        }
+        // "New line after" pressed ends the line there.
+        TBlockPara pressed = *page->block(1)->Para();
+        pressed.NewLine = 1;
+        page->changeBlock(1, pressed, "NewLine");
+        QVERIFY(!control("frmJoin1")->isVisible());
+        QVERIFY(control("frmJoin2")->isVisible());
+        QCOMPARE(bricks[2]->accessibleDescription(), QString());
+        QCOMPARE(bricks[3]->accessibleDescription(), QString("On the same line as the block above"));
+
+        // The content, not the kind's word; the picture small, in its colours.
+        const qreal ratio = bricks[0]->devicePixelRatioF();
+        const QImage plainHeading = ResourceBitmap("Heading", ratio);
+        QVERIFY(shown(0) != plainHeading);
+        const QColor inPicture = shown(2).pixelColor(QPoint(30, 11) * ratio);
+        QVERIFY2(inPicture.red() > 180 && inPicture.green() < 80 && inPicture.blue() < 80,
+                 qPrintable(inPicture.name()));
+        QCOMPARE(bricks[6]->accessibleName(), QString("Line: 50 %"));
+        QCOMPARE(bricks[0]->accessibleName(), QString("Heading: Our Garden Club"));
+        // A block that shows nothing yet shows its kind, as the palette does.
+        page->insertBlock(0, NewChunk(bkHeading));
+        QCOMPARE(shown(0), plainHeading);
+
+        const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            page->takeBlock(0);
+            pressed.NewLine = 0;
+            page->changeBlock(1, pressed, "NewLine");
+            canvas().HighLightBlock(2);
+            QVERIFY(panel->grab().save(folder + "/build-joined.png"));
+        }
     }
 
     void comboRules_data()
@@ -1192,9 +1315,9 @@ private slots:
     {
         const QStringList expected{
             "3:1 (Largest)|Welcome|0",
-            "0:Hello there|2|0",
+            "0:Hello there|2|1",
             "5:|6 (Thickest)",
-            "1:|http://example.org|Example||0|0",
+            "1:|http://example.org|Example||0|1",
         };
         auto *heading = control<QLineEdit>("txtHeading");
         auto *paragraph = control<QPlainTextEdit>("txtParagraph");

@@ -55,8 +55,7 @@ struct ProtocolScheme {
 const ProtocolScheme Schemes[] = {
     {WizardProtocol::FtpTls, QLatin1String("ftpes://")}, {WizardProtocol::Sftp, QLatin1String("sftp://")},
     {WizardProtocol::Folder, QLatin1String("file://")},  {WizardProtocol::S3, QLatin1String("s3://")},
-    {WizardProtocol::GitPages, QLatin1String("git+")},
-    {WizardProtocol::Ftp, QLatin1String("ftp://")},
+    {WizardProtocol::GitPages, QLatin1String("git+")},   {WizardProtocol::Ftp, QLatin1String("ftp://")},
 };
 
 }  // namespace

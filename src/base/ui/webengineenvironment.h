@@ -1,8 +1,7 @@
 #pragma once
-// What the page engine needs before the application object is made. Every program that links the page view runs this
-// as its application object is made (a start-up routine in pageview.cpp),
-// so nobody has to remember it; the engine's module itself is opened only
-// when the first page view is made.
+// What the page engine needs before the application object is made. Every program that links the page view
+// runs this as its application object is made (a start-up routine in pageview.cpp), so nobody has to remember
+// it; the engine's module itself is opened only when the first page view is made.
 
 namespace velmora {
 

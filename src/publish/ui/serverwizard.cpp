@@ -600,7 +600,8 @@ void TfrmServerWizard::butAdvancedClick()
         const WizardProtocol protocol = WizardProtocol(cmbProtocol->currentIndex());
         // Object storage has its folder in the address; a branch's pages
         // usually stand at its top.
-        const bool keepOwn = !server.Directory.isEmpty() || mode() != Mode::Add || protocol == WizardProtocol::S3;
+        const bool keepOwn
+            = !server.Directory.isEmpty() || mode() != Mode::Add || protocol == WizardProtocol::S3;
         const bool git = protocol == WizardProtocol::GitPages;
         txtDirectory->setText(keepOwn ? server.Directory : git ? QString() : DefaultDirectory);
         setFlatDirBox(server.FlatDir);

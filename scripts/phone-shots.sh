@@ -7,11 +7,11 @@
 # 980 pixels wide and shrunk to the screen, as phones do).
 # Writes phone-fit-on.png and phone-fit-off.png into OUT.
 # Usage: scripts/phone-shots.sh [OUT [CLI]]
-#        (default docs/screenshots and build/bin/velmora-cli)
+#        (default docs and build/bin/velmora-cli)
 # Needs the Debian package chromium; says so and stops when it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=${1:-docs/screenshots}
+out=${1:-docs}
 cli=${2:-build/bin/velmora-cli}
 browser=$(command -v chromium || command -v chromium-browser || true)
 if [ -z "$browser" ]; then

@@ -312,8 +312,8 @@ void TestS3Session::commandLineAddsAndPublishes()
                                 home, m_server.secret().toUtf8() + "\n");
     QVERIFY2(added.exitCode == 0, added.err.constData());
     const CliRun listed = RunCli({"server", "list"}, home);
-    QCOMPARE(listed.out, "Bucket\ts3://velmora-site/cli\tendpoint " + m_server.endpoint().toUtf8()
-                             + "\tregion us-east-1\n");
+    QCOMPARE(listed.out, "Bucket\ts3://velmora-site/cli\tsealed file\tendpoint "
+                             + m_server.endpoint().toUtf8() + "\tregion us-east-1\n");
     QVERIFY(!listed.out.contains(m_server.secret().toUtf8()));
 
     PageState page;

@@ -254,7 +254,7 @@ void TestServerCommands::publishToAGitBranch()
     Run run = cli({"server", "add", "Pages", "--address", "git+file://" + bare, "--branch", "live",
                    "--directory", "garden"});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QCOMPARE(cli({"server", "list"}).out, "Pages\tgit+file://" + bare + "\tbranch live\n");
+    QCOMPARE(cli({"server", "list"}).out, "Pages\tgit+file://" + bare + "\tnone\tbranch live\n");
 
     const QString document = writeDocument();
     run = cli({"publish", document, "--server", "Pages"});

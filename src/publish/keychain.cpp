@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QEventLoop>
 #include <qt6keychain/keychain.h>
 #include <QTimer>
@@ -153,6 +155,15 @@ KeychainAnswer Keychain::probe()
     if (answer.State == KeychainAnswer::Done)
         remove(name);
     return answer;
+}
+
+bool Keychain::running()
+{
+    if (keychainSilent)
+        return false;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface()
+           && bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value();
 }
 
 }  // namespace velmora

@@ -50,8 +50,12 @@ public:
     static KeychainAnswer read(const QString &serverName);
     static KeychainAnswer remove(const QString &serverName);
     // Whether the keychain takes passwords now: an entry of its own is
-    // written and removed. Done when it does.
+    // written and removed. Done when it does. A locked keychain may ask
+    // its user to unlock it, and one that is not running may be started.
     static KeychainAnswer probe();
+    // Whether a Secret Service already runs on the session bus; nothing is
+    // started and nothing asked to find out.
+    static bool running();
 };
 
 }  // namespace velmora

@@ -44,7 +44,9 @@ void PasswordPlaceMessages::offerKeychainMove(QWidget *window, SettingsStore &st
     if (!Keychain::enabled() || store.value(QStringLiteral("General"), OfferedValue) == QLatin1String("1"))
         return;
     const QStringList sealed = PasswordsOutsideKeychain(store);
-    if (sealed.isEmpty() || Keychain::probe().State != KeychainAnswer::Done)
+    // Only a keychain the desktop already runs is offered: the program's
+    // start neither starts one nor has it ask for a new keyring's password.
+    if (sealed.isEmpty() || !Keychain::running() || Keychain::probe().State != KeychainAnswer::Done)
         return;
     QStringList shown;
     for (const QString &name : sealed)

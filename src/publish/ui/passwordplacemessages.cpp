@@ -3,6 +3,7 @@
 #include "base/settingsstore.h"
 #include "base/stringtable.h"
 #include "base/ui/prompt.h"
+#include "base/ui/whenfirstshown.h"
 #include "publish/keychain.h"
 #include "publish/passwordmove.h"
 #include "publish/passwordplace.h"
@@ -35,8 +36,12 @@ void PasswordPlaceMessages::install(QWidget *window)
             Prompt::current().ask(shownOver, PromptKind::Information, PromptButtons::Ok, sentence);
         });
     });
+    // The offer comes once the window is there to be asked over.
     if (Keychain::enabled())
-        QTimer::singleShot(0, window, [shownOver] { offerKeychainMove(shownOver, SettingsStore::shared()); });
+        WhenFirstShown(window, [shownOver] {
+            QTimer::singleShot(0, shownOver,
+                               [shownOver] { offerKeychainMove(shownOver, SettingsStore::shared()); });
+        });
 }
 
 void PasswordPlaceMessages::offerKeychainMove(QWidget *window, SettingsStore &store)
@@ -46,12 +51,16 @@ void PasswordPlaceMessages::offerKeychainMove(QWidget *window, SettingsStore &st
     const QStringList sealed = PasswordsOutsideKeychain(store);
     // Only a keychain the desktop already runs is offered: the program's
     // start neither starts one nor has it ask for a new keyring's password.
-    if (sealed.isEmpty() || !Keychain::running() || Keychain::probe().State != KeychainAnswer::Done)
+    if (sealed.isEmpty() || !Keychain::running())
+        return;
+    // Trying the keychain may have it ask its user (to unlock it, or for a
+    // new keyring's password): that happens once, whatever the answer.
+    store.setValue(QStringLiteral("General"), OfferedValue, QStringLiteral("1"));
+    if (Keychain::probe().State != KeychainAnswer::Done)
         return;
     QStringList shown;
     for (const QString &name : sealed)
         shown << ServerNameForDisplay(name);
-    store.setValue(QStringLiteral("General"), OfferedValue, QStringLiteral("1"));
     const PromptAnswer answer
         = Prompt::current().ask(window, PromptKind::Confirmation, PromptButtons::YesNo,
                                 LoadStr(TextOfferMove).arg(shown.join(QStringLiteral(", "))));

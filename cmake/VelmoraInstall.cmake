@@ -69,7 +69,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Quomar Velmora builds web pages for people who know no HTML: stack blocks
 (heading, paragraph, line, link, email, image) on a page, preview it as a
 browser shows it, dress it with a style and upload it with its pictures to
-a web server by FTP or SFTP.
+a web server by FTP or SFTP, to S3-compatible storage or to a Git host's
+pages.
 
 The package holds the program, velmora, and its command-line companion,
 velmora-cli.")

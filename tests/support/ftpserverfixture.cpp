@@ -1,13 +1,12 @@
 #include "support/ftpserverfixture.h"
 
+#include "support/processgroup.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
-
-#include <signal.h>
-#include <unistd.h>
 
 namespace velmora::test {
 
@@ -38,7 +37,7 @@ bool FtpServerFixture::start()
     if (!m_fault.isEmpty())
         arguments << QStringLiteral("--fault") << m_fault;
     // Its own process group, so that stop() reaches everything it started.
-    m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    RunInOwnProcessGroup(m_process);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!m_process.waitForStarted(5000)) {
@@ -71,16 +70,7 @@ bool FtpServerFixture::start()
 
 void FtpServerFixture::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    const qint64 pid = m_process.processId();
-    if (pid > 0)
-        ::kill(-pid_t(pid), SIGTERM);
-    if (!m_process.waitForFinished(3000)) {
-        if (pid > 0)
-            ::kill(-pid_t(pid), SIGKILL);
-        m_process.waitForFinished(3000);
-    }
+    StopProcessGroup(m_process);
 }
 
 QString FtpServerFixture::address() const

@@ -1,5 +1,7 @@
 #include "support/s3serverfixture.h"
 
+#include "support/processgroup.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -10,9 +12,6 @@
 #include <QTemporaryFile>
 #include <QThread>
 #include <QUrl>
-
-#include <signal.h>
-#include <unistd.h>
 
 namespace velmora::test {
 
@@ -79,7 +78,7 @@ bool S3ServerFixture::start()
         return false;
     }
     m_port = freePort();
-    m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    RunInOwnProcessGroup(m_process);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     if (s3rver) {
         // Its own account, a bucket made at the start; it checks the key
@@ -148,16 +147,7 @@ bool S3ServerFixture::setUpMoto()
 
 void S3ServerFixture::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    const qint64 pid = m_process.processId();
-    if (pid > 0)
-        ::kill(-pid_t(pid), SIGTERM);
-    if (!m_process.waitForFinished(3000)) {
-        if (pid > 0)
-            ::kill(-pid_t(pid), SIGKILL);
-        m_process.waitForFinished(3000);
-    }
+    StopProcessGroup(m_process);
 }
 
 bool S3ServerFixture::curl(const QString &service, const QStringList &arguments, QByteArray &body,

@@ -1,13 +1,12 @@
 #include "support/secureserverfixture.h"
 
+#include "support/processgroup.h"
+
 #include "publish/serveridentity.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSslCertificate>
-
-#include <signal.h>
-#include <unistd.h>
 
 namespace velmora::test {
 
@@ -36,16 +35,7 @@ SecureServerFixture::SecureServerFixture(Kind kind, bool tlsOnly) : m_kind(kind)
 
 SecureServerFixture::~SecureServerFixture()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    const qint64 pid = m_process.processId();
-    if (pid > 0)
-        ::kill(-pid_t(pid), SIGTERM);
-    if (!m_process.waitForFinished(10000)) {
-        if (pid > 0)
-            ::kill(-pid_t(pid), SIGKILL);
-        m_process.waitForFinished(3000);
-    }
+    StopProcessGroup(m_process, 10000);
 }
 
 bool SecureServerFixture::start()
@@ -68,7 +58,7 @@ bool SecureServerFixture::start()
         arguments << QStringLiteral("--host-key") << m_hostKeyKind;
     for (const QString &line : std::as_const(m_serverOptions))
         arguments << QStringLiteral("--option") << line;
-    m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    RunInOwnProcessGroup(m_process);
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!m_process.waitForStarted(5000)) {
         m_error = QStringLiteral("python3 did not start: ") + m_process.errorString();

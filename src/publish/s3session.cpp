@@ -1,11 +1,11 @@
 #include "publish/s3session.h"
 
 #include "base/stringtable.h"
+#include "publish/publishmanifest.h"
 #include "publish/serveraddress.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QUrl>
 
@@ -219,13 +219,12 @@ bool S3Session::sendFile(const QString &localFile, const QString &remoteName, bo
         return fail(LocalFileUnreadable, LoadStr(TextUnreadable).arg(localFile));
     // The signature covers the payload's hash; the object is stored as its
     // bytes are, pages and pictures alike.
-    QCryptographicHash hash(QCryptographicHash::Sha256);
     const QByteArray head = file.peek(64 * 1024);
-    if (!hash.addData(&file) || !file.seek(0))
+    request.payloadHash = FileSha256(localFile);
+    if (request.payloadHash.isEmpty())
         return fail(LocalFileUnreadable, LoadStr(TextUnreadable).arg(localFile));
     request.method = "PUT";
     request.body = &file;
-    request.payloadHash = hash.result().toHex();
     request.contentType = S3ContentType(remoteName, file.size() <= head.size() ? head : file.peek(1 << 20));
     return perform(request);
 }

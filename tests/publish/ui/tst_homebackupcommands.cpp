@@ -81,6 +81,9 @@ void TestHomeBackupCommands::answerPlan(bool replaceLocal, QString *shown)
             return;
         }
         *shown = dialog->findChild<QPlainTextEdit *>("txtChanges")->toPlainText();
+        // VELMORA_SCREENSHOTS=DIR keeps a picture of the list, to look at.
+        if (const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS"); !folder.isEmpty())
+            dialog->grab().save(folder + QStringLiteral("/restore-plan.png"));
         if (replaceLocal)
             dialog->findChild<QCheckBox *>("chkReplaceLocal")->setChecked(true);
         dialog->findChild<QAbstractButton *>("btnRestore")->click();
